@@ -1,0 +1,316 @@
+#include "core/startup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "command/termpane_events.h"
+#include "core/globals.h"
+#include "core/status.h"
+#include "text/strutil.h"
+#include "text/subst.h"
+#include "ui/services.h"
+#include "ui/windows/windows.h"
+
+namespace plexa {
+
+namespace {
+
+std::string cut(std::string_view s, size_t max) {
+    return std::string(s.substr(0, std::min(s.size(), max)));
+}
+
+void board(std::string_view text) { display_message(W().message_board.pane, text); }
+
+// Types text into the shell as if the user had typed it.
+void type_into_shell(std::string_view text) { W().base.term.ttysw_input(text); }
+
+bool env_value(const char* name, std::string& out, const char* message) {
+    const char* v = std::getenv(name);
+    if (!v) {
+        errno = errno ? errno : ENOENT;
+        std::perror(message);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// The first free status file name among .plexa-status0 to .plexa-status199.
+void choose_status_file() {
+    Windows& w = W();
+    int counter = 0;
+    std::string name;
+    auto form = [&] {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "$HOME/.plexa-status%d", counter);
+        name = expand_path(buf);
+    };
+    form();
+    struct stat st;
+    while (!name.empty() && stat(name.c_str(), &st) == 0 && counter <= 200) {
+        ++counter;
+        form();
+    }
+    if (name.empty() || counter > 199) return;
+    w.status_display.status_file.set(name);
+    if (FILE* f = std::fopen(name.c_str(), "w")) std::fclose(f);
+}
+
+void fonts_from_resources() {
+    Windows& w = W();
+    std::string size = ui::resource_string("plexa.fontSize", "Plexa.FontSize", "notset");
+    fixed_font = ui::Font::by_family(ui::Font::Fixed);
+    default_font = fixed_font;
+    const char* words[] = {"small", "medium", "large", "extralarge"};
+    for (int scale = 0; scale < 4; ++scale) {
+        if (size.find(words[scale]) != std::string::npos) {
+            fixed_font = ui::Font::by_family(ui::Font::Fixed, ui::Font::Normal, scale);
+            default_font = fixed_font;
+        }
+    }
+    std::string name = ui::resource_string("plexa.fontName", "Plexa.FontName", "fixed");
+    default_font = ui::Font::by_name(name);
+    w.base.term.font = default_font;
+    w.message_board.pane.font = default_font;
+    w.notebook.pane.font = default_font;
+    w.send_email.pane.font = default_font;
+    w.text_editor.font_name.set(name);
+
+    multiclick_timeout =
+        100000L * ui::resource_int("openwindows.multiclicktimeout", "OpenWindows.MultiClickTimeout", 4);
+    drag_threshold =
+        ui::resource_int("openwindows.dragthreshold", "OpenWindows.DragThreshold", 5);
+}
+
+void create_tree_fonts() {
+    using F = ui::Font;
+    DS_font_extra_small = F::by_points(F::Default, F::Normal, 8);
+    DS_font_small = F::by_family(F::Default, F::Normal, 0);
+    DS_font_medium = F::by_family(F::Default, F::Normal, 1);
+    DS_font_large = F::by_family(F::Default, F::Normal, 2);
+    DS_font_extra_small_bold = F::by_points(F::Default, F::Bold, 8);
+    DS_font_small_bold = F::by_family(F::Default, F::Bold, 0);
+    DS_font_medium_bold = F::by_family(F::Default, F::Bold, 1);
+    DS_font_large_bold = F::by_family(F::Default, F::Bold, 2);
+    fixed_font = F::by_family(F::Fixed);
+}
+
+void install_shell_hook() {
+    Windows& w = W();
+    const std::string& file = w.status_display.status_file.value();
+    bool clearcase = w.clearcase_setup.enable.value() == 1;
+    auto install = [&](bool csh) {
+        std::string hook = shell_hook_text(csh, clearcase, file);
+        w.environment.precmd.set(hook);
+        if (w.status_display.display.value() != 0) return;
+        hook += "\n";
+        SetupTimer(999);
+        type_into_shell(hook);
+        SetupTimer(999);
+        if (!csh) {
+            w.base.term.ttysw_output(
+                "\n\n!!!!!!!!!!!!!! Type ctrl-C to enable terminal screen"
+                "!!!!!!!!!!!!!!!!!!!!!!!!\n\n");
+            SetupTimer(999);
+        }
+    };
+    if (shell_name.find("csh") != std::string::npos) install(true);
+    if (shell_name.find("bash") != std::string::npos || shell_name.find("ksh") != std::string::npos)
+        install(false);
+}
+
+}  // namespace
+
+int process_commandline(int argc, const char* const* argv, CommandLine& out) {
+    out = CommandLine{};
+    enum Expect { None, Dir, Label, Host } expect = None;
+    int error = 0;
+    for (int i = 1; i < argc && !error; ++i) {
+        std::string arg = cut(argv[i], 199);
+        expect = None;
+        if (arg == "-closed") out.closed = 1;
+        if (arg == "-opened") out.closed = 0;
+        if (arg == "-work") {
+            out.work = 1;
+            expect = Dir;
+        }
+        if (arg == "-ilabel" || arg == "-l") {
+            out.label = 1;
+            expect = Label;
+        }
+        if (arg == "-host") {
+            out.host = 1;
+            expect = Host;
+        }
+        if (expect != None && i + 1 < argc) {
+            std::string value = cut(argv[++i], 199);
+            if (!value.empty() && value[0] == '-') {
+                error = 1;
+                break;
+            }
+            (expect == Dir ? out.directory : expect == Label ? out.label_text : out.host_name) =
+                value;
+        }
+    }
+    return error;
+}
+
+bool read_environment() {
+    home_menu_set = startup_menu_set = current_menu_set = 0;
+    work1_menu_set = work2_menu_set = work3_menu_set = work4_menu_set = 0;
+    command_menu_set = history_menu_set = 0;
+
+    char host[80];
+    if (gethostname(host, sizeof host) != 0) {
+        std::perror("Can't read host name");
+        return false;
+    }
+    host[sizeof host - 1] = 0;
+    host_own = host;
+    if (!env_value("HOME", home_dir, "Can't read home directory")) return false;
+    char cwd[1024];
+    if (!getcwd(cwd, sizeof cwd)) {
+        std::perror("Can't read current directory");
+        return false;
+    }
+    startup_dir = cwd;
+    if (!env_value("LOGNAME", user_name, "Can't get login user name")) return false;
+    if (!env_value("SHELL", shell_name, "Can't get shell name")) return false;
+    if (!env_value("PLEXA_HOME", plexa_home, "Can't get PLEXA_HOME enviroment variable"))
+        return false;
+    pid = getpid();
+    return true;
+}
+
+void start(int argc, const char* const* argv) {
+    g_windows = new Windows;
+    Windows& w = *g_windows;
+
+    create_tree_fonts();
+    install_termpane_handlers(w.base.term);
+    {
+        char title[80];
+        std::snprintf(title, sizeof title, "Plexa Command Tool (Mac OS X) %.2f", kVersion);
+        w.base.set_title(title);
+    }
+
+    w.process_info.process_id.set(static_cast<int>(pid));
+    w.remote_hosts.my_host.set(host_own);
+    w.text_editor.font_size.set(1);
+    w.environment.startup_dir.set(startup_dir);
+    w.lookup.dir.set(startup_dir);
+    w.defaults.command_line_editing.set(1);
+    w.email_addresses.list.refuse_duplicates = true;
+    w.file_tree.font_size.set(1);
+
+    w.status_display.display.notify = [](ui::Choice&) { StatusDisplayOnOff(); };
+    w.status_display.enable.notify = [](ui::Toggles&) { StatusDisplayEnable(); };
+    w.base.quit.notify = [](ui::Button&) { Quit_button(); };
+    w.base.on_close = [] { Quit_button(); };
+
+    choose_status_file();
+    fonts_from_resources();
+
+    CommandLine cl;
+    if (process_commandline(argc, argv, cl)) {
+        board("Error in command string\n");
+        cl.work = cl.closed = cl.label = cl.host = 0;
+    }
+
+    // The setup file, its windows and the loaders of history, menus and
+    // bookmarks join here as they land.
+    board("Setup file not found\n");
+    bool setup_loaded = false;
+
+    if (cl.work) w.environment.work_dir[0].set(cl.directory);
+    if (cl.label) w.define_label.label.set(cl.label_text);
+
+    w.base.layout_user_row(w.user_buttons.button_window.value() == 1);
+    for (int i = 0; i < 6; ++i)
+        if (!w.user_buttons.labels[i].empty())
+            w.base.user_buttons[i].set_label(w.user_buttons.labels[i].value());
+
+    if (setup_loaded || cl.work) {
+        // The listing of "Working Directory 1:" comes with the File List Browser.
+    } else {
+        w.file_list.directory.set(home_dir);
+        w.plot_setup.file_name.set(home_dir);
+    }
+
+    w.base.term.start_shell(shell_name);
+
+    board("History file not found\n");
+    board(".plexa-menu not found\n");
+    board("Illegal commands directory\n");
+    command_menu_set = 0;
+    if (w.history_setup.entries.value() > 0 && w.history.list.size() == 0) {
+        board("Couldn't generate history menu\n");
+        history_menu_set = 0;
+    }
+    if (w.bookmarks.bookmark_file.empty()) board("Bookmarks file not specified\n");
+
+    if (!w.environment.setup_file.empty()) {
+        type_into_shell("source " + w.environment.setup_file.value() + "\n");
+        SetupTimer(500);
+    } else {
+        board("Environment setup file not found\n");
+    }
+    if (cl.work && !cl.host) {
+        type_into_shell("cd " + cl.directory + "\n");
+        SetupTimer(500);
+    }
+    if (!w.define_label.label.empty()) w.base.set_title(w.define_label.label.value());
+
+    install_shell_hook();
+
+    if (cl.host) {
+        type_into_shell("rlogin " + cl.host_name + "\n");
+        SetupTimer(999);
+    }
+    w.base.show();
+    if (cl.closed) w.base.set_iconic(true);
+}
+
+int run() {
+    board("Plexa Command Tool starting\n");
+    return ui::backend().run();
+}
+
+void quit_cleanup() {
+    Windows& w = W();
+    if (!w.status_display.status_file.empty())
+        std::remove(w.status_display.status_file.value().c_str());
+    w.base.status_timer.cancel();
+    w.file_tree.scroll_timer.cancel();
+    // Saving the history on quit joins here with the command history.
+    w.message_board.pane.reset();
+    w.notebook.pane.reset();
+    w.send_email.pane.reset();
+    char name[1100];
+    for (int i = 0; i <= 20; ++i) {
+        std::snprintf(name, sizeof name, "%s/.plexa-status%d", home_dir.c_str(), i);
+        std::remove(name);
+    }
+    std::snprintf(name, sizeof name, "%s/.plexa-message", home_dir.c_str());
+    std::remove(name);
+}
+
+void Quit_button() {
+    if (ui::notice(&W().base, {"Do you really want to quit ?"}, "Yes", "Cancel") != 1) return;
+    quit_cleanup();
+    ui::backend().quit(0);
+}
+
+void destroy_windows() {
+    delete g_windows;
+    g_windows = nullptr;
+}
+
+}  // namespace plexa

@@ -1,0 +1,112 @@
+#include "core/status.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "text/strutil.h"
+#include "ui/windows/windows.h"
+
+namespace plexa {
+
+namespace {
+
+// Keeps at most width - 1 bytes, as the fixed buffers of the reader do.
+std::string fit(std::string_view v, size_t width) {
+    if (v.size() > width - 1) v = v.substr(0, width - 1);
+    return std::string(v);
+}
+
+}  // namespace
+
+bool read_status_file(const std::string& path, ShellStatus& out) {
+    out = ShellStatus{};
+    if (path.empty()) return false;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    struct Tag {
+        const char* tag;
+        std::string* value;
+        size_t width;
+    };
+    const Tag tags[] = {{"P:", &out.prompt, 80},
+                        {"C:", &out.cwd, 1024},
+                        {"H:", &out.host, 80},
+                        {"U:", &out.user, 80},
+                        {"V:", &out.view, 100}};
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+        std::string_view l(line);
+        // A line longer than the buffer comes in pieces; the rest of it is not a
+        // new line and must not be taken for one.
+        bool whole = !l.empty() && l.back() == '\n';
+        if (whole) l.remove_suffix(1);
+        bool consumed = false;
+        for (const auto& t : tags) {
+            if (consumed) break;
+            if (l.find(t.tag) == std::string_view::npos) continue;
+            auto colon = l.find(':');
+            std::string_view value = l.substr(colon + 1);
+            consumed = true;
+            if (value.empty()) continue;
+            *t.value = fit(value, t.width);
+        }
+        if (!whole) {
+            int c;
+            while ((c = std::fgetc(f)) != EOF && c != '\n') {
+            }
+        }
+    }
+    std::fclose(f);
+    return true;
+}
+
+std::string status_summary(const ShellStatus& s, unsigned mask, long process_id) {
+    std::string out;
+    if (mask & 2u) out += "Host: " + s.host + "   ";
+    if (mask & 8u) out += "User: " + s.user + "   ";
+    if (mask & 4u) out += "PID: " + std::to_string(process_id) + "   ";
+    if (mask & 1u) out += "View: " + getfilename(s.view) + "   ";
+    return out;
+}
+
+std::string shell_hook_text(bool csh, bool clearcase, const std::string& file) {
+    if (csh) {
+        if (clearcase)
+            return "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" "
+                   "\"$cwd\" \"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! " +
+                   file + "'";
+        return "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
+               "\"$cwd\" \"$HOST\" \"$USER\"  >! " +
+               file + "'";
+    }
+    if (clearcase)
+        return "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$PS1\" \"$PWD\" "
+               "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > " +
+               file + "'";
+    return "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" \"$PWD\" "
+           "\"$HOSTNAME\" \"$USER\" > " +
+           file + "'";
+}
+
+void SetupTimer(int ms) {
+    Windows& w = W();
+    if (w.status_display.display.value() == 1) return;
+    w.base.status_timer.arm(ms, DisplayStatusTimer);
+}
+
+void DisplayStatusTimer() {
+    Windows& w = W();
+    ShellStatus s;
+    if (!read_status_file(w.status_display.status_file.value(), s)) return;
+    w.base.cwd.set(s.cwd);
+    remove_trailing_spaces(s.prompt);
+    w.defaults.prompt.set(s.prompt);
+    w.base.set_right_footer(status_summary(s, w.status_display.enable.value(),
+                                           w.process_info.process_id.value()));
+}
+
+void StatusDisplayOnOff() { W().status_display.clear_footer(); }
+
+void StatusDisplayEnable() { SetupTimer(100); }
+
+}  // namespace plexa

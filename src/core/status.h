@@ -1,0 +1,37 @@
+// Following the shell through its status file: the hook the shell runs at
+// every prompt rewrites the file, and the status timer reads it back once
+// after each command the program sends.
+#pragma once
+
+#include <string>
+
+namespace plexa {
+
+struct ShellStatus {
+    std::string prompt;   // at most 79 bytes
+    std::string cwd;      // at most 1023
+    std::string host;     // at most 79
+    std::string user;     // at most 79
+    std::string view;     // at most 99
+};
+
+// Reads the five tagged lines. Returns false when the file cannot be opened.
+bool read_status_file(const std::string& path, ShellStatus& out);
+
+// The right-footer summary for the "Enable" mask (bit 0 view, 1 host,
+// 2 process id, 3 user).
+std::string status_summary(const ShellStatus& s, unsigned enable_mask, long process_id);
+
+// The hook text for a shell, or "" when the shell gets none. csh selects the
+// csh family's form; clearcase adds the view variable.
+std::string shell_hook_text(bool csh, bool clearcase, const std::string& status_file);
+
+// Arms the status timer (nothing when the status display is off).
+void SetupTimer(int ms);
+// The status timer's callback.
+void DisplayStatusTimer();
+// "Display" and "Enable" handlers of the Status Display window.
+void StatusDisplayOnOff();
+void StatusDisplayEnable();
+
+}  // namespace plexa

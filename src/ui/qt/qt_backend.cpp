@@ -1,0 +1,148 @@
+#include "ui/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include "ui/qt/views.h"
+#include "ui/window.h"
+
+namespace ui::qt {
+
+struct QtBackend::Impl {
+    std::unique_ptr<QApplication> app;
+    std::map<int, std::unique_ptr<QSocketNotifier>> watches;
+    int next_id = 1;
+    std::string own_selection;   // where the platform has no primary selection
+    XrmDatabase db = nullptr;
+    bool db_read = false;
+};
+
+QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+    d_->app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName("plexa");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtBackend::~QtBackend() {
+    d_->watches.clear();
+    if (d_->db) XrmDestroyDatabase(d_->db);
+}
+
+int QtBackend::run() { return QApplication::exec(); }
+
+void QtBackend::quit(int code) { QCoreApplication::exit(code); }
+
+void QtBackend::process_events(int timeout_ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, timeout_ms);
+}
+
+void QtBackend::post(std::function<void()> fn) {
+    QMetaObject::invokeMethod(d_->app.get(), std::move(fn), Qt::QueuedConnection);
+}
+
+int QtBackend::watch_fd(int fd, std::function<void()> on_readable) {
+    int id = d_->next_id++;
+    auto n = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(n.get(), &QSocketNotifier::activated, n.get(),
+                     [cb = std::move(on_readable)] { cb(); });
+    d_->watches[id] = std::move(n);
+    return id;
+}
+
+void QtBackend::unwatch_fd(int id) {
+    auto it = d_->watches.find(id);
+    if (it == d_->watches.end()) return;
+    it->second->setEnabled(false);
+    it->second.release()->deleteLater();
+    d_->watches.erase(it);
+}
+
+void QtBackend::timer_arm(Timer& t, int ms) {
+    auto* q = static_cast<QTimer*>(t.backend_data);
+    if (!q) {
+        q = new QTimer(d_->app.get());
+        q->setSingleShot(true);
+        QObject::connect(q, &QTimer::timeout, q, [&t] { t.fire(); });
+        t.backend_data = q;
+    }
+    q->start(ms);
+}
+
+void QtBackend::timer_cancel(Timer& t) {
+    if (auto* q = static_cast<QTimer*>(t.backend_data)) {
+        q->stop();
+        // The record may be going away: its QTimer must not outlive it.
+        q->deleteLater();
+        t.backend_data = nullptr;
+    }
+}
+
+int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
+                      const std::string& no) {
+    QString text;
+    for (const auto& l : lines) {
+        if (!text.isEmpty()) text += '\n';
+        text += QString::fromStdString(l);
+    }
+    QWidget* parent = over ? window_widget(*over) : nullptr;
+    QMessageBox box(parent);
+    box.setWindowTitle(over ? QString::fromStdString(over->title()) : QString());
+    box.setText(text);
+    QPushButton* first = box.addButton(QString::fromStdString(yes), QMessageBox::AcceptRole);
+    QPushButton* second = nullptr;
+    if (!no.empty()) second = box.addButton(QString::fromStdString(no), QMessageBox::RejectRole);
+    box.setDefaultButton(first);
+    if (second) box.setEscapeButton(second);
+    box.exec();
+    return box.clickedButton() == first ? 1 : 0;
+}
+
+void QtBackend::bell(Window*) { QApplication::beep(); }
+
+std::string QtBackend::selection() {
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (cb->supportsSelection()) return cb->text(QClipboard::Selection).toStdString();
+    return d_->own_selection;
+}
+
+void QtBackend::set_selection(const std::string& text) {
+    d_->own_selection = text;
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (cb->supportsSelection()) cb->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
+std::optional<std::string> QtBackend::resource(const std::string& instance,
+                                               const std::string& cls) {
+    if (!d_->db_read) {
+        d_->db_read = true;
+        Display* dpy = nullptr;
+        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            dpy = x11->display();
+        if (dpy) {
+            XrmInitialize();
+            if (const char* s = XResourceManagerString(dpy)) d_->db = XrmGetStringDatabase(s);
+        }
+    }
+    if (!d_->db) return std::nullopt;
+    char* type = nullptr;
+    XrmValue value;
+    if (!XrmGetResource(d_->db, instance.c_str(), cls.c_str(), &type, &value) || !value.addr)
+        return std::nullopt;
+    return std::string(value.addr, value.size ? value.size - 1 : 0);
+}
+
+void QtBackend::show_window(Window& w, bool on) {
+    if (!on && !w.view) return;
+    window_widget(w);
+    if (w.view) w.view->show(on);
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,611 @@
+#include "ui/qt/views.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QBitmap>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "ui/control.h"
+#include "ui/list.h"
+#include "ui/menu.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/termpane_view.h"
+#include "ui/termpane.h"
+#include "ui/textpane.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr int kCharWidth = 7;   // width of one "shown" character of a text field
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+
+// While a view writes a user edit back into its record, the record's change
+// notification must not write the value back into the widget.
+struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+};
+
+// A labelled composite: "Label:" followed by the control's widgets.
+class Labelled : public QWidget, public ui::View {
+public:
+    explicit Labelled(ui::Control& c, QWidget* parent) : QWidget(parent), ctl(c) {
+        row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        if (!c.label().empty()) {
+            label = new QLabel(qs(c.label()), this);
+            row->addWidget(label);
+        }
+        c.view = this;
+    }
+    ~Labelled() override {
+        if (ctl.view == this) ctl.view = nullptr;
+    }
+    void refresh() override {
+        if (label) label->setText(qs(ctl.label()));
+        setVisible(ctl.shown());
+        setEnabled(ctl.active());
+        update_value();
+    }
+    virtual void update_value() {}
+
+    ui::Control& ctl;
+    QHBoxLayout* row;
+    QLabel* label = nullptr;
+    bool writing = false;
+};
+
+class TextView : public Labelled {
+public:
+    TextView(ui::Text& t, QWidget* parent) : Labelled(t, parent), text(t) {
+        edit = new QLineEdit(this);
+        edit->setFixedWidth(std::max(4, t.shown_length()) * kCharWidth + 8);
+        edit->setMaxLength(t.stored_length());
+        row->addWidget(edit);
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& v) {
+            Guard g(writing);
+            text.set(ss(v));
+        });
+        QObject::connect(edit, &QLineEdit::returnPressed, edit, [this] {
+            if (text.notify) text.notify(text);
+        });
+        refresh();
+    }
+    void update_value() override {
+        edit->setReadOnly(text.read_only);
+        if (writing) return;
+        QString v = qs(text.value());
+        if (edit->text() != v) edit->setText(v);
+    }
+    ui::Text& text;
+    QLineEdit* edit;
+};
+
+class NumberView : public Labelled {
+public:
+    NumberView(ui::Number& n, QWidget* parent) : Labelled(n, parent), num(n) {
+        spin = new QSpinBox(this);
+        spin->setRange(n.min(), n.max());
+        spin->setMinimumWidth(std::max(3, n.shown_length()) * kCharWidth + 30);
+        row->addWidget(spin);
+        QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int v) {
+            Guard g(writing);
+            num.set(v);
+        });
+        QObject::connect(spin, &QSpinBox::editingFinished, spin, [this] {
+            if (num.notify) num.notify(num);
+        });
+        refresh();
+    }
+    void update_value() override {
+        if (writing) return;
+        if (spin->value() != num.value()) {
+            QSignalBlocker b(spin);
+            spin->setValue(num.value());
+        }
+    }
+    ui::Number& num;
+    QSpinBox* spin;
+};
+
+class ChoiceView : public Labelled {
+public:
+    ChoiceView(ui::Choice& c, QWidget* parent) : Labelled(c, parent), choice(c) {
+        group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (size_t i = 0; i < c.choices().size(); ++i) {
+            auto* b = new QRadioButton(qs(c.choices()[i]), this);
+            group->addButton(b, static_cast<int>(i));
+            row->addWidget(b);
+        }
+        QObject::connect(group, &QButtonGroup::idClicked, group, [this](int id) {
+            {
+                Guard g(writing);
+                choice.set(id);
+            }
+            if (choice.notify) choice.notify(choice);
+        });
+        refresh();
+    }
+    void update_value() override {
+        if (auto* b = group->button(choice.value())) b->setChecked(true);
+    }
+    ui::Choice& choice;
+    QButtonGroup* group;
+};
+
+class TogglesView : public Labelled {
+public:
+    TogglesView(ui::Toggles& t, QWidget* parent) : Labelled(t, parent), tog(t) {
+        for (size_t i = 0; i < t.items().size(); ++i) {
+            auto* b = new QCheckBox(qs(t.items()[i]), this);
+            boxes.push_back(b);
+            row->addWidget(b);
+            QObject::connect(b, &QCheckBox::clicked, b, [this, i](bool on) {
+                unsigned m = tog.value();
+                m = on ? (m | (1u << i)) : (m & ~(1u << i));
+                {
+                    Guard g(writing);
+                    tog.set(m);
+                }
+                if (tog.notify) tog.notify(tog);
+            });
+        }
+        refresh();
+    }
+    void update_value() override {
+        for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(tog.bit(static_cast<int>(i)));
+    }
+    ui::Toggles& tog;
+    std::vector<QCheckBox*> boxes;
+};
+
+class CheckView : public Labelled {
+public:
+    CheckView(ui::Check& c, QWidget* parent) : Labelled(c, parent), chk(c) {
+        box = new QCheckBox(qs(c.item()), this);
+        row->addWidget(box);
+        QObject::connect(box, &QCheckBox::clicked, box, [this](bool on) {
+            {
+                Guard g(writing);
+                chk.set(on ? 1 : 0);
+            }
+            if (chk.notify) chk.notify(chk);
+        });
+        refresh();
+    }
+    void update_value() override { box->setChecked(chk.value() == 1); }
+    ui::Check& chk;
+    QCheckBox* box;
+};
+
+class ButtonView : public QPushButton, public ui::View {
+public:
+    ButtonView(ui::Button& b, QWidget* parent) : QPushButton(parent), btn(b) {
+        b.view = this;
+        if (b.image()) {
+            setIcon(QIcon(to_pixmap(*b.image())));
+            setIconSize(QSize(16, 16));
+            setFixedSize(24, 24);
+            setFlat(true);
+            setToolTip(qs(b.tip()));
+        }
+        QObject::connect(this, &QPushButton::clicked, this, [this] { btn.press(); });
+        refresh();
+    }
+    ~ButtonView() override {
+        if (btn.view == this) btn.view = nullptr;
+    }
+    void refresh() override {
+        if (!btn.image()) setText(qs(btn.label()));
+        setVisible(btn.shown());
+        setEnabled(btn.active());
+        if (btn.menu() != bound_) {
+            delete qmenu_;
+            qmenu_ = nullptr;
+            bound_ = btn.menu();
+        }
+    }
+    // A button that carries a menu shows it on the right button.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton && btn.menu()) {
+            if (!qmenu_) qmenu_ = make_menu(btn.menu_ptr(), this);
+            qmenu_->popup(mapToGlobal(QPoint(0, height())));
+            return;
+        }
+        QPushButton::mousePressEvent(e);
+    }
+    ui::Button& btn;
+    QMenu* qmenu_ = nullptr;
+    ui::Menu* bound_ = nullptr;
+};
+
+class MenuButtonView : public QPushButton, public ui::View {
+public:
+    MenuButtonView(ui::MenuButton& b, QWidget* parent) : QPushButton(parent), btn(b) {
+        b.view = this;
+        QObject::connect(this, &QPushButton::clicked, this, [this] { clicked_(); });
+        refresh();
+    }
+    ~MenuButtonView() override {
+        if (btn.view == this) btn.view = nullptr;
+    }
+    void refresh() override {
+        setText(qs(btn.label()) + QStringLiteral(" \u25BE"));
+        setVisible(btn.shown());
+        setEnabled(btn.active());
+        if (btn.menu() != bound_) {
+            delete qmenu_;
+            qmenu_ = nullptr;
+            bound_ = btn.menu();
+        }
+    }
+    void clicked_() {
+        ui::Menu* m = btn.menu();
+        if (!m) return;
+        if (m->default_item >= 0) {
+            m->choose(m->default_item);
+            return;
+        }
+        popup_menu();
+    }
+    void popup_menu() {
+        if (!btn.menu()) return;
+        if (!qmenu_) qmenu_ = make_menu(btn.menu_ptr(), this);
+        qmenu_->popup(mapToGlobal(QPoint(0, height())));
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton) {
+            popup_menu();
+            return;
+        }
+        QPushButton::mousePressEvent(e);
+    }
+    ui::MenuButton& btn;
+    QMenu* qmenu_ = nullptr;
+    ui::Menu* bound_ = nullptr;
+};
+
+class ListModel : public QAbstractListModel, public ui::ListView {
+public:
+    explicit ListModel(ui::List& l, QObject* parent) : QAbstractListModel(parent), list(l) {
+        l.view = this;
+    }
+    ~ListModel() override {
+        if (list.view == this) list.view = nullptr;
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : list.size();
+    }
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid() || idx.row() >= list.size()) return {};
+        const ui::ListRow& r = list.row(idx.row());
+        switch (role) {
+            case Qt::DisplayRole: return qs(r.text);
+            case Qt::DecorationRole:
+                if (r.glyph) return QIcon(to_pixmap(*r.glyph));
+                return {};
+            case Qt::FontRole:
+                if (r.has_font) return to_qfont(r.font);
+                return {};
+            default: return {};
+        }
+    }
+    void rows_reset() override {
+        beginResetModel();
+        endResetModel();
+        sync_selection();
+    }
+    void rows_changed(int first, int last) override {
+        emit dataChanged(index(first), index(last));
+        sync_selection();
+    }
+    void rows_inserted(int first, int count) override {
+        beginInsertRows({}, first, first + count - 1);
+        endInsertRows();
+    }
+    void rows_removed(int first, int count) override {
+        beginRemoveRows({}, first, first + count - 1);
+        endRemoveRows();
+    }
+    void sync_selection() {
+        if (!view_ || syncing) return;
+        auto* sm = view_->selectionModel();
+        QItemSelection sel;
+        for (int r : list.selected_rows()) sel.select(index(r), index(r));
+        syncing = true;
+        sm->select(sel, QItemSelectionModel::ClearAndSelect);
+        syncing = false;
+    }
+    ui::List& list;
+    QListView* view_ = nullptr;
+    bool syncing = false;
+};
+
+class ListWidget : public QListView {
+public:
+    ListWidget(ui::List& l, QWidget* parent) : QListView(parent), list(l) {
+        model = new ListModel(l, this);
+        model->view_ = this;
+        setModel(model);
+        setUniformItemSizes(true);
+        setSelectionMode(l.choose_one ? QAbstractItemView::SingleSelection
+                                      : QAbstractItemView::MultiSelection);
+        QFontMetrics fm(font());
+        resize(l.width(), fm.height() * std::max(1, l.shown_rows()) + 8);
+        QObject::connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
+            if (model->syncing) return;
+            bool on = selectionModel()->isSelected(i);
+            list.select(i.row(), on);
+            if (list.notify) list.notify(list, i.row(), on);
+        });
+    }
+    ui::List& list;
+    ListModel* model;
+};
+
+class TextPaneView : public QPlainTextEdit, public ui::View {
+public:
+    TextPaneView(ui::TextPane& p, QWidget* parent) : QPlainTextEdit(parent), pane(p) {
+        p.view = this;
+        setFont(to_qfont(p.font));
+        setPlainText(qs(p.text()));
+        shown_ = p.text();
+        QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            if (writing) return;
+            Guard g(writing);
+            shown_ = ss(toPlainText());
+            pane.user_edited(shown_);
+        });
+        refresh();
+    }
+    ~TextPaneView() override {
+        if (pane.view == this) pane.view = nullptr;
+    }
+    void refresh() override {
+        setReadOnly(pane.read_only);
+        if (!writing && shown_ != pane.text()) {
+            Guard g(writing);
+            const std::string& t = pane.text();
+            if (t.size() > shown_.size() && t.compare(0, shown_.size(), shown_) == 0) {
+                // Appending: insert the new tail only.
+                QTextCursor c(document());
+                c.movePosition(QTextCursor::End);
+                c.insertText(qs(t.substr(shown_.size())));
+            } else {
+                setPlainText(qs(t));
+            }
+            shown_ = t;
+        }
+        if (serial_ != pane.scroll_serial) {
+            serial_ = pane.scroll_serial;
+            moveCursor(QTextCursor::End);
+            ensureCursorVisible();
+        }
+    }
+    ui::TextPane& pane;
+    std::string shown_;
+    unsigned serial_ = 0;
+    bool writing = false;
+};
+
+// A panel: children at their positions; a size of -1 reaches the edge.
+class PanelWidget : public QFrame, public ui::View {
+public:
+    PanelWidget(const std::vector<Control*>& kids, ui::Control* self, QWidget* parent)
+        : QFrame(parent), self_(self) {
+        if (self) {
+            self->view = this;
+            if (self->border) setFrameStyle(QFrame::Box | QFrame::Plain);
+        }
+        for (Control* c : kids) {
+            QWidget* w = build(*c, this);
+            if (w) items_.push_back({c, w});
+        }
+    }
+    ~PanelWidget() override {
+        if (self_ && self_->view == this) self_->view = nullptr;
+    }
+    QWidget* build(Control& c, QWidget* parent);
+    void place() {
+        for (auto& [c, w] : items_) {
+            const Geometry& g = c->geom;
+            QSize hint = w->sizeHint();
+            int wid = g.w == -1 ? width() - g.x : g.w > 0 ? g.w : std::max(hint.width(), w->width());
+            int hei = g.h == -1 ? height() - g.y : g.h > 0 ? g.h : hint.height();
+            if (g.w == 0 && dynamic_cast<QListView*>(w)) wid = w->width();
+            if (g.h == 0 && dynamic_cast<QListView*>(w)) hei = w->height();
+            w->setGeometry(g.x, g.y, std::max(1, wid), std::max(1, hei));
+            if (auto* p = dynamic_cast<PanelWidget*>(w)) p->place();
+        }
+    }
+    void refresh() override {
+        if (self_) setVisible(self_->shown());
+        if (auto* p = dynamic_cast<PanelWidget*>(parentWidget())) p->place();
+        else place();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QFrame::resizeEvent(e);
+        place();
+    }
+    ui::Control* self_;
+    std::vector<std::pair<Control*, QWidget*>> items_;
+};
+
+QWidget* PanelWidget::build(Control& c, QWidget* parent) {
+    switch (c.kind()) {
+        case Kind::Panel: {
+            auto& p = static_cast<ui::Panel&>(c);
+            return new PanelWidget(p.children(), &p, parent);
+        }
+        case Kind::Label: {
+            auto* l = new QLabel(qs(c.label()), parent);
+            return l;
+        }
+        case Kind::Text: return new TextView(static_cast<ui::Text&>(c), parent);
+        case Kind::Number: return new NumberView(static_cast<ui::Number&>(c), parent);
+        case Kind::Choice: return new ChoiceView(static_cast<ui::Choice&>(c), parent);
+        case Kind::Toggles: return new TogglesView(static_cast<ui::Toggles&>(c), parent);
+        case Kind::Check: return new CheckView(static_cast<ui::Check&>(c), parent);
+        case Kind::Button: return new ButtonView(static_cast<ui::Button&>(c), parent);
+        case Kind::MenuButton: return new MenuButtonView(static_cast<ui::MenuButton&>(c), parent);
+        case Kind::List: return new ListWidget(static_cast<ui::List&>(c), parent);
+        case Kind::TextPane: return new TextPaneView(static_cast<ui::TextPane&>(c), parent);
+        case Kind::TermPane: return make_termpane_view(static_cast<ui::TermPane&>(c), parent);
+        case Kind::Canvas: return nullptr;
+    }
+    return nullptr;
+}
+
+// The frame: the window's controls, and a footer with its two message lines.
+class FrameWidget : public QWidget, public ui::WindowView {
+public:
+    explicit FrameWidget(ui::Window& w, QWidget* owner)
+        : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags()), win(w) {
+        w.view = this;
+        auto* col = new QVBoxLayout(this);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        body = new PanelWidget(w.top_level(), nullptr, this);
+        col->addWidget(body, 1);
+        footer = new QWidget(this);
+        auto* frow = new QHBoxLayout(footer);
+        frow->setContentsMargins(6, 2, 6, 2);
+        left = new QLabel(footer);
+        right = new QLabel(footer);
+        left->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        frow->addWidget(left, 1);
+        frow->addWidget(right, 0);
+        col->addWidget(footer, 0);
+        footer->setVisible(w.has_footer);
+        resize(w.width(), w.height());
+        if (w.x() || w.y()) move(w.x(), w.y());
+        refresh();
+    }
+    ~FrameWidget() override {
+        if (win.view == this) win.view = nullptr;
+    }
+    void refresh() override {
+        setWindowTitle(qs(win.title()));
+        left->setText(qs(win.left_footer()));
+        right->setText(qs(win.right_footer()));
+        if (win.busy()) setCursor(Qt::WaitCursor);
+        else unsetCursor();
+        if (win.iconic() && !isMinimized() && isVisible()) showMinimized();
+        if (!placing_ && (pos() != QPoint(win.x(), win.y()))) move(win.x(), win.y());
+        if (!placing_ && (size() != QSize(win.width(), win.height())))
+            resize(win.width(), win.height());
+    }
+    void show(bool on) override {
+        if (!on) {
+            hide();
+            return;
+        }
+        move(win.x(), win.y());
+        if (win.iconic()) showMinimized();
+        else {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        report();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        report();
+    }
+    void report() {
+        placing_ = true;
+        win.geometry_from_view(x(), y(), width(), height());
+        placing_ = false;
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        win.closed_by_user();
+    }
+    ui::Window& win;
+    PanelWidget* body;
+    QWidget* footer;
+    QLabel *left, *right;
+    bool placing_ = false;
+};
+
+}  // namespace
+
+QPixmap to_pixmap(const ui::Image& img) {
+    QImage q(16, 16, QImage::Format_ARGB32);
+    q.fill(Qt::transparent);
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c)
+            if (img.rows[r] & (1u << (15 - c))) q.setPixel(c, r, qRgb(0, 0, 0));
+    return QPixmap::fromImage(q);
+}
+
+QMenu* make_menu(std::shared_ptr<ui::Menu> m, QWidget* parent) {
+    auto* q = new QMenu(parent);
+    ui::Menu* rec = m.get();
+    q->setTitle(qs(rec->pin_title.empty() ? rec->title : rec->pin_title));
+    q->setTearOffEnabled(rec->pinnable);
+    auto fill = [q, m] {
+        m->prepare();
+        q->clear();
+        for (size_t i = 0; i < m->items.size(); ++i) {
+            const ui::MenuItem& it = m->items[i];
+            if (it.separator) {
+                q->addSeparator();
+            } else if (it.heading) {
+                q->addSection(qs(it.label));
+            } else if (it.pullright) {
+                QMenu* sub = make_menu(it.pullright, q);
+                sub->setTitle(qs(it.label));
+                q->addMenu(sub);
+            } else {
+                QAction* a = q->addAction(qs(it.label));
+                a->setEnabled(!it.inactive);
+                if (static_cast<int>(i) == m->default_item) {
+                    QFont f = a->font();
+                    f.setBold(true);
+                    a->setFont(f);
+                }
+                int index = static_cast<int>(i);
+                QObject::connect(a, &QAction::triggered, q, [m, index] { m->choose(index); });
+            }
+        }
+    };
+    QObject::connect(q, &QMenu::aboutToShow, q, fill);
+    fill();
+    return q;
+}
+
+QWidget* window_widget(ui::Window& w) {
+    if (auto* f = dynamic_cast<FrameWidget*>(w.view)) return f;
+    QWidget* owner = w.owner() ? window_widget(*w.owner()) : nullptr;
+    return new FrameWidget(w, owner);
+}
+
+}  // namespace ui::qt

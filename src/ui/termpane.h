@@ -1,0 +1,124 @@
+// The terminal pane record: the user's shell in a pseudo-terminal, an
+// emulator (libvterm's state layer feeding our own ring grid), and the event
+// chain that key and mouse events pass through before they become bytes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control.h"
+
+namespace term {
+class Emulator;
+class Pty;
+}  // namespace term
+
+namespace ui {
+
+enum class Key {
+    None,      // a printable key: see TermEvent::text
+    Return, BackSpace, Tab, Escape, Delete, Insert,
+    Up, Down, Left, Right, Home, End, PageUp, PageDown,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+enum Mod : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+
+struct TermEvent {
+    enum Type { KeyDown, KeyUp, ButtonDown, ButtonUp, Motion, Wheel };
+    Type type = KeyDown;
+    Key key = Key::None;
+    unsigned mods = 0;
+    // For keys: the text the key produces without Ctrl applied ("x" for
+    // Ctrl-X); for Wheel: "+" up, "-" down.
+    std::string text;
+    int button = 0;      // 1 left, 2 middle, 3 right
+    int row = 0, col = 0;   // cell under the pointer, row 0 = top visible row
+    int clicks = 1;      // 2 for a double click, 3 for a triple click
+
+    bool ctrl_key(char c) const {   // Ctrl and the letter c (lower case)
+        return type == KeyDown && (mods & ModCtrl) && text.size() == 1 &&
+               (text[0] | 0x20) == c;
+    }
+};
+
+class TermPane : public Control {
+public:
+    TermPane(int rows = 24, int cols = 80);
+    ~TermPane() override;
+    Kind kind() const override { return Kind::TermPane; }
+
+    // --- the shell ---------------------------------------------------------
+    // Starts `shell` as a login shell (argv[0] "-name") in a new pty, with
+    // TERM=xterm-256color. Returns false, and shows why in the pane, on failure.
+    bool start_shell(const std::string& shell);
+    bool shell_running() const;
+    pid_t shell_pid() const;
+    const std::string& shell_path() const { return shell_; }
+
+    // Bytes to the shell as if typed (the shell echoes them).
+    void ttysw_input(const char* bytes, size_t len);
+    void ttysw_input(std::string_view s) { ttysw_input(s.data(), s.size()); }
+    // Bytes to the emulator only: shown, never seen by the shell.
+    void ttysw_output(const char* bytes, size_t len);
+    void ttysw_output(std::string_view s) { ttysw_output(s.data(), s.size()); }
+
+    // Read and parse what the shell wrote (called by the fd watch; tests may
+    // call it). Returns the number of bytes read.
+    size_t pump();
+
+    // --- events ------------------------------------------------------------
+    using EventProc = std::function<void(TermPane&, const TermEvent&)>;
+    void set_event_proc(EventProc p);   // the pane's own event procedure
+    void interpose(EventProc p);        // sees every event first
+    void deliver(const TermEvent& ev);  // entry point for views and tests
+    // From the interposed handler: hand the event on down the chain.
+    void next_event(const TermEvent& ev);
+    // What the pane does by itself: keys become bytes for the shell, the left
+    // button selects (the selection becomes the primary selection), the middle
+    // button pastes the primary selection, the wheel scrolls back.
+    void default_event(const TermEvent& ev);
+
+    // --- screen ------------------------------------------------------------
+    int rows() const;
+    int cols() const;
+    void resize(int rows, int cols);   // also tells the pty (TIOCSWINSZ)
+    std::string row_text(int row) const;   // visible row, trailing blanks cut
+    std::string screen_text() const;       // visible rows joined by '\n'
+    int cursor_row() const;
+    int cursor_col() const;
+    // The logical line (wrapped rows joined) from its start up to the cursor,
+    // as UTF-8; the insertion point is the cursor.
+    std::string line_to_cursor() const;
+    void clear_display();      // the visible screen (the shell is not told)
+    void clear_scrollback();
+    int scrollback_lines() const;
+
+    // Selection on the pane (cell coordinates, rows relative to the visible top;
+    // negative rows reach into the scrollback).
+    std::string selected_text() const;
+    void clear_selection();
+    // Reduce the selection to an empty one at the end of its text.
+    void collapse_selection();
+
+    int scroll_offset() const;   // rows scrolled back, 0 = live screen
+    void scroll_view(int delta_rows);
+
+    Font font;
+    term::Emulator& emulator();
+    const term::Emulator& emulator() const;
+
+    // Shown in the pane when the shell ends; the next key starts a new shell.
+    static constexpr const char* exited_message = "\r\n[Shell exited. Press a key to start a new shell.]\r\n";
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+    std::string shell_;
+    EventProc own_proc_, interposed_;
+};
+
+}  // namespace ui
