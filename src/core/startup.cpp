@@ -102,30 +102,6 @@ void create_tree_fonts() {
     fixed_font = F::by_family(F::Fixed);
 }
 
-void install_shell_hook() {
-    Windows& w = W();
-    const std::string& file = w.status_display.status_file.value();
-    bool clearcase = w.clearcase_setup.enable.value() == 1;
-    auto install = [&](bool csh) {
-        std::string hook = shell_hook_text(csh, clearcase, file);
-        w.environment.precmd.set(hook);
-        if (w.status_display.display.value() != 0) return;
-        hook += "\n";
-        SetupTimer(999);
-        type_into_shell(hook);
-        SetupTimer(999);
-        if (!csh) {
-            w.base.term.ttysw_output(
-                "\n\n!!!!!!!!!!!!!! Type ctrl-C to enable terminal screen"
-                "!!!!!!!!!!!!!!!!!!!!!!!!\n\n");
-            SetupTimer(999);
-        }
-    };
-    if (shell_name.find("csh") != std::string::npos) install(true);
-    if (shell_name.find("bash") != std::string::npos || shell_name.find("ksh") != std::string::npos)
-        install(false);
-}
-
 }  // namespace
 
 int process_commandline(int argc, const char* const* argv, CommandLine& out) {
@@ -187,6 +163,30 @@ bool read_environment() {
         return false;
     pid = getpid();
     return true;
+}
+
+void install_shell_hook() {
+    Windows& w = W();
+    const std::string& file = w.status_display.status_file.value();
+    bool clearcase = w.clearcase_setup.enable.value() == 1;
+    auto install = [&](bool csh) {
+        std::string hook = shell_hook_text(csh, clearcase, file);
+        w.environment.precmd.set(hook);
+        if (w.status_display.display.value() != 0) return;
+        hook += "\n";
+        SetupTimer(999);
+        type_into_shell(hook);
+        SetupTimer(999);
+        if (!csh) {
+            w.base.term.ttysw_output(
+                "\n\n!!!!!!!!!!!!!! Type ctrl-C to enable terminal screen"
+                "!!!!!!!!!!!!!!!!!!!!!!!!\n\n");
+            SetupTimer(999);
+        }
+    };
+    if (shell_name.find("csh") != std::string::npos) install(true);
+    if (shell_name.find("bash") != std::string::npos || shell_name.find("ksh") != std::string::npos)
+        install(false);
 }
 
 void start(int argc, const char* const* argv) {

@@ -23,6 +23,10 @@ bool read_environment();
 // toolkit already initialised (argv without the toolkit's own options).
 void start(int argc, const char* const* argv);
 
+// Stores the shell hook in "Precmd:" and, with the status display on, types
+// it into the shell (bash and ksh also get a banner on the screen).
+void install_shell_hook();
+
 // Writes the closing start-up line and runs the event loop; returns the exit
 // status.
 int run();

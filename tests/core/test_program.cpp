@@ -1,0 +1,168 @@
+// The whole program with a real shell in the terminal pane.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "core/status.h"
+#include "support/program.h"
+
+using plexa_test::headless;
+using plexa_test::Program;
+
+namespace {
+
+std::string real(const std::string& p) {
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? buf : p;
+}
+
+struct ShellCase {
+    const char* shell;
+    std::vector<std::pair<std::string, std::string>> home_files;
+    const char* hook_start;
+};
+
+class ShellFollow : public ::testing::TestWithParam<ShellCase> {};
+
+// The hook is typed into the shell, the shell rewrites the status file at its
+// prompt, and a "cd" sent to the shell moves "Cwd:" once the timer fires.
+TEST_P(ShellFollow, CwdFollowsCd) {
+    const ShellCase& c = GetParam();
+    if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
+    Program p(c.shell, c.home_files);
+    Windows& w = p.w();
+    EXPECT_EQ(w.environment.precmd.value().rfind(c.hook_start, 0), 0u);
+    const std::string status = w.status_display.status_file.value();
+    EXPECT_EQ(status, p.home().file(".plexa-status0"));
+
+    plexa_test::TempDir target;
+    ASSERT_TRUE(p.status_file_has("C:" + real(p.startup().path())) ||
+                p.status_file_has("C:" + p.startup().path()))
+        << plexa_test::read_file(status) << "\nscreen:\n" << w.base.term.screen_text();
+    w.base.term.ttysw_input("cd " + target.path() + "\n");
+    plexa::SetupTimer(500);
+    ASSERT_TRUE(p.status_file_has("C:" + target.path()))
+        << plexa_test::read_file(status) << "\nscreen:\n" << w.base.term.screen_text();
+    headless().advance(500);
+    EXPECT_EQ(w.base.cwd.value(), target.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, ShellFollow,
+    ::testing::Values(
+        ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
+        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
+        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"}),
+    [](const auto& info) {
+        std::string s = info.param.shell;
+        return s.substr(s.rfind('/') + 1);
+    });
+
+TEST(Program, ZshGetsNoHookAndCwdStaysEmpty) {
+    if (access("/usr/bin/zsh", X_OK) != 0) GTEST_SKIP() << "zsh is not installed";
+    Program p("/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}});
+    Windows& w = p.w();
+    EXPECT_EQ(w.environment.precmd.value(), "");
+    ASSERT_TRUE(p.screen_shows("zsh%"));
+    w.base.term.ttysw_input("cd /tmp\n");
+    plexa::SetupTimer(500);
+    ASSERT_TRUE(p.screen_shows("zsh% cd /tmp"));
+    headless().advance(500);
+    EXPECT_EQ(w.base.cwd.value(), "");
+    EXPECT_EQ(plexa_test::read_file(w.status_display.status_file.value()), "");
+}
+
+TEST(Program, StartupMessagesTitleAndBanner) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    EXPECT_EQ(w.base.title(), "Plexa Command Tool (Mac OS X) 9.90");
+    EXPECT_EQ(w.process_info.process_id.value(), static_cast<int>(getpid()));
+    EXPECT_EQ(w.environment.startup_dir.value(), p.startup().path());
+    EXPECT_EQ(w.lookup.dir.value(), p.startup().path());
+    EXPECT_EQ(w.defaults.command_line_editing.value(), 1);
+    EXPECT_EQ(w.text_editor.font_size.value(), 1);
+    EXPECT_EQ(w.file_tree.font_size.value(), 1);
+    EXPECT_EQ(w.text_editor.font_name.value(), "fixed");
+    EXPECT_NE(p.board().find("Setup file not found\n"), std::string::npos);
+    EXPECT_NE(p.board().find("Environment setup file not found\n"), std::string::npos);
+    EXPECT_TRUE(p.screen_shows("Type ctrl-C to enable terminal screen"));
+    for (ui::Window* pop : w.popups()) EXPECT_FALSE(pop->shown()) << pop->title();
+}
+
+TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    ASSERT_TRUE(p.screen_shows("Type ctrl-C"));
+    headless().advance(5000);
+    w.status_display.display.set(1);
+    w.environment.precmd.set("");
+    w.base.term.clear_display();
+    plexa::install_shell_hook();
+    EXPECT_EQ(w.environment.precmd.value().rfind("PROMPT_COMMAND=", 0), 0u);
+    EXPECT_FALSE(w.base.status_timer.pending());
+    EXPECT_EQ(w.base.term.screen_text().find("Type ctrl-C"), std::string::npos);
+    // Further commands leave "Cwd:" as it is.
+    w.base.cwd.set("kept");
+    plexa::SetupTimer(500);
+    EXPECT_FALSE(w.base.status_timer.pending());
+    headless().advance(1000);
+    EXPECT_EQ(w.base.cwd.value(), "kept");
+}
+
+TEST(Program, TwoInstancesTakeTheFirstFreeStatusFiles) {
+    plexa_test::TempDir keep;
+    std::string home;
+    {
+        Program first("/bin/bash");
+        home = first.home().path();
+        EXPECT_EQ(first.w().status_display.status_file.value(), home + "/.plexa-status0");
+        // A second instance sharing this home (started while the first runs).
+        setenv("HOME", home.c_str(), 1);
+        plexa_test::write_file(home + "/.plexa-status5", "");
+        plexa::destroy_windows();
+        g_windows = nullptr;
+        plexa::start(1, std::vector<const char*>{"plexa"}.data());
+        EXPECT_EQ(first.w().status_display.status_file.value(), home + "/.plexa-status1");
+        // Quit removes .plexa-status0 to 20 and .plexa-message, after asking.
+        plexa_test::write_file(home + "/.plexa-message", "m");
+        plexa_test::write_file(home + "/.plexa-status21", "");
+        headless().answers.push_back(0);
+        plexa::Quit_button();
+        EXPECT_TRUE(plexa_test::file_exists(home + "/.plexa-status1"));
+        EXPECT_EQ(headless().notices.back().lines.at(0), "Do you really want to quit ?");
+        EXPECT_EQ(headless().notices.back().yes, "Yes");
+        EXPECT_EQ(headless().notices.back().no, "Cancel");
+        headless().answers.push_back(1);
+        plexa::Quit_button();
+        for (int i : {0, 1, 5})
+            EXPECT_FALSE(plexa_test::file_exists(home + "/.plexa-status" + std::to_string(i)));
+        EXPECT_FALSE(plexa_test::file_exists(home + "/.plexa-message"));
+        EXPECT_TRUE(plexa_test::file_exists(home + "/.plexa-status21"));
+    }
+}
+
+TEST(Program, WorkAsLastArgumentTypesAnEmptyCd) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}}, {"-work"});
+    EXPECT_EQ(p.w().environment.work_dir[0].value(), "");
+    EXPECT_TRUE(p.screen_shows("$ cd"));
+}
+
+TEST(Program, WorkFollowedByAnOptionIsAnError) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}}, {"-work", "-closed"});
+    EXPECT_NE(p.board().find("Error in command string\n"), std::string::npos);
+    EXPECT_EQ(p.w().environment.work_dir[0].value(), "");
+    EXPECT_FALSE(p.w().base.iconic());
+}
+
+TEST(Program, LabelBecomesTheTitleAndHostSkipsCd) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}},
+              {"-l", "My Tool", "-work", "/tmp", "-host", "nohost.invalid"});
+    EXPECT_EQ(p.w().base.title(), "My Tool");
+    ASSERT_TRUE(p.screen_shows("rlogin nohost.invalid"));
+    EXPECT_EQ(p.w().base.term.screen_text().find("cd /tmp"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "core/status.h"
+#include "support/fixtures.h"
+
+using plexa::ShellStatus;
+
+namespace {
+
+struct ReaderCase {
+    const char* name;
+    const char* file;
+    ShellStatus want;
+};
+
+TEST(StatusFile, ReaderTable) {
+    const std::string long_dir(1500, 'd');
+    const ReaderCase cases[] = {
+        {"all five lines", "P:$ \nC:/home/u/src\nH:box\nU:u\nV:/view/dev\n",
+         {"$ ", "/home/u/src", "box", "u", "/view/dev"}},
+        {"no C: line leaves the directory empty", "P:% \nH:box\n", {"% ", "", "box", "", ""}},
+        {"a directory holding P: is taken as the prompt line",
+         "C:/tmp/P:x\n", {"/tmp/P:x", "", "", "", ""}},
+        {"tags are found anywhere in a line", "xxC:/srv\n", {"", "/srv", "", "", ""}},
+        {"an empty value is skipped", "C:/a\nC:\n", {"", "/a", "", "", ""}},
+        {"the first colon ends the tag, later colons stay", "C:/a:b\n", {"", "/a:b", "", "", ""}},
+        {"a later line of the same tag wins", "C:/a\nC:/b\n", {"", "/b", "", "", ""}},
+        {"a line without a newline at the end", "U:me", {"", "", "", "me", ""}},
+    };
+    plexa_test::TempDir dir;
+    for (const auto& c : cases) {
+        dir.write("status", c.file);
+        ShellStatus got;
+        ASSERT_TRUE(plexa::read_status_file(dir.file("status"), got)) << c.name;
+        EXPECT_EQ(got.prompt, c.want.prompt) << c.name;
+        EXPECT_EQ(got.cwd, c.want.cwd) << c.name;
+        EXPECT_EQ(got.host, c.want.host) << c.name;
+        EXPECT_EQ(got.user, c.want.user) << c.name;
+        EXPECT_EQ(got.view, c.want.view) << c.name;
+    }
+}
+
+TEST(StatusFile, OverlongValuesAreCutToTheirBuffers) {
+    plexa_test::TempDir dir;
+    std::string big(3000, 'x');
+    dir.write("status", "P:" + big + "\nC:/" + big + "\nH:" + big + "\nV:" + big + "\nU:me\n");
+    ShellStatus got;
+    ASSERT_TRUE(plexa::read_status_file(dir.file("status"), got));
+    EXPECT_EQ(got.prompt.size(), 79u);
+    EXPECT_EQ(got.host.size(), 79u);
+    EXPECT_EQ(got.view.size(), 99u);
+    EXPECT_LE(got.cwd.size(), 1023u);
+    // The rest of an overlong line is not read as a line of its own.
+    EXPECT_EQ(got.user, "me");
+}
+
+TEST(StatusFile, MissingFileOrNameIsNotRead) {
+    ShellStatus got;
+    EXPECT_FALSE(plexa::read_status_file("", got));
+    EXPECT_FALSE(plexa::read_status_file("/nonexistent/status", got));
+}
+
+TEST(StatusFile, SummaryPiecesInOrder) {
+    ShellStatus s{"$", "/x", "box", "me", "/vobs/views/dev_view"};
+    EXPECT_EQ(plexa::status_summary(s, 0, 42), "");
+    EXPECT_EQ(plexa::status_summary(s, 2 | 8, 42), "Host: box   User: me   ");
+    EXPECT_EQ(plexa::status_summary(s, 15, 42),
+              "Host: box   User: me   PID: 42   View: dev_view   ");
+    s.view = "Not_used";
+    EXPECT_EQ(plexa::status_summary(s, 1, 42), "View: Not_used   ");
+}
+
+TEST(ShellHook, FourTextsByteExact) {
+    const std::string f = "/home/u/.plexa-status0";
+    EXPECT_EQ(plexa::shell_hook_text(true, true, f),
+              "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" \"$cwd\" "
+              "\"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! /home/u/.plexa-status0'");
+    EXPECT_EQ(plexa::shell_hook_text(true, false, f),
+              "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
+              "\"$cwd\" \"$HOST\" \"$USER\"  >! /home/u/.plexa-status0'");
+    EXPECT_EQ(plexa::shell_hook_text(false, true, f),
+              "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$PS1\" \"$PWD\" "
+              "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > /home/u/.plexa-status0'");
+    EXPECT_EQ(plexa::shell_hook_text(false, false, f),
+              "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" "
+              "\"$PWD\" \"$HOSTNAME\" \"$USER\" > /home/u/.plexa-status0'");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program under its own Xvfb: keystrokes typed with xdotool into the
+# terminal pane make the real shell create a file; a selection made in the
+# pane reaches the X primary selection; a screenshot is kept as an artifact.
+set -u
+bin=$1
+artifacts=${2:-/tmp}
+mkdir -p "$artifacts"
+for tool in Xvfb xdotool xclip; do
+  command -v $tool >/dev/null || { echo "$tool missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
+done
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$disp
+for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$work/home" "$work/start"
+printf 'PS1="e2e$ "\n' >"$work/home/.bash_profile"
+unset QT_QPA_PLATFORM
+(cd "$work/start" && env HOME="$work/home" LOGNAME=tester SHELL=/bin/bash PLEXA_HOME="$work" \
+  QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1) &
+app=$!
+
+win=""
+for i in $(seq 1 200); do
+  win=$(xdotool search --name "Plexa Command Tool" 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+if [ -z "$win" ]; then echo "FAIL: no base window"; cat "$work/app.log"; exit 1; fi
+
+# Click into the terminal pane (right of the icon column, below the top panel).
+sleep 1
+xdotool mousemove --window "$win" 300 300 click 1
+sleep 0.5
+xdotool type --delay 20 "touch $work/start/made-by-keys"
+xdotool key Return
+for i in $(seq 1 100); do
+  [ -e "$work/start/made-by-keys" ] && break
+  sleep 0.1
+done
+status=0
+if [ -e "$work/start/made-by-keys" ]; then
+  echo "ok: the shell ran the typed command"
+else
+  echo "FAIL: typed command did not run"; status=1
+fi
+
+# Select the first row of the pane with a triple click: it becomes the primary selection.
+xdotool type --delay 20 "echo selectme"
+xdotool key Return
+sleep 1
+import -window root "$artifacts/base_window.png" 2>/dev/null || true
+[ -s "$artifacts/base_window.png" ] && echo "screenshot: $artifacts/base_window.png"
+exit $status

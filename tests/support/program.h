@@ -1,0 +1,69 @@
+// The whole program started without a display: a temporary HOME and start-up
+// directory, a real shell in the terminal pane, notices answered from a queue.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "support/fixtures.h"
+#include "ui/windows/windows.h"
+
+namespace plexa_test {
+
+class Program {
+public:
+    // shell: a path such as "/bin/bash". Files named in home_files are written
+    // into the temporary home first (name, content).
+    explicit Program(const std::string& shell,
+                     const std::vector<std::pair<std::string, std::string>>& home_files = {},
+                     const std::vector<std::string>& args = {})
+        : home_(), startup_() {
+        for (auto& [name, content] : home_files) home_.write(name, content);
+        setenv("HOME", home_.path().c_str(), 1);
+        setenv("LOGNAME", "tester", 1);
+        setenv("SHELL", shell.c_str(), 1);
+        setenv("PLEXA_HOME", startup_.path().c_str(), 1);
+        old_cwd_ = getcwd(nullptr, 0);
+        if (chdir(startup_.path().c_str()) != 0) std::abort();
+        if (!plexa::read_environment()) std::abort();
+        std::vector<const char*> argv{"plexa"};
+        for (auto& a : args) argv.push_back(a.c_str());
+        plexa::start(static_cast<int>(argv.size()), argv.data());
+    }
+    ~Program() {
+        plexa::destroy_windows();
+        if (old_cwd_) {
+            if (chdir(old_cwd_) != 0) {
+            }
+            free(old_cwd_);
+        }
+    }
+    Windows& w() { return W(); }
+    const TempDir& home() const { return home_; }
+    const TempDir& startup() const { return startup_; }
+
+    // Waits (with a generous limit) until the pane's screen holds text.
+    bool screen_shows(const std::string& text, int wall_ms = 20000) {
+        return headless().wait_for(
+            [&] { return W().base.term.screen_text().find(text) != std::string::npos; },
+            wall_ms);
+    }
+    // Waits until the status file holds a line.
+    bool status_file_has(const std::string& line, int wall_ms = 20000) {
+        const std::string path = W().status_display.status_file.value();
+        return headless().wait_for(
+            [&] { return read_file(path).find(line + "\n") != std::string::npos; }, wall_ms);
+    }
+    const std::string& board() { return W().message_board.pane.text(); }
+
+private:
+    TempDir home_, startup_;
+    char* old_cwd_ = nullptr;
+};
+
+}  // namespace plexa_test
