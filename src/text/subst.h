@@ -38,8 +38,10 @@ int expand_path(std::string& source, std::string& dest);
 std::string expand_path(std::string_view source);
 
 // "." gives dir, ".." dir without its last component, "./x" dir/x, and each
-// leading "../" takes one more component off dir ("" once the root is
-// reached). Any other path is returned unchanged.
+// leading "../" takes one more component off dir ("../x" against "/a" is
+// "/x"); a "../" past the top leaves what is left of dir alone ("" for an
+// absolute one). Any other path, and ".." against a dir without "/", is
+// returned unchanged.
 std::string replace_dot(std::string_view path, std::string_view dir);
 
 }  // namespace plexa
