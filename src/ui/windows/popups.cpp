@@ -145,14 +145,6 @@ Bookmarks::Bookmarks(ui::Window* owner) : ui::Window("Bookmarks", 600, 120, owne
     c.add(bookmark_file);
 }
 
-FileListBrowser::FileListBrowser(ui::Window* owner)
-    : ui::Window("File List Browser", 480, 600, owner) {
-    ui::Column c(*this);
-    c.add(directory);
-    c.add(file_name);
-    c.add(list);
-}
-
 FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
     : ui::Window("File Tree Browser", 800, 600, owner) {
     ui::Column c(*this);

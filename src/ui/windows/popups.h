@@ -12,6 +12,7 @@
 #include "ui/services.h"
 #include "ui/textpane.h"
 #include "ui/window.h"
+#include "ui/windows/file_list_browser.h"
 
 struct StatusDisplay : ui::Window {
     explicit StatusDisplay(ui::Window* owner);
@@ -152,13 +153,6 @@ struct ClearCaseSetup : ui::Window {
 struct Bookmarks : ui::Window {
     explicit Bookmarks(ui::Window* owner);
     ui::Text bookmark_file{"Bookmark File:", 50, 1024};
-};
-
-struct FileListBrowser : ui::Window {
-    explicit FileListBrowser(ui::Window* owner);
-    ui::Text directory{"Directory:", 50, 1024};
-    ui::Text file_name{"File Name:", 30, 1024};
-    ui::List list{"file list", 20, 400};
 };
 
 struct FileTreeBrowser : ui::Window {
