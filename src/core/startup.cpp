@@ -12,6 +12,7 @@
 
 #include "command/termpane_events.h"
 #include "core/globals.h"
+#include "core/shell_run.h"
 #include "core/status.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -27,9 +28,6 @@ std::string cut(std::string_view s, size_t max) {
 }
 
 void board(std::string_view text) { display_message(W().message_board.pane, text); }
-
-// Types text into the shell as if the user had typed it.
-void type_into_shell(std::string_view text) { W().base.term.ttysw_input(text); }
 
 bool env_value(const char* name, std::string& out, const char* message) {
     const char* v = std::getenv(name);

@@ -1,0 +1,21 @@
+// The two roads a composed command takes out of the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plexa {
+
+// Typed into the terminal pane as if the user had typed it; the user's shell
+// runs it in view.
+void type_into_shell(std::string_view text);
+
+// Run by the system shell (/bin/sh -c) without waiting; the child is reaped
+// when it ends. With log set the text is also appended to the Message Board.
+// Returns false when the shell could not be started.
+bool run_system(const std::string& command, bool log = true);
+
+// "Last Command:" of the Default Settings window, which the base window recalls.
+void set_last_command(std::string_view command);
+
+}  // namespace plexa
