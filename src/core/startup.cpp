@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "settings/setup_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/services.h"
@@ -163,6 +164,14 @@ bool read_environment() {
     return true;
 }
 
+// ksh93 has no PROMPT_COMMAND; a get discipline on PS1 runs it each time the
+// prompt is shown, so the status file follows ksh as it follows bash.
+static std::string ksh_prompt_discipline() {
+    if (shell_name.find("ksh") == std::string::npos || shell_name.find("bash") != std::string::npos)
+        return {};
+    return "function PS1.get { eval \"$PROMPT_COMMAND\"; }\n";
+}
+
 void install_shell_hook() {
     Windows& w = W();
     const std::string& file = w.status_display.status_file.value();
@@ -174,6 +183,7 @@ void install_shell_hook() {
         hook += "\n";
         SetupTimer(999);
         type_into_shell(hook);
+        if (!csh) type_into_shell(ksh_prompt_discipline());
         SetupTimer(999);
         if (!csh) {
             w.base.term.ttysw_output(
@@ -222,10 +232,8 @@ void start(int argc, const char* const* argv) {
         cl.work = cl.closed = cl.label = cl.host = 0;
     }
 
-    // The setup file, its windows and the loaders of history, menus and
-    // bookmarks join here as they land.
-    board("Setup file not found\n");
-    bool setup_loaded = false;
+    // The loaders of history, menus and bookmarks join here as they land.
+    bool setup_loaded = load_setup_at_startup(startup_dir, home_dir) == 1;
 
     if (cl.work) w.environment.work_dir[0].set(cl.directory);
     if (cl.label) w.define_label.label.set(cl.label_text);

@@ -166,3 +166,32 @@ TEST(Program, LabelBecomesTheTitleAndHostSkipsCd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Program, FontsAndTimingFromResources) {
+    struct Case {
+        const char* size;
+        int scale;
+    };
+    for (Case c : {Case{"extralarge", 3}, Case{"small", 0}, Case{"Large", -1},
+                   Case{"medium-large", 2}, Case{nullptr, -1}}) {
+        headless().resources.clear();
+        if (c.size) headless().resources["Plexa.FontSize"] = c.size;
+        headless().resources["Plexa.FontName"] = "9x15";
+        headless().resources["OpenWindows.MultiClickTimeout"] = "7";
+        Program p("/bin/bash");
+        EXPECT_EQ(plexa::fixed_font.family, ui::Font::Fixed) << (c.size ? c.size : "unset");
+        EXPECT_EQ(plexa::fixed_font.scale, c.scale) << (c.size ? c.size : "unset");
+        // The font name always decides the panes' font.
+        EXPECT_EQ(plexa::default_font, ui::Font::by_name("9x15"));
+        EXPECT_EQ(p.w().base.term.font, ui::Font::by_name("9x15"));
+        EXPECT_EQ(p.w().message_board.pane.font, ui::Font::by_name("9x15"));
+        EXPECT_EQ(p.w().text_editor.font_name.value(), "9x15");
+        EXPECT_EQ(plexa::multiclick_timeout, 700000);
+        EXPECT_EQ(plexa::drag_threshold, 5);
+    }
+    headless().resources.clear();
+}
+
+}  // namespace
