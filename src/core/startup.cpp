@@ -186,9 +186,11 @@ void install_shell_hook() {
         if (!csh) type_into_shell(ksh_prompt_discipline());
         SetupTimer(999);
         if (!csh) {
+            // Written straight to the screen, where a line break needs its
+            // carriage return too.
             w.base.term.ttysw_output(
-                "\n\n!!!!!!!!!!!!!! Type ctrl-C to enable terminal screen"
-                "!!!!!!!!!!!!!!!!!!!!!!!!\n\n");
+                "\r\n\r\n!!!!!!!!!!!!!! Type ctrl-C to enable terminal screen"
+                "!!!!!!!!!!!!!!!!!!!!!!!!\r\n\r\n");
             SetupTimer(999);
         }
     };

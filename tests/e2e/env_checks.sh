@@ -2,7 +2,7 @@
 # Start-up stops before any window when a required environment value is
 # missing: the error goes to standard error in perror form, the status is 1.
 set -u
-bin=$1
+bin=$(readlink -f "$1")
 fail=0
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

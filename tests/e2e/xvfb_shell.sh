@@ -3,7 +3,7 @@
 # terminal pane make the real shell create a file; a selection made in the
 # pane reaches the X primary selection; a screenshot is kept as an artifact.
 set -u
-bin=$1
+bin=$(readlink -f "$1")
 artifacts=${2:-/tmp}
 mkdir -p "$artifacts"
 for tool in Xvfb xdotool xclip; do
