@@ -1,0 +1,17 @@
+// Copying one file's contents within the program (the copy operations of the
+// file list, the file tree and the tools).
+#pragma once
+
+#include <string>
+
+namespace plexa {
+
+// Copies source to dest, creating dest with the source's permission bits
+// (less the umask) or truncating an existing dest. Returns 0 when the whole
+// source was copied; 1 when dest cannot be created, or is the source itself;
+// 2 when the source is missing, cannot be opened or is a directory, or on a
+// read, write or close error (dest may then be partly written). dest is not
+// touched unless the source could be opened.
+int file_copy(const std::string& dest, const std::string& source);
+
+}  // namespace plexa

@@ -1,0 +1,65 @@
+#include "settings/list_files.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/globals.h"
+#include "settings/line_file.h"
+#include "ui/list.h"
+#include "ui/safe_file.h"
+
+namespace plexa {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+int load_list(ui::List& list, const std::string& path) {
+    File f(std::fopen(path.c_str(), "r"));
+    if (!f) return 0;
+    std::string line;
+    if (!read_line(f.get(), line) || line.find("_COMMANDS") == std::string::npos) return -1;
+    list.set_shown(false);
+    list.begin_bulk();
+    int k = 0;
+    while (read_line(f.get(), line)) {
+        if (k < list.size())
+            list.set_text(k, line);
+        else if (!list.insert(k, line))
+            continue;  // a list that refuses duplicates
+        list.set_font(k++, ui::Font{});
+    }
+    list.remove(k, list.size() - k);
+    list.end_bulk();
+    list.set_shown(true);
+    return 1;
+}
+
+void LoadEmailAddresses(ui::List& list, const std::string& path) {
+    File f(std::fopen(path.c_str(), "r"));
+    if (!f) return;
+    std::string line;
+    if (!read_line(f.get(), line) || line.find("EMAIL") == std::string::npos) return;
+    list.begin_bulk();
+    while (read_line(f.get(), line)) {
+        if (line.empty()) continue;
+        int before = list.size();
+        if (list.insert(-1, line)) list.set_font(before, fixed_font);
+    }
+    list.end_bulk();
+}
+
+void SaveEmailAddresses(const ui::List& list, const std::string& path) {
+    if (list.size() == 0) return;
+    std::string text = "$$EMAIL_ADDRESSES\n";
+    for (const ui::ListRow& r : list.rows())
+        if (!r.text.empty()) text += r.text + "\n";
+    ui::write_file_safely(path, text);
+}
+
+}  // namespace plexa

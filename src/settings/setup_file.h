@@ -1,0 +1,46 @@
+// The setup file "Plexa.setup": a snapshot of 87 control values, one per
+// line in a fixed order (the table in setup_file.cpp). Loading sets the
+// controls, saving reads them; nothing else holds the settings.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "ui/control.h"
+
+struct Windows;
+
+namespace plexa {
+
+// One saved value: its line in the file, the kind of its control, and where
+// the control lives.
+struct Setting {
+    int line;
+    ui::Kind kind;
+    ui::Control& (*control)(Windows&);
+};
+
+// The 87 settings in file order.
+std::span<const Setting> setup_settings();
+
+// Reads the file into the controls. 1 when read, 0 when it cannot be opened,
+// -1 when its first line lacks "PLEXA_SETUP" (no control changed). Lines the
+// file does not have, and numeric lines without a number, leave their
+// controls as they are.
+int load_setup(const std::string& path);
+
+// Writes the current values. 1 on success; 0 when the file cannot be written,
+// in which case any previous file is left as it was.
+int save_setup(const std::string& path);
+
+// Start-up: "Plexa.setup" in the start-up directory, else the one in the home
+// directory. Returns the last result and writes "Setup file not found\n" (0)
+// or "Not a valid setup file\n" (-1) to the Message Board.
+int load_setup_at_startup(const std::string& startup_dir, const std::string& home_dir);
+
+// Setup > "Save Setup": writes "Plexa.setup" in the start-up directory (the
+// home directory's copy is never written); a failure shows "Could not save
+// Plexa.setup" in the base window's footer.
+void Setup_menu_save();
+
+}  // namespace plexa

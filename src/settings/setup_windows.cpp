@@ -1,0 +1,12 @@
+#include "settings/setup_windows.h"
+
+#include "ui/windows/windows.h"
+
+namespace plexa {
+
+void DefineLabelSet() {
+    Windows& w = W();
+    if (!w.define_label.label.empty()) w.base.set_title(w.define_label.label.value());
+}
+
+}  // namespace plexa

@@ -1,0 +1,10 @@
+#include "ui/windows/email_addresses.h"
+
+EmailAddresses::EmailAddresses(ui::Window* owner) : ui::Window("Email Addresses", 400, 300, owner) {
+    add(edit, nullptr, 10, 10);
+    add(load, nullptr, 70, 10);
+    add(save, nullptr, 130, 10);
+    add(sort, nullptr, 190, 10);
+    add(to_cc, nullptr, 260, 10);
+    add(list, nullptr, 10, 50);
+}

@@ -1,0 +1,9 @@
+#include "ui/windows/notebook.h"
+
+Notebook::Notebook(ui::Window* owner) : ui::Window("Notebook", 600, 400, owner) {
+    add(clear, nullptr, 10, 10);
+    add(save, nullptr, 80, 10);
+    add(print, nullptr, 150, 10);
+    add(file_name, nullptr, 220, 10);
+    add(pane, nullptr, 0, 40, -1, -1);
+}
