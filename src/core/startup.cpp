@@ -14,6 +14,8 @@
 #include "core/globals.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "filelist/browser.h"
+#include "filelist/lookup.h"
 #include "settings/setup_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -224,6 +226,7 @@ void start(int argc, const char* const* argv) {
     w.status_display.enable.notify = [](ui::Toggles&) { StatusDisplayEnable(); };
     w.base.quit.notify = [](ui::Button&) { Quit_button(); };
     w.base.on_close = [] { Quit_button(); };
+    w.base.lookup.notify = [](ui::Button&) { OpenLookupWindow(); };
 
     choose_status_file();
     fonts_from_resources();
@@ -245,12 +248,7 @@ void start(int argc, const char* const* argv) {
         if (!w.user_buttons.labels[i].empty())
             w.base.user_buttons[i].set_label(w.user_buttons.labels[i].value());
 
-    if (setup_loaded || cl.work) {
-        // The listing of "Working Directory 1:" comes with the File List Browser.
-    } else {
-        w.file_list.directory.set(home_dir);
-        w.plot_setup.file_name.set(home_dir);
-    }
+    fill_file_list_at_startup(setup_loaded, cl.work != 0);
 
     w.base.term.start_shell(shell_name);
 

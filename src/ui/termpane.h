@@ -71,6 +71,14 @@ public:
     size_t pump();
 
     // --- events ------------------------------------------------------------
+    // The chain: deliver() gives the event to the interposed handler, or
+    // with none set to next_event(); next_event() gives it to the pane's own
+    // event procedure, or with none set to default_event(). Neither handler
+    // is followed by anything automatically: the interposed one calls
+    // next_event() to pass an event on, and the own procedure calls
+    // default_event() when it wants the pane's default handling.
+    // After the shell ended, the first key press starts it again (same path)
+    // and goes no further.
     using EventProc = std::function<void(TermPane&, const TermEvent&)>;
     void set_event_proc(EventProc p);   // the pane's own event procedure
     void interpose(EventProc p);        // sees every event first
@@ -100,6 +108,7 @@ public:
     // Selection on the pane (cell coordinates, rows relative to the visible top;
     // negative rows reach into the scrollback).
     std::string selected_text() const;
+    bool cell_selected(int row, int col) const;   // for drawing (visible row)
     void clear_selection();
     // Reduce the selection to an empty one at the end of its text.
     void collapse_selection();

@@ -332,6 +332,8 @@ public:
     }
     void sync_selection() {
         if (!view_ || syncing) return;
+        view_->setSelectionMode(list.choose_one ? QAbstractItemView::SingleSelection
+                                                : QAbstractItemView::MultiSelection);
         auto* sm = view_->selectionModel();
         QItemSelection sel;
         for (int r : list.selected_rows()) sel.select(index(r), index(r));
@@ -355,12 +357,27 @@ public:
                                       : QAbstractItemView::MultiSelection);
         QFontMetrics fm(font());
         resize(l.width(), fm.height() * std::max(1, l.shown_rows()) + 8);
-        QObject::connect(this, &QListView::clicked, this, [this](const QModelIndex& i) {
-            if (model->syncing) return;
-            bool on = selectionModel()->isSelected(i);
+    }
+    // Every press of the select button reaches the record, the second press of
+    // a double click included: the handlers recognise double clicks themselves.
+    void mousePressEvent(QMouseEvent* e) override {
+        QListView::mousePressEvent(e);
+        if (e->button() == Qt::LeftButton) report(indexAt(e->position().toPoint()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) report(indexAt(e->position().toPoint()));
+        else QListView::mouseDoubleClickEvent(e);
+    }
+    void report(const QModelIndex& i) {
+        if (!i.isValid() || model->syncing) return;
+        bool on = selectionModel()->isSelected(i);
+        {
+            QSignalBlocker b(this);
+            model->syncing = true;
             list.select(i.row(), on);
-            if (list.notify) list.notify(list, i.row(), on);
-        });
+            model->syncing = false;
+        }
+        if (list.notify) list.notify(list, i.row(), on);
     }
     ui::List& list;
     ListModel* model;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/windows/base_window.h"
+#include "ui/windows/file_status.h"
 #include "ui/windows/popups.h"
 
 struct Windows {
@@ -19,9 +20,9 @@ struct Windows {
     ui::Window copy_to_selected{"Copy To Selected Directory", 500, 300, &base};
     ui::Window add_rename_save{"Add / Rename / Save", 500, 200, &base};
     ui::Window add_new_directory{"Add New Directory", 500, 200, &base};
-    ui::Window file_status{"File Status", 500, 400, &base};
+    FileStatus file_status{&base};
     LookupDirectories lookup{&base};
-    ui::Window lookup_tree{"Lookup Directories", 500, 400, &base};
+    LookupTree lookup_tree{&base};
     GenerateFileList generate_file_list{&base};
     ClearCaseSetup clearcase_setup{&base};
     ui::Window create_label{"Create and Attach Label", 500, 300, &base};

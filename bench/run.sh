@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of the build directory given (default: build).
+set -e
+BUILD=${1:-build}
+"$BUILD"/filelist_bench

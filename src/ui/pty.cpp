@@ -1,0 +1,206 @@
+#include "ui/pty.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace term {
+
+Pty::~Pty() { close(); }
+
+// PATH search done before fork: the child may only call async-signal-safe
+// functions, and execvp is not one.
+static std::string resolve(const std::string& shell) {
+    if (shell.find('/') != std::string::npos) return shell;
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/bin:/usr/bin";
+    size_t i = 0;
+    while (i <= p.size()) {
+        size_t j = p.find(':', i);
+        if (j == std::string::npos) j = p.size();
+        std::string dir = p.substr(i, j - i);
+        std::string cand = (dir.empty() ? "." : dir) + "/" + shell;
+        struct stat st;
+        if (stat(cand.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(cand.c_str(), X_OK) == 0)
+            return cand;
+        i = j + 1;
+    }
+    return shell;
+}
+
+bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
+    if (fd_ >= 0 || pid_ > 0) close();
+    if (shell.empty()) {
+        if (error) *error = "no shell given";
+        return false;
+    }
+    std::string path = resolve(shell);
+    std::string base = shell.substr(shell.rfind('/') + 1);
+    std::string argv0 = "-" + base;
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view v(*e);
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=")) continue;
+        env.emplace_back(v);
+    }
+    env.emplace_back("TERM=xterm-256color");
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    char* argv[] = {argv0.data(), nullptr};
+    std::string fail = "plexa: cannot run " + path + ": ";
+
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows > 0 ? rows : 24);
+    ws.ws_col = static_cast<unsigned short>(cols > 0 ? cols : 80);
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    if (pid == 0) {
+        // The child: forkpty made the pty its controlling terminal and
+        // stdio. Signal state and descriptors must not leak from the tool.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGALRM, SIGTSTP, SIGTTIN,
+                      SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2})
+            signal(s, SIG_DFL);
+        if (close_range(3, ~0U, 0) != 0) {
+            long max = sysconf(_SC_OPEN_MAX);
+            for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));
+        }
+        execve(path.c_str(), argv, envp.data());
+        int err = errno;
+        ssize_t w = ::write(2, fail.data(), fail.size());
+        const char* why = strerrordesc_np(err);
+        if (why) w = ::write(2, why, std::strlen(why));
+        w = ::write(2, "\r\n", 2);
+        (void)w;
+        _exit(127);
+    }
+    int fl = fcntl(master, F_GETFL);
+    fcntl(master, F_SETFL, fl | O_NONBLOCK);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fd_ = master;
+    pid_ = pid;
+    queue_.clear();
+    queue_off_ = 0;
+    return true;
+}
+
+long Pty::read(char* buf, size_t len) {
+    if (fd_ < 0) return -1;
+    for (;;) {
+        ssize_t n = ::read(fd_, buf, len);
+        if (n > 0) return n;
+        if (n == 0) return -1;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -1;   // EIO: every slave descriptor is closed
+    }
+}
+
+void Pty::write(const char* bytes, size_t len) {
+    if (fd_ < 0 || len == 0) return;
+    if (queue_.empty()) {
+        size_t off = 0;
+        while (off < len) {
+            ssize_t n = ::write(fd_, bytes + off, len - off);
+            if (n > 0) {
+                off += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                break;
+            } else {
+                return;   // the child side is gone; the read side reports it
+            }
+        }
+        if (off < len) queue_.assign(bytes + off, len - off);
+        return;
+    }
+    queue_.append(bytes, len);
+    flush();
+}
+
+bool Pty::flush() {
+    while (fd_ >= 0 && queue_off_ < queue_.size()) {
+        ssize_t n = ::write(fd_, queue_.data() + queue_off_, queue_.size() - queue_off_);
+        if (n > 0) {
+            queue_off_ += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            queue_off_ = queue_.size();
+        }
+    }
+    if (queue_off_ >= queue_.size()) {
+        queue_.clear();
+        queue_off_ = 0;
+    } else if (queue_off_ > 65536) {
+        queue_.erase(0, queue_off_);
+        queue_off_ = 0;
+    }
+    return queue_.empty();
+}
+
+void Pty::set_size(int rows, int cols) {
+    if (fd_ < 0) return;
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(fd_, TIOCSWINSZ, &ws);
+}
+
+int Pty::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    queue_.clear();
+    queue_off_ = 0;
+    if (pid_ <= 0) return -1;
+    int status = -1;
+    pid_t r;
+    while ((r = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (r == 0) {
+        // Still there: the hang-up reached it, or SIGHUP will; a shell that
+        // ignores both is killed after a second.
+        kill(pid_, SIGHUP);
+        for (int i = 0; i < 100; ++i) {
+            r = waitpid(pid_, &status, WNOHANG);
+            if (r != 0 && !(r < 0 && errno == EINTR)) break;
+            struct timespec ts {0, 10 * 1000 * 1000};
+            nanosleep(&ts, nullptr);
+        }
+        if (r == 0) {
+            kill(pid_, SIGKILL);
+            while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    if (r < 0) status = -1;   // reaped elsewhere: nothing to report
+    pid_ = -1;
+    return status;
+}
+
+}  // namespace term

@@ -1,0 +1,53 @@
+// A login shell in a pseudo-terminal. The master side is non-blocking and
+// close-on-exec; writes the pty cannot take at once are queued in order and
+// go out on the next flush(), so no typed byte is lost and a full pty never
+// blocks the event thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace term {
+
+class Pty {
+public:
+    Pty() = default;
+    ~Pty();   // hangs up and reaps the child
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    // Starts `shell` as a login shell (argv[0] is "-" and its base name) with
+    // TERM=xterm-256color and the given window size. The child keeps no
+    // descriptor of ours but the pty. On failure returns false and says why
+    // in *error.
+    bool start(const std::string& shell, int rows, int cols, std::string* error);
+
+    bool running() const { return fd_ >= 0; }
+    pid_t pid() const { return pid_; }
+    int fd() const { return fd_; }
+
+    // Reads what is ready: > 0 bytes, 0 nothing now, -1 the child side has
+    // closed (the shell ended; call close()).
+    long read(char* buf, size_t len);
+    // Queues the bytes behind anything pending and writes what the pty takes.
+    void write(const char* bytes, size_t len);
+    // Writes queued bytes; true when none are left.
+    bool flush();
+    bool pending() const { return !queue_.empty(); }
+
+    void set_size(int rows, int cols);
+
+    // Closes the master (the kernel hangs up the terminal), sends SIGHUP and
+    // reaps the child, with SIGKILL if it does not go within a short while.
+    // Returns the child's wait status, or -1 when there was none.
+    int close();
+
+private:
+    int fd_ = -1;
+    pid_t pid_ = -1;
+    std::string queue_;
+    size_t queue_off_ = 0;
+};
+
+}  // namespace term

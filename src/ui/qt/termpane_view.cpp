@@ -1,0 +1,482 @@
+#include "ui/qt/termpane_view.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/qt/fonts.h"
+#include "ui/term_emulator.h"
+#include "ui/termpane.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr int kFrameMs = 16;
+
+// xterm's palette for the 16 named colours.
+const QRgb kNamed[16] = {
+    qRgb(0, 0, 0),       qRgb(205, 0, 0),     qRgb(0, 205, 0),     qRgb(205, 205, 0),
+    qRgb(0, 0, 238),     qRgb(205, 0, 205),   qRgb(0, 205, 205),   qRgb(229, 229, 229),
+    qRgb(127, 127, 127), qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(255, 255, 0),
+    qRgb(92, 92, 255),   qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
+};
+
+QRgb palette_rgb(unsigned i) {
+    if (i < 16) return kNamed[i];
+    if (i < 232) {
+        static const int level[6] = {0, 95, 135, 175, 215, 255};
+        unsigned k = i - 16;
+        return qRgb(level[k / 36], level[(k / 6) % 6], level[k % 6]);
+    }
+    int g = 8 + 10 * static_cast<int>(i - 232);
+    return qRgb(g, g, g);
+}
+
+ui::Key qt_key(int k) {
+    switch (k) {
+        case Qt::Key_Return: case Qt::Key_Enter: return ui::Key::Return;
+        case Qt::Key_Backspace: return ui::Key::BackSpace;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return ui::Key::Tab;
+        case Qt::Key_Escape: return ui::Key::Escape;
+        case Qt::Key_Delete: return ui::Key::Delete;
+        case Qt::Key_Insert: return ui::Key::Insert;
+        case Qt::Key_Up: return ui::Key::Up;
+        case Qt::Key_Down: return ui::Key::Down;
+        case Qt::Key_Left: return ui::Key::Left;
+        case Qt::Key_Right: return ui::Key::Right;
+        case Qt::Key_Home: return ui::Key::Home;
+        case Qt::Key_End: return ui::Key::End;
+        case Qt::Key_PageUp: return ui::Key::PageUp;
+        case Qt::Key_PageDown: return ui::Key::PageDown;
+        default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + (k - Qt::Key_F1));
+    return ui::Key::None;
+}
+
+unsigned qt_mods(Qt::KeyboardModifiers m) {
+    unsigned r = 0;
+    if (m & Qt::ShiftModifier) r |= ui::ModShift;
+#ifdef Q_OS_MACOS
+    if (m & Qt::MetaModifier) r |= ui::ModCtrl;   // Qt calls the Control key Meta there
+#else
+    if (m & Qt::ControlModifier) r |= ui::ModCtrl;
+#endif
+    if (m & Qt::AltModifier) r |= ui::ModAlt;
+    return r;
+}
+
+int qt_button(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 1;
+        case Qt::MiddleButton: return 2;
+        case Qt::RightButton: return 3;
+        default: return 0;
+    }
+}
+
+// A cell's character with its combining marks.
+QString glyph(const term::Row& row, int c) {
+    const term::Cell& x = row.cells[static_cast<size_t>(c)];
+    QString s = QString::fromUcs4(&x.ch, 1);
+    if (x.attrs & term::AttrMarks)
+        if (const auto* m = row.marks_at(c)) s += QString::fromUcs4(m->data(), static_cast<qsizetype>(m->size()));
+    return s;
+}
+
+class TermView : public QAbstractScrollArea, public ui::View {
+public:
+    TermView(ui::TermPane& p, QWidget* parent) : QAbstractScrollArea(parent), pane_(p) {
+        pane_.view = this;
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+        viewport()->setCursor(Qt::IBeamCursor);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+            if (syncing_) return;
+            int back = verticalScrollBar()->maximum() - v;
+            pane_.scroll_view(back - pane_.scroll_offset());
+        });
+        apply_font();
+        since_flush_.start();
+        refresh();
+    }
+    ~TermView() override {
+        if (pane_.view == this) pane_.view = nullptr;
+    }
+
+    // Coalesces: whatever changed until the timer fires is painted once,
+    // no sooner than a frame after the previous paint.
+    void refresh() override {
+        if (!(applied_ == pane_.font)) apply_font();
+        if (timer_.isActive()) return;
+        qint64 wait = kFrameMs - since_flush_.elapsed();
+        timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kFrameMs)));
+    }
+
+    QSize sizeHint() const override {
+        int sb = verticalScrollBar()->sizeHint().width();
+        return QSize(static_cast<int>(std::ceil(pane_.cols() * cw_)) + sb + 2 * frameWidth(),
+                     pane_.rows() * ch_ + 2 * frameWidth());
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        // Keys are the shell's: no window shortcut takes them from the pane.
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QAbstractScrollArea::event(e);
+    }
+
+    bool focusNextPrevChild(bool) override { return false; }   // Tab goes to the shell
+
+    void scrollContentsBy(int, int) override {}   // the pane scrolls; we repaint
+
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(viewport());
+        const QRect clip = e->rect();
+        int rows = pane_.rows();
+        int r0 = std::max(0, clip.top() / ch_);
+        int r1 = std::min(rows - 1, clip.bottom() / ch_);
+        for (int r = r0; r <= r1; ++r) paint_row(p, r);
+        // The margin right of and below the cells.
+        QColor bg = default_bg();
+        int right = static_cast<int>(std::floor(pane_.cols() * cw_));
+        if (right < viewport()->width()) p.fillRect(QRect(right, 0, viewport()->width() - right, viewport()->height()), bg);
+        if (rows * ch_ < viewport()->height())
+            p.fillRect(QRect(0, rows * ch_, viewport()->width(), viewport()->height() - rows * ch_), bg);
+        paint_cursor(p);
+    }
+
+    void resizeEvent(QResizeEvent* e) override {
+        QAbstractScrollArea::resizeEvent(e);
+        fit();
+    }
+
+    void focusInEvent(QFocusEvent* e) override {
+        QAbstractScrollArea::focusInEvent(e);
+        viewport()->update(cursor_rect());
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QAbstractScrollArea::focusOutEvent(e);
+        viewport()->update(cursor_rect());
+    }
+
+    void keyPressEvent(QKeyEvent* e) override { key_event(e, ui::TermEvent::KeyDown); }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->isAutoRepeat()) return;
+        key_event(e, ui::TermEvent::KeyUp);
+    }
+
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (!e->commitString().isEmpty()) {
+            ui::TermEvent ev;
+            ev.type = ui::TermEvent::KeyDown;
+            ev.text = e->commitString().toStdString();
+            pane_.deliver(ev);
+        }
+        e->accept();
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        int b = qt_button(e->button());
+        if (!b) return;
+        bool near = (e->position().toPoint() - last_pos_).manhattanLength() <= 2 * QApplication::startDragDistance();
+        if (b == last_button_ && near && last_click_.isValid() &&
+            last_click_.elapsed() <= QApplication::doubleClickInterval())
+            clicks_ = clicks_ >= 3 ? 1 : clicks_ + 1;
+        else
+            clicks_ = 1;
+        last_click_.restart();
+        last_pos_ = e->position().toPoint();
+        last_button_ = b;
+        setFocus(Qt::MouseFocusReason);
+        mouse(e, ui::TermEvent::ButtonDown, b);
+    }
+    // Qt sends this instead of the second press.
+    void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & (Qt::LeftButton | Qt::MiddleButton | Qt::RightButton))) return;
+        mouse(e, ui::TermEvent::Motion, last_button_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        int b = qt_button(e->button());
+        if (b) mouse(e, ui::TermEvent::ButtonUp, b);
+    }
+
+    void wheelEvent(QWheelEvent* e) override {
+        wheel_ += e->angleDelta().y();
+        while (std::abs(wheel_) >= 120) {
+            ui::TermEvent ev;
+            ev.type = ui::TermEvent::Wheel;
+            ev.text.assign(1, wheel_ > 0 ? '+' : '-');
+            ev.mods = qt_mods(e->modifiers());
+            wheel_ += wheel_ > 0 ? -120 : 120;
+            pane_.deliver(ev);
+        }
+        e->accept();
+    }
+
+private:
+    void apply_font() {
+        applied_ = pane_.font;
+        font_ = to_qfont(pane_.font);
+        font_.setStyleHint(QFont::TypeWriter);
+        font_.setFixedPitch(true);
+        font_.setKerning(false);
+        QFontMetricsF fm(font_);
+        cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
+        ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
+        ascent_ = static_cast<int>(std::round(fm.ascent()));
+        verticalScrollBar()->setSingleStep(1);
+        fit();
+        viewport()->update();
+    }
+
+    // Rows and columns that fit the viewport.
+    void fit() {
+        int rows = std::max(1, viewport()->height() / ch_);
+        int cols = std::max(2, static_cast<int>(viewport()->width() / cw_));
+        if (rows != pane_.rows() || cols != pane_.cols()) pane_.resize(rows, cols);
+    }
+
+    QColor default_fg() const {
+        return pane_.emulator().reverse_video() ? palette().color(QPalette::Base) : palette().color(QPalette::Text);
+    }
+    QColor default_bg() const {
+        return pane_.emulator().reverse_video() ? palette().color(QPalette::Text) : palette().color(QPalette::Base);
+    }
+    QColor color(term::Color c, bool fg) const {
+        if (term::is_default(c)) return fg ? default_fg() : default_bg();
+        if (term::is_indexed(c)) return QColor(palette_rgb(term::color_index(c)));
+        return QColor(qRgb((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff));
+    }
+
+    QRect row_rect(int r) const { return QRect(0, r * ch_, viewport()->width(), ch_); }
+
+    QRect cursor_rect() const {
+        int r = pane_.cursor_row(), c = pane_.cursor_col();
+        int x0 = static_cast<int>(std::floor(c * cw_));
+        int x1 = static_cast<int>(std::ceil((c + 1) * cw_));
+        return QRect(x0, r * ch_, x1 - x0, ch_);
+    }
+
+    void flush() {
+        since_flush_.restart();
+        term::Grid& g = pane_.emulator().grid();
+        sync_scrollbar();
+        int rows = pane_.rows();
+        int off = pane_.scroll_offset();
+        QRegion region;
+        if (g.all_dirty() || off != drawn_offset_) {
+            region = viewport()->rect();
+        } else {
+            // Dirty flags are on screen rows; scrolled back, row s shows at s + off.
+            for (int s = 0; s + off < rows; ++s)
+                if (g.row(s).dirty) region += row_rect(s + off);
+        }
+        int cr = pane_.cursor_row(), cc = pane_.cursor_col();
+        bool cv = pane_.emulator().cursor_visible() && off == 0;
+        if (cr != drawn_row_ || cc != drawn_col_ || cv != drawn_visible_) {
+            if (drawn_row_ >= 0 && drawn_row_ < rows) region += row_rect(drawn_row_);
+            region += row_rect(cr);
+            drawn_row_ = cr;
+            drawn_col_ = cc;
+            drawn_visible_ = cv;
+        }
+        g.clear_dirty();
+        drawn_offset_ = off;
+        if (!region.isEmpty()) viewport()->update(region);
+    }
+
+    void sync_scrollbar() {
+        QScrollBar* sb = verticalScrollBar();
+        int max = pane_.emulator().grid().alt_active() ? 0 : pane_.scrollback_lines();
+        syncing_ = true;
+        sb->setRange(0, max);
+        sb->setPageStep(pane_.rows());
+        sb->setValue(max - pane_.scroll_offset());
+        syncing_ = false;
+    }
+
+    // One fill per run of cells that look alike, and one text draw per run
+    // of plain (ASCII, single-width) cells; other glyphs are placed one by
+    // one on their cells so a fallback font cannot shift the grid.
+    void paint_row(QPainter& p, int r) {
+        const term::Grid& g = pane_.emulator().grid();
+        const term::Row* row = g.view_row(r, pane_.scroll_offset());
+        int cols = pane_.cols();
+        int y = r * ch_;
+        static const term::Cell blank{};
+        auto cell = [&](int c) -> const term::Cell& {
+            return row && c < static_cast<int>(row->cells.size()) ? row->cells[static_cast<size_t>(c)] : blank;
+        };
+        int c = 0;
+        while (c < cols) {
+            const term::Cell& first = cell(c);
+            bool sel = pane_.cell_selected(r, c);
+            int end = c + 1;
+            while (end < cols) {
+                const term::Cell& x = cell(end);
+                if (x.fg != first.fg || x.bg != first.bg ||
+                    (x.attrs & ~term::AttrMarks) != (first.attrs & ~term::AttrMarks) ||
+                    pane_.cell_selected(r, end) != sel)
+                    break;
+                ++end;
+            }
+            paint_run(p, row, c, end, y, first, sel);
+            c = end;
+        }
+    }
+
+    void paint_run(QPainter& p, const term::Row* row, int c0, int c1, int y, const term::Cell& look, bool sel) {
+        QColor fg = color(look.fg, true), bg = color(look.bg, false);
+        if (look.attrs & term::AttrReverse) std::swap(fg, bg);
+        if (sel) {
+            fg = palette().color(QPalette::HighlightedText);
+            bg = palette().color(QPalette::Highlight);
+        }
+        int x0 = static_cast<int>(std::floor(c0 * cw_));
+        int x1 = static_cast<int>(std::floor(c1 * cw_));
+        p.fillRect(QRect(x0, y, x1 - x0, ch_), bg);
+        if (!row) return;
+        int n = std::min(c1, static_cast<int>(row->cells.size()));
+        bool any = false, plain = true;
+        for (int c = c0; c < n; ++c) {
+            const term::Cell& x = row->cells[static_cast<size_t>(c)];
+            if (x.ch && x.ch != U' ') any = true;
+            if (x.width != 1 || x.ch >= 0x7f || (x.attrs & term::AttrMarks)) plain = false;
+        }
+        if (!any && !(look.attrs & (term::AttrUnderline | term::AttrStrike))) return;
+        set_font(p, look.attrs);
+        p.setPen(fg);
+        if (plain) {
+            QString s;
+            s.reserve(n - c0);
+            for (int c = c0; c < n; ++c) {
+                char32_t ch = row->cells[static_cast<size_t>(c)].ch;
+                s += QLatin1Char(static_cast<char>(ch ? ch : U' '));
+            }
+            p.drawText(QPointF(c0 * cw_, y + ascent_), s);
+            return;
+        }
+        for (int c = c0; c < n; ++c) {
+            const term::Cell& x = row->cells[static_cast<size_t>(c)];
+            if (x.width == 0 || !x.ch || x.ch == U' ') continue;
+            p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
+        }
+    }
+
+    void set_font(QPainter& p, uint8_t attrs) {
+        QFont f = font_;
+        if (attrs & term::AttrBold) f.setBold(true);
+        if (attrs & term::AttrItalic) f.setItalic(true);
+        if (attrs & term::AttrUnderline) f.setUnderline(true);
+        if (attrs & term::AttrStrike) f.setStrikeOut(true);
+        p.setFont(f);
+    }
+
+    void paint_cursor(QPainter& p) {
+        if (pane_.scroll_offset() != 0 || !pane_.emulator().cursor_visible()) return;
+        int r = pane_.cursor_row(), c = pane_.cursor_col();
+        const term::Row& row = pane_.emulator().grid().row(r);
+        int w = c < static_cast<int>(row.cells.size()) && row.cells[static_cast<size_t>(c)].width == 2 ? 2 : 1;
+        QRectF box(c * cw_, r * ch_, w * cw_, ch_);
+        QColor fg = default_fg(), bg = default_bg();
+        if (!hasFocus()) {
+            p.setPen(fg);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+            return;
+        }
+        p.fillRect(box, fg);
+        if (c < static_cast<int>(row.cells.size())) {
+            const term::Cell& x = row.cells[static_cast<size_t>(c)];
+            if (x.ch && x.ch != U' ' && x.width != 0) {
+                set_font(p, x.attrs);
+                p.setPen(bg);
+                p.drawText(QPointF(c * cw_, r * ch_ + ascent_), glyph(row, c));
+            }
+        }
+    }
+
+    void key_event(QKeyEvent* e, ui::TermEvent::Type type) {
+        ui::TermEvent ev;
+        ev.type = type;
+        ev.mods = qt_mods(e->modifiers());
+        ev.key = qt_key(e->key());
+        if (e->key() == Qt::Key_Backtab) ev.mods |= ui::ModShift;
+        if (ev.key == ui::Key::None) {
+            int k = e->key();
+            if ((ev.mods & ui::ModCtrl) && k >= 0x20 && k <= 0x7e) {
+                // The key's own character, not the control code Qt made of it.
+                char ch = static_cast<char>(k);
+                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+                ev.text.assign(1, ch);
+            } else {
+                ev.text = e->text().toStdString();
+            }
+            if (ev.text.empty()) {
+                e->ignore();
+                return;
+            }
+        }
+        e->accept();
+        pane_.deliver(ev);
+    }
+
+    void mouse(QMouseEvent* e, ui::TermEvent::Type type, int button) {
+        QPointF pos = e->position();
+        ui::TermEvent ev;
+        ev.type = type;
+        ev.button = button;
+        ev.clicks = clicks_;
+        ev.mods = qt_mods(e->modifiers());
+        ev.row = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
+        ev.col = std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols());
+        pane_.deliver(ev);
+        e->accept();
+    }
+
+    ui::TermPane& pane_;
+    QTimer timer_;
+    QElapsedTimer since_flush_;
+    ui::Font applied_;
+    QFont font_;
+    qreal cw_ = 8;
+    int ch_ = 16, ascent_ = 12;
+    int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
+    bool drawn_visible_ = false;
+    bool syncing_ = false;
+    QElapsedTimer last_click_;
+    QPoint last_pos_;
+    int last_button_ = 0, clicks_ = 1;
+    int wheel_ = 0;
+};
+
+}  // namespace
+
+QWidget* make_termpane_view(ui::TermPane& pane, QWidget* parent) { return new TermView(pane, parent); }
+
+}  // namespace ui::qt

@@ -1,0 +1,376 @@
+#include "ui/term_grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace term {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c >= 0xd800 && (c < 0xe000 || c > 0x10ffff)) c = 0xfffd;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+// --- Row -------------------------------------------------------------------
+
+const std::u32string* Row::marks_at(int col) const {
+    for (auto& m : marks)
+        if (m.first == col) return &m.second;
+    return nullptr;
+}
+
+void Row::set_marks(int col, std::u32string m) {
+    for (auto& x : marks) {
+        if (x.first == col) {
+            x.second = std::move(m);
+            return;
+        }
+    }
+    marks.emplace_back(col, std::move(m));
+}
+
+void Row::drop_marks(int from, int to) {
+    std::erase_if(marks, [&](const auto& m) { return m.first >= from && m.first < to; });
+}
+
+std::string Row::text(int from, int to) const {
+    std::string s;
+    to = std::min(to, static_cast<int>(cells.size()));
+    for (int c = std::max(from, 0); c < to; ++c) {
+        const Cell& x = cells[static_cast<size_t>(c)];
+        if (x.width == 0) continue;
+        append_utf8(s, x.ch ? x.ch : U' ');
+        if (x.attrs & AttrMarks)
+            if (const auto* m = marks_at(c))
+                for (char32_t k : *m) append_utf8(s, k);
+    }
+    return s;
+}
+
+int Row::used() const {
+    int n = static_cast<int>(cells.size());
+    while (n > 0) {
+        const Cell& x = cells[static_cast<size_t>(n - 1)];
+        if (x.width != 0 && (x.ch == 0 || x.ch == U' ') && !(x.attrs & AttrMarks)) --n;
+        else break;
+    }
+    return n;
+}
+
+// --- Grid ------------------------------------------------------------------
+
+static void make_blank(Row& r, int cols, Color bg) {
+    if (static_cast<int>(r.cells.size()) == cols && bg == kDefaultColor)
+        std::fill(r.cells.begin(), r.cells.begin() + std::min(r.extent, cols), Cell{});
+    else
+        r.cells.assign(static_cast<size_t>(cols), Cell{0, kDefaultColor, bg, 1, 0});
+    r.extent = bg == kDefaultColor ? 0 : cols;
+    r.marks.clear();
+    r.wrapped = false;
+    r.dirty = true;
+}
+
+// A cell that lost the other half of its wide character becomes blank.
+static void unhalf(Row& row, int col) {
+    Cell& x = row.cells[static_cast<size_t>(col)];
+    if (x.attrs & AttrMarks) row.drop_marks(col, col + 1);
+    x.ch = 0;
+    x.width = 1;
+    x.attrs = 0;
+}
+
+Grid::Grid(int rows, int cols) : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
+    for (Buffer& b : buf_) {
+        b.rows.resize(static_cast<size_t>(rows_));
+        for (Row& r : b.rows) make_blank(r, cols_, kDefaultColor);
+    }
+}
+
+void Grid::blank_row(Row& r, Color bg) const { make_blank(r, cols_, bg); }
+
+void Grid::set_alt(bool on) {
+    int want = on ? 1 : 0;
+    if (want == alt_) return;
+    alt_ = want;
+    if (on) {
+        buf_[1].top = 0;
+        for (Row& r : buf_[1].rows) blank_row(r, kDefaultColor);
+    }
+    all_dirty_ = true;
+}
+
+void Grid::put_slow(int r, int c, const uint32_t* chars, int width, const Pen& pen) {
+    if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
+    Row& row = this->row(r);
+    Cell* cells = row.cells.data();
+    int w = width >= 2 && c + 1 < cols_ ? 2 : 1;
+    Cell& cell = cells[c];
+    if (cell.width == 0 && c > 0) unhalf(row, c - 1);
+    else if (cell.width == 2 && w == 1 && c + 1 < cols_) unhalf(row, c + 1);
+    if (cell.attrs & AttrMarks) row.drop_marks(c, c + 1);
+    cell.ch = chars[0];
+    cell.fg = pen.fg;
+    cell.bg = pen.bg;
+    cell.width = static_cast<uint8_t>(w);
+    cell.attrs = pen.attrs;
+    if (chars[0] && chars[1]) {
+        std::u32string m;
+        for (int k = 1; chars[k]; ++k) m += static_cast<char32_t>(chars[k]);
+        row.set_marks(c, std::move(m));
+        cell.attrs |= AttrMarks;
+    }
+    if (w == 2) {
+        Cell& nx = cells[c + 1];
+        if (nx.width == 2 && c + 2 < cols_) unhalf(row, c + 2);
+        if (nx.attrs & AttrMarks) row.drop_marks(c + 1, c + 2);
+        nx = Cell{0, pen.fg, pen.bg, 0, pen.attrs};
+    }
+    if (c + w > row.extent) row.extent = c + w;
+    row.dirty = true;
+}
+
+void Grid::erase(int r, int c0, int c1, Color bg) {
+    if (r < 0 || r >= rows_) return;
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, cols_);
+    if (c0 >= c1) return;
+    Row& row = this->row(r);
+    Cell* cells = row.cells.data();
+    if (cells[c0].width == 0 && c0 > 0) unhalf(row, c0 - 1);
+    if (c1 < cols_ && cells[c1].width == 0) unhalf(row, c1);
+    if (!row.marks.empty()) row.drop_marks(c0, c1);
+    std::fill(cells + c0, cells + c1, Cell{0, kDefaultColor, bg, 1, 0});
+    if (bg != kDefaultColor) row.extent = std::max(row.extent, c1);
+    else if (c1 >= row.extent) row.extent = std::min(row.extent, c0);
+    if (c1 == cols_) row.wrapped = false;
+    row.dirty = true;
+}
+
+void Grid::push_scrollback(const Row& r) {
+    Row* dst;
+    if (sb_count_ < kScrollbackRows) {
+        if (sb_.empty()) sb_.reserve(kScrollbackRows);
+        int slot = sb_head_ + sb_count_;
+        if (slot >= kScrollbackRows) slot -= kScrollbackRows;
+        if (slot >= static_cast<int>(sb_.size())) sb_.resize(static_cast<size_t>(slot) + 1);
+        dst = &sb_[static_cast<size_t>(slot)];
+        ++sb_count_;
+    } else {
+        // The oldest row leaves; its storage takes the new one.
+        dst = &sb_[static_cast<size_t>(sb_head_)];
+        if (++sb_head_ == kScrollbackRows) sb_head_ = 0;
+    }
+    int n = std::min(r.extent, static_cast<int>(r.cells.size()));
+    while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
+    dst->cells.assign(r.cells.begin(), r.cells.begin() + n);
+    dst->marks = r.marks;
+    dst->extent = n;
+    dst->wrapped = r.wrapped;
+    dst->dirty = false;
+    ++pushed_;
+}
+
+void Grid::scroll_up(int top, int bottom, int n, Color bg) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, rows_);
+    if (top >= bottom || n <= 0) return;
+    n = std::min(n, bottom - top);
+    Buffer& b = buf_[alt_];
+    bool primary = alt_ == 0;
+    if (top == 0 && bottom == rows_) {
+        for (int k = 0; k < n; ++k) {
+            Row& r0 = b.rows[static_cast<size_t>(b.top)];
+            if (primary) push_scrollback(r0);
+            blank_row(r0, bg);
+            if (++b.top == rows_) b.top = 0;
+        }
+        all_dirty_ = true;
+        return;
+    }
+    if (top == 0 && primary)
+        for (int k = 0; k < n; ++k) push_scrollback(row(k));
+    for (int i = top; i < bottom - n; ++i) std::swap(row(i), row(i + n));
+    for (int i = bottom - n; i < bottom; ++i) blank_row(row(i), bg);
+    for (int i = top; i < bottom; ++i) row(i).dirty = true;
+}
+
+void Grid::scroll_down(int top, int bottom, int n, Color bg) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, rows_);
+    if (top >= bottom || n <= 0) return;
+    n = std::min(n, bottom - top);
+    Buffer& b = buf_[alt_];
+    if (top == 0 && bottom == rows_) {
+        for (int k = 0; k < n; ++k) {
+            if (--b.top < 0) b.top = rows_ - 1;
+            blank_row(b.rows[static_cast<size_t>(b.top)], bg);
+        }
+        all_dirty_ = true;
+        return;
+    }
+    for (int i = bottom - 1; i >= top + n; --i) std::swap(row(i), row(i - n));
+    for (int i = top; i < top + n; ++i) blank_row(row(i), bg);
+    for (int i = top; i < bottom; ++i) row(i).dirty = true;
+}
+
+void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
+    // Clip both rectangles to the screen.
+    int h = r1 - r0, w = c1 - c0;
+    if (r0 < 0) { h += r0; sr0 -= r0; r0 = 0; }
+    if (sr0 < 0) { h += sr0; r0 -= sr0; sr0 = 0; }
+    if (c0 < 0) { w += c0; sc0 -= c0; c0 = 0; }
+    if (sc0 < 0) { w += sc0; c0 -= sc0; sc0 = 0; }
+    h = std::min({h, rows_ - r0, rows_ - sr0});
+    w = std::min({w, cols_ - c0, cols_ - sc0});
+    if (h <= 0 || w <= 0) return;
+    bool down = r0 > sr0;
+    for (int k = 0; k < h; ++k) {
+        int i = down ? h - 1 - k : k;
+        Row& d = row(r0 + i);
+        Row& s = row(sr0 + i);
+        std::vector<std::pair<int, std::u32string>> moved;
+        for (auto& m : s.marks)
+            if (m.first >= sc0 && m.first < sc0 + w) moved.emplace_back(m.first - sc0 + c0, m.second);
+        std::memmove(static_cast<void*>(d.cells.data() + c0), s.cells.data() + sc0,
+                     static_cast<size_t>(w) * sizeof(Cell));
+        if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
+        for (auto& m : moved) d.marks.push_back(std::move(m));
+        // Wide characters cut at either edge of the copied span.
+        Cell* cells = d.cells.data();
+        int e = c0 + w;
+        if (cells[c0].width == 0) unhalf(d, c0);
+        if (c0 > 0 && cells[c0 - 1].width == 2) unhalf(d, c0 - 1);
+        if (cells[e - 1].width == 2 && (e >= cols_ || cells[e].width != 0)) unhalf(d, e - 1);
+        if (e < cols_ && cells[e].width == 0 && cells[e - 1].width != 2) unhalf(d, e);
+        if (c0 == 0 && w == cols_) d.wrapped = s.wrapped;
+        d.extent = std::max(d.extent, c0 + w);
+        d.dirty = true;
+    }
+}
+
+void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int cursor_row, int* delta) {
+    bool primary = &b == &buf_[0];
+    std::vector<Row> lin;
+    lin.reserve(static_cast<size_t>(std::max(nrows, rows_)));
+    for (int r = 0; r < rows_; ++r) {
+        int i = b.top + r;
+        if (i >= rows_) i -= rows_;
+        lin.push_back(std::move(b.rows[static_cast<size_t>(i)]));
+    }
+    auto blank = [](const Row& r) {
+        for (const Cell& c : r.cells)
+            if (c.ch != 0 || c.width != 1) return false;
+        return true;
+    };
+    if (nrows < rows_) {
+        int excess = rows_ - nrows;
+        int keep_above = active ? cursor_row : -1;
+        while (excess > 0 && static_cast<int>(lin.size()) - 1 > keep_above && blank(lin.back())) {
+            lin.pop_back();
+            --excess;
+        }
+        if (!primary) {
+            // The alternate screen keeps no history: its application redraws.
+            while (excess > 0 && static_cast<int>(lin.size()) - 1 > keep_above) {
+                lin.pop_back();
+                --excess;
+            }
+        }
+        if (excess > 0) {
+            if (primary)
+                for (int k = 0; k < excess; ++k) push_scrollback(lin[static_cast<size_t>(k)]);
+            lin.erase(lin.begin(), lin.begin() + excess);
+            if (delta) *delta -= excess;
+        }
+    } else if (nrows > rows_) {
+        int extra = nrows - rows_;
+        int pull = primary && active ? std::min(extra, sb_count_) : 0;
+        std::vector<Row> back(static_cast<size_t>(pull));
+        for (int k = pull - 1; k >= 0; --k) {
+            int slot = sb_head_ + sb_count_ - 1;
+            if (slot >= kScrollbackRows) slot -= kScrollbackRows;
+            back[static_cast<size_t>(k)] = std::move(sb_[static_cast<size_t>(slot)]);
+            sb_[static_cast<size_t>(slot)] = Row{};
+            --sb_count_;
+            --pushed_;
+        }
+        lin.insert(lin.begin(), std::make_move_iterator(back.begin()),
+                   std::make_move_iterator(back.end()));
+        if (delta) *delta += pull;
+        while (static_cast<int>(lin.size()) < nrows) {
+            lin.emplace_back();
+            make_blank(lin.back(), ncols, kDefaultColor);
+        }
+    }
+    for (Row& r : lin) {
+        int old = static_cast<int>(r.cells.size());
+        if (old == ncols) continue;
+        r.cells.resize(static_cast<size_t>(ncols), Cell{});
+        if (old > ncols) {
+            r.drop_marks(ncols, old);
+            if (r.cells.back().width == 2) unhalf(r, ncols - 1);
+        }
+        r.extent = std::min(r.extent, ncols);
+        r.dirty = true;
+    }
+    b.rows = std::move(lin);
+    b.top = 0;
+}
+
+void Grid::resize(int rows, int cols, int cursor_row, int* row_delta) {
+    rows = std::max(rows, 1);
+    cols = std::max(cols, 1);
+    int dummy = 0;
+    if (!row_delta) row_delta = &dummy;
+    *row_delta = 0;
+    if (rows == rows_ && cols == cols_) return;
+    // The inactive screen first: the active one may move rows between the
+    // primary screen and the scrollback.
+    resize_buffer(buf_[1 - alt_], false, rows, cols, 0, nullptr);
+    resize_buffer(buf_[alt_], true, rows, cols, cursor_row, row_delta);
+    rows_ = rows;
+    cols_ = cols;
+    all_dirty_ = true;
+}
+
+void Grid::clear_screen() {
+    for (int r = 0; r < rows_; ++r) blank_row(row(r), kDefaultColor);
+    all_dirty_ = true;
+}
+
+void Grid::clear_scrollback() {
+    sb_.clear();
+    sb_.shrink_to_fit();
+    sb_head_ = sb_count_ = 0;
+    all_dirty_ = true;
+}
+
+const Row* Grid::line(long n) const {
+    if (n >= pushed_) {
+        long r = n - pushed_;
+        return r < rows_ ? &row(static_cast<int>(r)) : nullptr;
+    }
+    long i = n - (pushed_ - sb_count_);
+    if (i < 0) return nullptr;
+    return &scrollback(static_cast<int>(i));
+}
+
+void Grid::clear_dirty() {
+    all_dirty_ = false;
+    for (int r = 0; r < rows_; ++r) row(r).dirty = false;
+}
+
+}  // namespace term

@@ -1,0 +1,174 @@
+// The terminal's cell grid: the screen as a ring of rows (a line feed at the
+// bottom rotates the ring; no row is copied), a scrollback of the rows that
+// left the top, and an alternate screen without scrollback. Rows carry a wrap
+// flag, so the logical lines that auto-wrap split can be joined again, and a
+// dirty flag for the view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace term {
+
+// A colour as the application chose it: the default, one of 256 palette
+// entries, or 24-bit RGB. The top byte says which.
+using Color = uint32_t;
+constexpr Color kDefaultColor = 0;
+constexpr Color indexed_color(unsigned i) { return 0x01000000u | (i & 0xffu); }
+constexpr Color rgb_color(unsigned r, unsigned g, unsigned b) {
+    return 0x02000000u | (r & 0xffu) << 16 | (g & 0xffu) << 8 | (b & 0xffu);
+}
+constexpr bool is_default(Color c) { return (c >> 24) == 0; }
+constexpr bool is_indexed(Color c) { return (c >> 24) == 1; }
+constexpr bool is_rgb(Color c) { return (c >> 24) == 2; }
+constexpr unsigned color_index(Color c) { return c & 0xffu; }
+
+enum CellAttr : uint8_t {
+    AttrBold = 1,
+    AttrUnderline = 2,
+    AttrItalic = 4,
+    AttrReverse = 8,
+    AttrBlink = 16,
+    AttrStrike = 32,
+    AttrMarks = 128,   // the row holds combining marks for this cell
+};
+
+// What new glyphs are drawn with.
+struct Pen {
+    Color fg = kDefaultColor, bg = kDefaultColor;
+    uint8_t attrs = 0;
+};
+
+struct Cell {
+    char32_t ch = 0;   // 0: blank, never written or erased
+    Color fg = kDefaultColor, bg = kDefaultColor;
+    uint8_t width = 1;   // 2: left half of a wide character, 0: its right half
+    uint8_t attrs = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+struct Row {
+    std::vector<Cell> cells;
+    // Combining marks of the cells flagged AttrMarks, by column. Rare, so a
+    // side list keeps Cell small.
+    std::vector<std::pair<int, std::u32string>> marks;
+    // Cells from here to the end are plain blanks (default colours), so
+    // blanking or saving a row costs what was written, not the width.
+    int extent = 0;
+    bool wrapped = false;   // the line goes on in the next row (auto-wrap)
+    bool dirty = true;
+
+    const std::u32string* marks_at(int col) const;
+    void set_marks(int col, std::u32string m);
+    void drop_marks(int from, int to);   // columns [from, to)
+    // Cells [from, to) as UTF-8; continuation halves skipped, blanks as
+    // spaces. Columns past the row's end are ignored.
+    std::string text(int from, int to) const;
+    // Cells up to the last one written (blanks at the end cut).
+    int used() const;
+};
+
+class Grid {
+public:
+    static constexpr int kScrollbackRows = 10000;
+
+    Grid(int rows, int cols);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    // A row of the active screen, 0 = top.
+    Row& row(int r) {
+        Buffer& b = buf_[alt_];
+        int i = b.top + r;
+        if (i >= rows_) i -= rows_;
+        return b.rows[static_cast<size_t>(i)];
+    }
+    const Row& row(int r) const { return const_cast<Grid*>(this)->row(r); }
+
+    bool alt_active() const { return alt_ != 0; }
+    // Entering clears the alternate screen; leaving shows the primary again.
+    void set_alt(bool on);
+
+    // Glyph at (r, c): zero-terminated code points, the base then its
+    // combining marks.
+    void put(int r, int c, const uint32_t* chars, int width, const Pen& pen) {
+        // The common glyph: narrow, no marks, over a narrow cell.
+        if (r >= 0 && r < rows_ && c >= 0 && c < cols_ && width <= 1 && chars[0] && !chars[1]) {
+            Row& row = this->row(r);
+            Cell& cell = row.cells[static_cast<size_t>(c)];
+            if (cell.width == 1 && !(cell.attrs & AttrMarks)) {
+                cell = Cell{chars[0], pen.fg, pen.bg, 1, pen.attrs};
+                if (c >= row.extent) row.extent = c + 1;
+                row.dirty = true;
+                return;
+            }
+        }
+        put_slow(r, c, chars, width, pen);
+    }
+    // Blank cells [c0, c1) of row r with the given background.
+    void erase(int r, int c0, int c1, Color bg);
+    // Full-width region [top, bottom) moves up (lines leave at the top) or
+    // down by n rows; the rows coming in are blank. On the primary screen a
+    // region that starts at the top row hands its leaving rows to the
+    // scrollback; the whole screen scrolling up just rotates the ring.
+    void scroll_up(int top, int bottom, int n, Color bg);
+    void scroll_down(int top, int bottom, int n, Color bg);
+    // Cells of rows [r0, r1) and columns [c0, c1) copied from the same-sized
+    // rectangle at (sr0, sc0); overlap is allowed.
+    void move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0);
+    // New size. Shrinking drops blank rows below the cursor first, then hands
+    // the top rows to the scrollback; growing takes rows back from it. The
+    // cursor row moves by *row_delta.
+    void resize(int rows, int cols, int cursor_row, int* row_delta);
+
+    void clear_screen();   // the active screen, all blank
+    void clear_scrollback();
+
+    // Scrollback of the primary screen, 0 = oldest.
+    int scrollback_size() const { return sb_count_; }
+    const Row& scrollback(int i) const {
+        int k = sb_head_ + i;
+        if (k >= kScrollbackRows) k -= kScrollbackRows;
+        return sb_[static_cast<size_t>(k)];
+    }
+    // Rows that ever went into the scrollback: gives lines a number that
+    // stays with them while the screen scrolls (screen row r is line
+    // pushed() + r; the oldest kept line is pushed() - scrollback_size()).
+    long pushed() const { return pushed_; }
+    const Row* line(long n) const;
+    // Row r of what shows when the view is scrolled back by offset rows.
+    const Row* view_row(int r, int offset) const { return line(pushed_ - offset + r); }
+
+    // The view repaints dirty rows, or everything once rows moved.
+    bool all_dirty() const { return all_dirty_; }
+    void mark_all_dirty() { all_dirty_ = true; }
+    void clear_dirty();
+
+private:
+    struct Buffer {
+        std::vector<Row> rows;
+        int top = 0;   // ring index of screen row 0
+    };
+    void put_slow(int r, int c, const uint32_t* chars, int width, const Pen& pen);
+    void blank_row(Row& r, Color bg) const;
+    // A copy of r's written cells goes into the scrollback; r is unchanged.
+    // Copying keeps the screen rows' storage (and the cache) in place.
+    void push_scrollback(const Row& r);
+    void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
+
+    int rows_, cols_;
+    Buffer buf_[2];
+    int alt_ = 0;
+    std::vector<Row> sb_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
+    int sb_head_ = 0, sb_count_ = 0;
+    long pushed_ = 0;
+    bool all_dirty_ = true;
+};
+
+// Code point to UTF-8, appended.
+void append_utf8(std::string& out, char32_t c);
+
+}  // namespace term

@@ -1,0 +1,499 @@
+#include "ui/termpane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/pty.h"
+#include "ui/services.h"
+#include "ui/term_emulator.h"
+
+namespace ui {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+// A producer that never pauses (yes(1)) must not keep the event loop from
+// painting and taking keys: one wake-up parses at most this much.
+constexpr size_t kPumpLimit = 512 * 1024;
+constexpr int kWheelRows = 3;
+constexpr int kFlushRetryMs = 10;
+
+// Characters that end a word for double-click selection: blanks, quotes and
+// the shell's operators, so that a path or an option selects whole.
+bool word_char(char32_t c) {
+    if (c == 0 || c == U' ' || c == U'\t') return false;
+    static constexpr char32_t stops[] = U"\"'`()[]{}<>|;&";
+    for (const char32_t* p = stops; *p; ++p)
+        if (*p == c) return false;
+    return true;
+}
+
+}  // namespace
+
+struct TermPane::Impl {
+    Impl(TermPane& p, int rows, int cols) : self(p), emu(rows, cols) {}
+
+    struct Pos {
+        long line = 0;   // grid line number (term::Grid::pushed() based)
+        int col = 0;
+        auto operator<=>(const Pos&) const = default;
+    };
+
+    TermPane& self;
+    term::Emulator emu;
+    term::Pty pty;
+    int watch = -1;
+    bool exited = false;        // the shell ended; a key starts the next one
+    bool showing_only = false;  // inside ttysw_output: replies are dropped
+    int scroll = 0;
+    long seen_pushed = 0;
+    Timer flush_timer;
+    std::vector<char> buf = std::vector<char>(kReadChunk);
+
+    // Selection [start, end) in grid lines; the anchor is the unit (cell,
+    // word, line) the press was on.
+    bool sel = false, dragging = false;
+    int unit = 1;
+    Pos anchor_a, anchor_b, start, end;
+
+    const term::Grid& grid() const { return emu.grid(); }
+    long line_of(int visible_row) const { return grid().pushed() - scroll + visible_row; }
+
+    void refresh() {
+        if (self.view) self.view->refresh();
+    }
+
+    // After the emulator took output: keep a scrolled-back view on the same
+    // lines, then tell the view once.
+    void after_output() {
+        long p = grid().pushed();
+        long d = p - seen_pushed;
+        seen_pushed = p;
+        if (grid().alt_active()) scroll = 0;
+        else if (scroll > 0 && d > 0) scroll = static_cast<int>(std::min<long>(scroll + d, grid().scrollback_size()));
+        scroll = std::min(scroll, grid().scrollback_size());
+        refresh();
+    }
+
+    void stop_watch() {
+        if (watch >= 0) backend().unwatch_fd(watch);
+        watch = -1;
+    }
+
+    void shell_ended() {
+        stop_watch();
+        flush_timer.cancel();
+        pty.close();
+        exited = true;
+        showing_only = true;
+        emu.feed(exited_message, std::strlen(exited_message));
+        showing_only = false;
+    }
+
+    void write(const char* bytes, size_t len) {
+        if (!pty.running()) return;
+        pty.write(bytes, len);
+        arm_flush();
+    }
+
+    // Bytes the pty could not take wait for it; the next read also retries.
+    void arm_flush() {
+        if (!pty.pending() || flush_timer.pending()) return;
+        flush_timer.arm(kFlushRetryMs, [this] {
+            if (pty.running() && !pty.flush()) arm_flush();
+        });
+    }
+
+    // --- selection -----------------------------------------------------------
+    Pos pos_of(const TermEvent& ev) const {
+        return {line_of(std::clamp(ev.row, 0, emu.rows() - 1)), std::clamp(ev.col, 0, emu.cols())};
+    }
+
+    // The extent [a, b) of the unit at p.
+    void unit_at(Pos p, Pos& a, Pos& b) const {
+        const term::Row* row = grid().line(p.line);
+        int n = row ? static_cast<int>(row->cells.size()) : 0;
+        if (unit == 3) {
+            // The logical line: wrapped rows belong to it.
+            long first = p.line, last = p.line;
+            while (const term::Row* prev = grid().line(first - 1)) {
+                if (!prev->wrapped) break;
+                --first;
+            }
+            while (const term::Row* r = grid().line(last)) {
+                if (!r->wrapped || !grid().line(last + 1)) break;
+                ++last;
+            }
+            const term::Row* lr = grid().line(last);
+            a = {first, 0};
+            b = {last, lr ? lr->used() : 0};
+            return;
+        }
+        int c = std::min(p.col, n > 0 ? n - 1 : 0);
+        if (unit == 2 && row && c < n) {
+            auto ch = [&](int i) {
+                const term::Cell& x = row->cells[static_cast<size_t>(i)];
+                return x.width == 0 && i > 0 ? row->cells[static_cast<size_t>(i - 1)].ch : x.ch;
+            };
+            if (word_char(ch(c))) {
+                int l = c, r = c + 1;
+                while (l > 0 && word_char(ch(l - 1))) --l;
+                while (r < n && word_char(ch(r))) ++r;
+                a = {p.line, l};
+                b = {p.line, r};
+                return;
+            }
+        }
+        a = {p.line, std::min(p.col, n)};
+        b = {p.line, std::min(p.col, n) + 1};
+    }
+
+    void press(const TermEvent& ev) {
+        unit = std::clamp(ev.clicks, 1, 3);
+        Pos p = pos_of(ev);
+        unit_at(p, anchor_a, anchor_b);
+        dragging = true;
+        sel = unit > 1;
+        start = anchor_a;
+        end = anchor_b;
+        emu.grid().mark_all_dirty();
+        refresh();
+    }
+
+    void drag(const TermEvent& ev) {
+        Pos a, b;
+        unit_at(pos_of(ev), a, b);
+        if (a < anchor_a) {
+            start = a;
+            end = anchor_b;
+        } else {
+            start = anchor_a;
+            end = std::max(b, anchor_b);
+        }
+        sel = true;
+        emu.grid().mark_all_dirty();
+        refresh();
+    }
+
+    void release() {
+        dragging = false;
+        if (!sel) return;
+        std::string t = text(start, end);
+        if (t.empty()) return;
+        set_selection(t);
+    }
+
+    std::string text(Pos a, Pos b) const {
+        std::string s;
+        for (long n = a.line; n <= b.line; ++n) {
+            const term::Row* row = grid().line(n);
+            if (!row) continue;
+            int size = static_cast<int>(row->cells.size());
+            int from = n == a.line ? a.col : 0;
+            bool last = n == b.line;
+            int to = last ? std::min(b.col, size) : size;
+            if (!(row->wrapped && !last)) to = std::min(to, row->used());
+            if (to > from) s += row->text(from, to);
+            if (!last && !row->wrapped) s += '\n';
+        }
+        return s;
+    }
+
+    // --- keys ----------------------------------------------------------------
+    std::string key_bytes(const TermEvent& ev) {
+        bool shift = ev.mods & ModShift, ctrl = ev.mods & ModCtrl, alt = ev.mods & ModAlt;
+        std::string esc = alt ? "\x1b" : "";
+        switch (ev.key) {
+            case Key::None: {
+                std::string t = ev.text;
+                if (t.empty()) return {};
+                if (ctrl && t.size() == 1) {
+                    unsigned char c = static_cast<unsigned char>(t[0]);
+                    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c &= 0x1f;
+                    else switch (c) {
+                        case ' ': case '@': case '2': c = 0x00; break;
+                        case '[': case '3': c = 0x1b; break;
+                        case '\\': case '4': c = 0x1c; break;
+                        case ']': case '5': c = 0x1d; break;
+                        case '^': case '~': case '6': c = 0x1e; break;
+                        case '_': case '-': case '7': c = 0x1f; break;
+                        case '?': case '8': c = 0x7f; break;
+                        default: break;
+                    }
+                    t.assign(1, static_cast<char>(c));
+                }
+                return esc + t;
+            }
+            case Key::Return: return esc + "\r";
+            case Key::BackSpace: return esc + (ctrl ? "\x08" : "\x7f");
+            case Key::Tab: return shift ? std::string("\x1b[Z") : esc + "\t";
+            case Key::Escape: return esc + "\x1b";
+            default: break;
+        }
+        VTermKey k = VTERM_KEY_NONE;
+        switch (ev.key) {
+            case Key::Up: k = VTERM_KEY_UP; break;
+            case Key::Down: k = VTERM_KEY_DOWN; break;
+            case Key::Left: k = VTERM_KEY_LEFT; break;
+            case Key::Right: k = VTERM_KEY_RIGHT; break;
+            case Key::Home: k = VTERM_KEY_HOME; break;
+            case Key::End: k = VTERM_KEY_END; break;
+            case Key::PageUp: k = VTERM_KEY_PAGEUP; break;
+            case Key::PageDown: k = VTERM_KEY_PAGEDOWN; break;
+            case Key::Insert: k = VTERM_KEY_INS; break;
+            case Key::Delete: k = VTERM_KEY_DEL; break;
+            default:
+                if (ev.key >= Key::F1 && ev.key <= Key::F12)
+                    k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(static_cast<int>(ev.key) - static_cast<int>(Key::F1) + 1));
+                break;
+        }
+        if (k == VTERM_KEY_NONE) return {};
+        unsigned m = (shift ? VTERM_MOD_SHIFT : 0) | (ctrl ? VTERM_MOD_CTRL : 0) | (alt ? VTERM_MOD_ALT : 0);
+        return emu.key(k, static_cast<VTermModifier>(m));
+    }
+
+    // The primary selection typed into the shell. Line ends go as Return
+    // does; inside a bracketed paste the closing bracket cannot appear, so
+    // pasted text cannot end the paste early and run as typed commands.
+    void paste(std::string t) {
+        if (t.empty()) return;
+        std::string s;
+        s.reserve(t.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') continue;
+            s += t[i] == '\n' ? '\r' : t[i];
+        }
+        std::string open = emu.paste_start();
+        if (!open.empty()) {
+            static const std::string close_mark = "\x1b[201~";
+            for (size_t at; (at = s.find(close_mark)) != std::string::npos;) s.erase(at, close_mark.size());
+            s = open + s + emu.paste_end();
+        }
+        write(s.data(), s.size());
+    }
+};
+
+TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, cols)) {
+    d_->emu.on_reply = [this](const char* p, size_t n) {
+        if (!d_->showing_only) d_->write(p, n);
+    };
+    d_->emu.on_bell = [this] { backend().bell(window()); };
+}
+
+TermPane::~TermPane() {
+    d_->stop_watch();
+    d_->pty.close();
+}
+
+bool TermPane::start_shell(const std::string& shell) {
+    shell_ = shell;
+    d_->stop_watch();
+    d_->flush_timer.cancel();
+    d_->pty.close();
+    std::string err;
+    if (!d_->pty.start(shell, rows(), cols(), &err)) {
+        d_->exited = true;
+        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        return false;
+    }
+    d_->exited = false;
+    Impl* d = d_.get();
+    d_->watch = backend().watch_fd(d_->pty.fd(), [d] { d->self.pump(); });
+    return true;
+}
+
+bool TermPane::shell_running() const { return d_->pty.running(); }
+pid_t TermPane::shell_pid() const { return d_->pty.pid(); }
+
+void TermPane::ttysw_input(const char* bytes, size_t len) { d_->write(bytes, len); }
+
+void TermPane::ttysw_output(const char* bytes, size_t len) {
+    d_->showing_only = true;
+    d_->emu.feed(bytes, len);
+    d_->showing_only = false;
+    d_->after_output();
+}
+
+size_t TermPane::pump() {
+    if (!d_->pty.running()) return 0;
+    d_->pty.flush();
+    size_t total = 0;
+    bool ended = false;
+    while (total < kPumpLimit) {
+        long n = d_->pty.read(d_->buf.data(), d_->buf.size());
+        if (n > 0) {
+            d_->emu.feed(d_->buf.data(), static_cast<size_t>(n));
+            total += static_cast<size_t>(n);
+        } else {
+            ended = n < 0;
+            break;
+        }
+    }
+    if (ended) d_->shell_ended();
+    if (total > 0 || ended) d_->after_output();
+    return total;
+}
+
+// --- events --------------------------------------------------------------------
+
+void TermPane::set_event_proc(EventProc p) { own_proc_ = std::move(p); }
+void TermPane::interpose(EventProc p) { interposed_ = std::move(p); }
+
+void TermPane::deliver(const TermEvent& ev) {
+    if (ev.type == TermEvent::KeyDown && d_->exited && !shell_running() && !shell_.empty()) {
+        start_shell(shell_);
+        return;
+    }
+    if (interposed_) interposed_(*this, ev);
+    else next_event(ev);
+}
+
+void TermPane::next_event(const TermEvent& ev) {
+    if (own_proc_) own_proc_(*this, ev);
+    else default_event(ev);
+}
+
+void TermPane::default_event(const TermEvent& ev) {
+    switch (ev.type) {
+        case TermEvent::KeyDown: {
+            if ((ev.mods & ModShift) && (ev.key == Key::PageUp || ev.key == Key::PageDown)) {
+                int page = std::max(1, rows() / 2);
+                scroll_view(ev.key == Key::PageUp ? page : -page);
+                return;
+            }
+            std::string b = d_->key_bytes(ev);
+            if (b.empty()) return;
+            if (d_->scroll) scroll_view(-d_->scroll);
+            ttysw_input(b);
+            return;
+        }
+        case TermEvent::ButtonDown:
+            if (ev.button == 1) d_->press(ev);
+            else if (ev.button == 2) d_->paste(selection());
+            return;
+        case TermEvent::Motion:
+            if (d_->dragging) d_->drag(ev);
+            return;
+        case TermEvent::ButtonUp:
+            if (ev.button == 1 && d_->dragging) d_->release();
+            return;
+        case TermEvent::Wheel:
+            scroll_view(ev.text == "-" ? -kWheelRows : kWheelRows);
+            return;
+        case TermEvent::KeyUp:
+            return;
+    }
+}
+
+// --- screen ----------------------------------------------------------------------
+
+int TermPane::rows() const { return d_->emu.rows(); }
+int TermPane::cols() const { return d_->emu.cols(); }
+
+void TermPane::resize(int rows, int cols) {
+    d_->emu.resize(rows, cols);
+    d_->pty.set_size(d_->emu.rows(), d_->emu.cols());
+    d_->seen_pushed = d_->grid().pushed();
+    d_->scroll = std::min(d_->scroll, d_->grid().scrollback_size());
+    d_->refresh();
+}
+
+std::string TermPane::row_text(int row) const {
+    const term::Row* r = d_->grid().view_row(row, d_->scroll);
+    return r ? r->text(0, r->used()) : std::string();
+}
+
+std::string TermPane::screen_text() const {
+    std::string s;
+    for (int r = 0; r < rows(); ++r) {
+        if (r) s += '\n';
+        s += row_text(r);
+    }
+    return s;
+}
+
+int TermPane::cursor_row() const { return d_->emu.cursor_row(); }
+int TermPane::cursor_col() const { return d_->emu.cursor_col(); }
+
+std::string TermPane::line_to_cursor() const {
+    const term::Grid& g = d_->grid();
+    long cur = g.pushed() + d_->emu.cursor_row();
+    int ccol = d_->emu.cursor_past_edge() ? cols() : d_->emu.cursor_col();
+    long first = cur;
+    // The alternate screen has no history to continue into.
+    long floor = g.alt_active() ? g.pushed() : g.pushed() - g.scrollback_size();
+    while (first > floor) {
+        const term::Row* prev = g.line(first - 1);
+        if (!prev || !prev->wrapped) break;
+        --first;
+    }
+    std::string s;
+    for (long n = first; n < cur; ++n) {
+        const term::Row* r = g.line(n);
+        // A wide character that did not fit left the row's last cell empty.
+        int hi = static_cast<int>(r->cells.size());
+        while (hi > 0 && r->cells[static_cast<size_t>(hi - 1)].ch == 0 &&
+               r->cells[static_cast<size_t>(hi - 1)].width == 1)
+            --hi;
+        s += r->text(0, hi);
+    }
+    if (const term::Row* r = g.line(cur)) s += r->text(0, ccol);
+    return s;
+}
+
+void TermPane::clear_display() {
+    d_->emu.clear_screen();
+    d_->sel = false;
+    d_->scroll = 0;
+    d_->refresh();
+}
+
+void TermPane::clear_scrollback() {
+    d_->emu.clear_scrollback();
+    d_->sel = false;
+    d_->scroll = 0;
+    d_->refresh();
+}
+
+int TermPane::scrollback_lines() const { return d_->grid().scrollback_size(); }
+
+std::string TermPane::selected_text() const {
+    if (!d_->sel || !(d_->start < d_->end)) return {};
+    return d_->text(d_->start, d_->end);
+}
+
+bool TermPane::cell_selected(int row, int col) const {
+    if (!d_->sel) return false;
+    Impl::Pos p{d_->line_of(row), col};
+    return d_->start <= p && p < d_->end;
+}
+
+void TermPane::clear_selection() {
+    if (!d_->sel) return;
+    d_->sel = false;
+    d_->emu.grid().mark_all_dirty();
+    d_->refresh();
+}
+
+void TermPane::collapse_selection() {
+    if (!d_->sel) return;
+    d_->start = d_->end;
+    d_->emu.grid().mark_all_dirty();
+    d_->refresh();
+}
+
+int TermPane::scroll_offset() const { return d_->scroll; }
+
+void TermPane::scroll_view(int delta_rows) {
+    int max = d_->grid().alt_active() ? 0 : d_->grid().scrollback_size();
+    int s = std::clamp(d_->scroll + delta_rows, 0, max);
+    if (s == d_->scroll) return;
+    d_->scroll = s;
+    d_->emu.grid().mark_all_dirty();
+    d_->refresh();
+}
+
+term::Emulator& TermPane::emulator() { return d_->emu; }
+const term::Emulator& TermPane::emulator() const { return d_->emu; }
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+#include "ui/windows/file_status.h"
+
+#include "filelist/file_status.h"
+
+FileStatus::FileStatus(ui::Window* owner) : ui::Window("File Status", 669, 366, owner) {
+    resizable = false;
+    add(name_label, nullptr, 10, 10);
+    add(type_label, nullptr, 10, 35);
+    add(owner_label, nullptr, 10, 60);
+    add(group_label, nullptr, 10, 85);
+    add(size_label, nullptr, 10, 110);
+    add(read_header, nullptr, 100, 145);
+    add(write_header, nullptr, 140, 145);
+    add(execute_header, nullptr, 180, 145);
+    add(owner_row, nullptr, 10, 165);
+    add(accessed_label, nullptr, 300, 170);
+    add(group_row, nullptr, 10, 195);
+    add(modified_label, nullptr, 300, 200);
+    add(world_row, nullptr, 10, 225);
+    add(changed_label, nullptr, 300, 230);
+    add(file_system, nullptr, 10, 265);
+    add(set_current, nullptr, 300, 265);
+    add(set_selected, nullptr, 420, 265);
+    add(file_name, nullptr, 10, 305);
+    set_current.notify = [this](ui::Button&) { plexa::Set_permissions(*this); };
+}

@@ -1,0 +1,350 @@
+// The emulator and grid without a shell: output replayed into a pane
+// (ttysw_output) and compared with the screen a terminal shows for it.
+// Every replay runs twice, in one piece and a byte at a time, so state that
+// spans reads (escape sequences, UTF-8, pending wraps) is covered too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "ui/term_emulator.h"
+#include "ui/termpane.h"
+
+namespace {
+
+using term::Cell;
+
+struct CellCheck {
+    int row, col;
+    char32_t ch;
+    term::Color fg, bg;
+    uint8_t attrs;
+    uint8_t width = 1;
+};
+
+struct Replay {
+    const char* name;
+    int rows, cols;
+    std::string input;   // bytes, or "@file" under tests/data/term
+    std::vector<std::string> screen;   // top rows; the rest are blank
+    int cur_row, cur_col;
+    std::string line;    // line_to_cursor()
+    int scrollback = 0;
+    std::vector<CellCheck> cells = {};
+};
+
+std::string input_of(const Replay& r) {
+    if (!r.input.empty() && r.input[0] == '@')
+        return plexa_test::read_file(std::string(PLEXA_TEST_DATA) + "/term/" + r.input.substr(1));
+    return r.input;
+}
+
+const std::vector<Replay>& replays() {
+    using term::indexed_color;
+    using term::rgb_color;
+    static const std::vector<Replay> cases = {
+        {"auto-wrap joins the logical line", 3, 10, "abcdefghijklmno", {"abcdefghij", "klmno"}, 1, 5,
+         "abcdefghijklmno"},
+        {"a full row ended by CR LF is no wrap", 3, 10, "0123456789\r\nab", {"0123456789", "ab"}, 1, 2, "ab"},
+        {"a wrapped line reaches into the scrollback", 2, 5, "abcdefghijklm", {"fghij", "klm"}, 1, 3,
+         "abcdefghijklm", 1},
+        {"cursor past the last column", 2, 5, "$ abc", {"$ abc"}, 0, 4, "$ abc"},
+        {"a wide character that does not fit wraps whole", 2, 5, "abcd\xe4\xb8\xad", {"abcd", "\xe4\xb8\xad"}, 1, 2,
+         "abcd\xe4\xb8\xad", 0, {{1, 0, U'\u4e2d', 0, 0, 0, 2}, {1, 1, 0, 0, 0, 0, 0}}},
+        {"combining marks stay on their base", 1, 10, "e\xcc\x81" "a\xcc\x8a\xcc\x81z", {"e\xcc\x81" "a\xcc\x8a\xcc\x81z"}, 0,
+         3, "e\xcc\x81" "a\xcc\x8a\xcc\x81z"},
+        {"overwriting half of a wide character blanks the other half", 1, 6, "\xe4\xb8\xad\xe6\x96\x87\033[2Gx",
+         {" x\xe6\x96\x87"}, 0, 2, " x", 0, {{0, 0, 0, 0, 0, 0, 1}, {0, 1, U'x', 0, 0, 0, 1}, {0, 2, U'\u6587', 0, 0, 0, 2}}},
+        {"colours and attributes", 1, 10,
+         "\033[1;4;3;7;38;5;196;48;2;1;2;3mA\033[0;31mB\033[39;42mC\033[m\033[38;2;10;20;30mD\033[0;95mE",
+         {"ABCDE"}, 0, 5, "ABCDE", 0,
+         {{0, 0, U'A', indexed_color(196), rgb_color(1, 2, 3),
+           term::AttrBold | term::AttrUnderline | term::AttrItalic | term::AttrReverse},
+          {0, 1, U'B', indexed_color(1), 0, 0},
+          {0, 2, U'C', 0, indexed_color(2), 0},
+          {0, 3, U'D', rgb_color(10, 20, 30), 0, 0},
+          {0, 4, U'E', indexed_color(13), 0, 0}}},
+        {"erase uses the current background", 2, 4, "\033[44m\033[2J\033[m\033[Hx",
+         {"x"}, 0, 1, "x", 0, {{0, 1, 0, 0, indexed_color(4), 0}, {1, 3, 0, 0, indexed_color(4), 0}}},
+        // Region rows 2-4: a line feed at its bottom and a reverse index at
+        // its top move only the region; nothing reaches the scrollback.
+        {"scroll region", 5, 10, "1\r\n2\r\n3\r\n4\r\n5\033[2;4r\033[4;1H\nx\033[2;1H\033My",
+         {"1", "y", "3", "4", "5"}, 1, 1, "y", 0},
+        // A region at the top with a status row below it: lines leaving the
+        // region go to the scrollback, the status row stays.
+        {"scroll region under the top keeps the status row", 4, 10, "a\r\nb\r\nc\r\nS\033[1;3r\033[3;1H\nd",
+         {"b", "c", "d", "S"}, 2, 1, "d", 1},
+        {"insert and delete characters", 1, 10, "abcdef\033[3G\033[2@XY\033[6G\033[P", {"abXYcef"}, 0, 5, "abXYc"},
+        {"insert and delete lines", 4, 5, "a\r\nb\r\nc\r\nd\033[2;1H\033[L\033[4;1H\033[M", {"a", "", "b"}, 3, 0, "", 0},
+        // less on a 10x40 pty between two printf calls: alternate screen,
+        // cursor keys mode, title stack requests, reverse video.
+        {"alternate screen (less) restores the screen", 10, 40, "@less.rec", {"before 1", "before 2", "after"}, 3, 0,
+         "", 0},
+        // vim -u NONE, then :q. It also asks for the cursor position,
+        // the secondary attributes and the colours on the way.
+        {"alternate screen (vim) restores the screen", 10, 40, "@vim.rec", {"before 1", "after"}, 2, 0, "", 0},
+    };
+    return cases;
+}
+
+void check(ui::TermPane& pane, const Replay& r, const char* how) {
+    SCOPED_TRACE(std::string(r.name) + " (" + how + ")");
+    for (int row = 0; row < r.rows; ++row) {
+        std::string want = row < static_cast<int>(r.screen.size()) ? r.screen[static_cast<size_t>(row)] : "";
+        EXPECT_EQ(pane.row_text(row), want) << "row " << row;
+    }
+    EXPECT_EQ(pane.cursor_row(), r.cur_row);
+    EXPECT_EQ(pane.cursor_col(), r.cur_col);
+    EXPECT_EQ(pane.line_to_cursor(), r.line);
+    EXPECT_EQ(pane.scrollback_lines(), r.scrollback);
+    const term::Grid& g = pane.emulator().grid();
+    for (const CellCheck& c : r.cells) {
+        const Cell& x = g.row(c.row).cells[static_cast<size_t>(c.col)];
+        EXPECT_EQ(x.ch, c.ch) << "cell " << c.row << "," << c.col;
+        EXPECT_EQ(x.fg, c.fg) << "cell " << c.row << "," << c.col;
+        EXPECT_EQ(x.bg, c.bg) << "cell " << c.row << "," << c.col;
+        EXPECT_EQ(x.attrs, c.attrs) << "cell " << c.row << "," << c.col;
+        EXPECT_EQ(x.width, c.width) << "cell " << c.row << "," << c.col;
+    }
+}
+
+TEST(TermReplay, ScreensMatchWholeAndByteByByte) {
+    for (const Replay& r : replays()) {
+        std::string in = input_of(r);
+        ASSERT_FALSE(in.empty()) << r.name;
+        {
+            ui::TermPane pane(r.rows, r.cols);
+            pane.ttysw_output(in);
+            check(pane, r, "whole");
+        }
+        {
+            ui::TermPane pane(r.rows, r.cols);
+            for (char c : in) pane.ttysw_output(&c, 1);
+            check(pane, r, "byte by byte");
+        }
+    }
+}
+
+TEST(TermReplay, ScrollbackKeepsTheNewestTenThousandRows) {
+    ui::TermPane pane(5, 20);
+    std::string out;
+    for (int i = 0; i < 12005; ++i) out += "line " + std::to_string(i) + "\r\n";
+    pane.ttysw_output(out);
+    ASSERT_EQ(term::Grid::kScrollbackRows, 10000);
+    EXPECT_EQ(pane.scrollback_lines(), 10000);
+    EXPECT_EQ(pane.row_text(0), "line 12001");
+    EXPECT_EQ(pane.row_text(3), "line 12004");
+    EXPECT_EQ(pane.row_text(4), "");
+
+    pane.scroll_view(20000);   // clamped to the oldest row kept
+    EXPECT_EQ(pane.scroll_offset(), 10000);
+    EXPECT_EQ(pane.row_text(0), "line 2001");
+    EXPECT_EQ(pane.row_text(4), "line 2005");
+
+    // Scrolled back, the view stays on the same lines while output goes on.
+    pane.scroll_view(-9990);
+    std::string top = pane.row_text(0);
+    pane.ttysw_output("more\r\nand more\r\n");
+    EXPECT_EQ(pane.row_text(0), top);
+    EXPECT_EQ(pane.scroll_offset(), 12);
+    pane.scroll_view(-100);
+    EXPECT_EQ(pane.row_text(2), "more");
+}
+
+TEST(TermReplay, ClearDisplayAndScrollback) {
+    ui::TermPane pane(3, 10);
+    pane.ttysw_output("1\r\n2\r\n3\r\n4\r\n5");
+    ASSERT_EQ(pane.scrollback_lines(), 2);
+    pane.clear_display();
+    EXPECT_EQ(pane.screen_text(), "\n\n");
+    EXPECT_EQ(pane.cursor_row(), 0);
+    EXPECT_EQ(pane.cursor_col(), 0);
+    EXPECT_EQ(pane.scrollback_lines(), 2);
+    pane.ttysw_output("z");
+    EXPECT_EQ(pane.row_text(0), "z");
+    pane.clear_scrollback();
+    EXPECT_EQ(pane.scrollback_lines(), 0);
+    pane.scroll_view(5);
+    EXPECT_EQ(pane.scroll_offset(), 0);
+    EXPECT_EQ(pane.row_text(0), "z");
+}
+
+TEST(TermReplay, ResizeKeepsContentAndClampsTheCursor) {
+    ui::TermPane pane(5, 10);
+    pane.ttysw_output("a\r\nb\r\nc\r\nd\r\neeeeeeeeee");
+    // Shrinking: rows above the cursor go to the scrollback.
+    pane.resize(3, 5);
+    EXPECT_EQ(pane.screen_text(), "c\nd\neeeee");
+    EXPECT_EQ(pane.scrollback_lines(), 2);
+    EXPECT_EQ(pane.cursor_row(), 2);
+    EXPECT_EQ(pane.cursor_col(), 4);
+    // Growing takes them back.
+    pane.resize(5, 10);
+    EXPECT_EQ(pane.screen_text(), "a\nb\nc\nd\neeeee");
+    EXPECT_EQ(pane.scrollback_lines(), 0);
+    EXPECT_EQ(pane.cursor_row(), 4);
+
+    // Blank rows below the cursor go first.
+    ui::TermPane top(24, 80);
+    top.ttysw_output("x");
+    top.resize(4, 80);
+    EXPECT_EQ(top.row_text(0), "x");
+    EXPECT_EQ(top.scrollback_lines(), 0);
+
+    // A wide character cut by the new edge, and sizes out of range.
+    ui::TermPane wide(2, 6);
+    wide.ttysw_output("abcd\xe4\xb8\xad");
+    wide.resize(2, 5);
+    EXPECT_EQ(wide.row_text(0), "abcd");
+    wide.resize(0, 0);
+    EXPECT_EQ(wide.rows(), 1);
+    EXPECT_EQ(wide.cols(), 2);
+    wide.resize(100000, 100000);
+    EXPECT_EQ(wide.rows(), term::Emulator::kMaxRows);
+    EXPECT_EQ(wide.cols(), term::Emulator::kMaxCols);
+    wide.ttysw_output("\033[9999;9999Hq");
+    EXPECT_EQ(wide.cursor_row(), wide.rows() - 1);
+}
+
+TEST(TermReplay, AlternateScreenHasNoScrollback) {
+    ui::TermPane pane(3, 10);
+    pane.ttysw_output("keep\r\n\033[?1049h");
+    for (int i = 0; i < 20; ++i) pane.ttysw_output("alt " + std::to_string(i) + "\r\n");
+    EXPECT_EQ(pane.scrollback_lines(), 0);
+    pane.scroll_view(3);
+    EXPECT_EQ(pane.scroll_offset(), 0);
+    pane.ttysw_output("\033[?1049l");
+    EXPECT_EQ(pane.row_text(0), "keep");
+    EXPECT_EQ(pane.cursor_row(), 1);
+}
+
+// --- replies -----------------------------------------------------------------
+
+struct Query {
+    const char* what;
+    std::string input;
+    std::string reply;
+};
+
+TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
+    static const std::vector<Query> queries = {
+        {"device attributes", "\033[c", "\033[?1;2c"},
+        {"secondary attributes", "\033[>c", "\033[>0;100;0c"},
+        {"cursor position", "\033[2;3H\033[6n", "\033[2;3R"},
+        {"status", "\033[5n", "\033[0n"},
+        {"title report", "\033]2;PWNED\007\033[21t", ""},
+        {"icon report", "\033]1;PWNED\007\033[20t", ""},
+        {"window reports", "\033[14t\033[18t\033[19t", ""},
+        {"DECRQSS with a payload", "\033P$qPWNED\033\\", "\033P0$r\033\\"},
+        {"DECRQSS of the pen", "\033P$qm\033\\", "\033P1$rm\033\\"},
+        {"clipboard read", "\033]52;c;?\007", ""},
+        {"clipboard read, ST form", "\033]52;p;?\033\\", ""},
+        {"colour queries", "\033]10;?\007\033]11;?\007\033]4;1;?\007", ""},
+        {"termcap query", "\033P+q544e\033\\", ""},
+        {"unknown DCS", "\033PzzPWNED\033\\", ""},
+    };
+    for (const Query& q : queries) {
+        SCOPED_TRACE(q.what);
+        term::Emulator e(5, 20);
+        std::string got;
+        e.on_reply = [&](const char* p, size_t n) { got.append(p, n); };
+        e.feed(q.input.data(), q.input.size());
+        EXPECT_EQ(got, q.reply);
+        EXPECT_EQ(got.find("PWNED"), std::string::npos);
+        for (char c : got) EXPECT_TRUE(c == '\033' || static_cast<unsigned char>(c) >= 0x20);
+    }
+}
+
+TEST(TermSafety, FilterPassesOnlyNumericReports) {
+    static const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\033[?1;2c", "\033[?1;2c"},
+        {"\033[12;40R\033[0n", "\033[12;40R\033[0n"},
+        {"\033P1$r0;1m\033\\", "\033P1$r0;1m\033\\"},
+        {"\033P1$r2 q\033\\", "\033P1$r2 q\033\\"},
+        {"\033P0$r\033\\", "\033P0$r\033\\"},
+        {"\033P0$rPWNED\033\\", ""},           // an echoed payload
+        {"\033P1$rPWNEDm\033\\", ""},
+        {"\033]l PWNED\033\\", ""},            // a title report
+        {"\033[1;1R\033]lPWNED\033\\", "\033[1;1R"},
+        {"\x9b?1;2c", "\033[?1;2c"},           // eight-bit introducer
+        {"\033[1;\nR", ""},                    // a control inside
+        {"\033[1;1", ""},                      // unfinished
+        {"PWNED", ""},
+    };
+    for (auto& [raw, want] : cases) EXPECT_EQ(term::Emulator::filter_replies(raw), want) << raw;
+}
+
+TEST(TermSafety, ShownTextNeverAnswersTheShell) {
+    // ttysw_output is display only: a query in it must not type a reply.
+    ui::TermPane pane(5, 20);
+    pane.ttysw_output("\033[6n\033[c");
+    EXPECT_EQ(pane.row_text(0), "");
+}
+
+// --- selection -----------------------------------------------------------------
+
+ui::TermEvent mouse(ui::TermEvent::Type t, int row, int col, int clicks = 1, int button = 1) {
+    ui::TermEvent ev;
+    ev.type = t;
+    ev.button = button;
+    ev.row = row;
+    ev.col = col;
+    ev.clicks = clicks;
+    return ev;
+}
+
+TEST(TermSelection, ClicksAndDragsSelectAndSetThePrimarySelection) {
+    using E = ui::TermEvent;
+    struct Case {
+        const char* what;
+        std::vector<E> events;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"double click selects a path", {mouse(E::ButtonDown, 0, 10, 2), mouse(E::ButtonUp, 0, 10, 2)},
+         "/usr/lib/x.so"},
+        {"triple click selects the line", {mouse(E::ButtonDown, 0, 3, 3), mouse(E::ButtonUp, 0, 3, 3)},
+         "ls -l /usr/lib/x.so 'a b'"},
+        {"triple click on a wrapped row selects the logical line",
+         {mouse(E::ButtonDown, 3, 1, 3), mouse(E::ButtonUp, 3, 1, 3)}, "wrapped line goes on and on and on"},
+        {"drag across rows", {mouse(E::ButtonDown, 0, 6), mouse(E::Motion, 1, 2), mouse(E::ButtonUp, 1, 2)},
+         "/usr/lib/x.so 'a b'\nsec"},
+        {"drag backwards", {mouse(E::ButtonDown, 1, 5), mouse(E::Motion, 0, 20), mouse(E::ButtonUp, 0, 20)},
+         "'a b'\nsecond"},
+        {"drag by words", {mouse(E::ButtonDown, 0, 1, 2), mouse(E::Motion, 0, 7, 2), mouse(E::ButtonUp, 0, 7, 2)},
+         "ls -l /usr/lib/x.so"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::TermPane pane(5, 30);
+        pane.ttysw_output("ls -l /usr/lib/x.so 'a b'\r\nsecond line\r\nwrapped line goes on and on and on");
+        ui::set_selection("before");
+        for (const E& ev : c.events) pane.deliver(ev);
+        EXPECT_EQ(pane.selected_text(), c.text);
+        EXPECT_EQ(ui::selection(), c.text);
+    }
+}
+
+TEST(TermSelection, ClickWithoutDragKeepsThePrimaryAndCollapseEmpties) {
+    using E = ui::TermEvent;
+    ui::TermPane pane(2, 20);
+    pane.ttysw_output("one two");
+    ui::set_selection("before");
+    pane.deliver(mouse(E::ButtonDown, 0, 1));
+    pane.deliver(mouse(E::ButtonUp, 0, 1));
+    EXPECT_EQ(pane.selected_text(), "");
+    EXPECT_EQ(ui::selection(), "before");
+
+    pane.deliver(mouse(E::ButtonDown, 0, 5, 2));
+    pane.deliver(mouse(E::ButtonUp, 0, 5, 2));
+    EXPECT_EQ(pane.selected_text(), "two");
+    EXPECT_TRUE(pane.cell_selected(0, 4));
+    EXPECT_FALSE(pane.cell_selected(0, 3));
+    pane.collapse_selection();
+    EXPECT_EQ(pane.selected_text(), "");
+    EXPECT_FALSE(pane.cell_selected(0, 4));
+    EXPECT_EQ(ui::selection(), "two");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The terminal pane with real programs in a real pty: a login bash in a
+// temporary HOME, and cat -vT on a raw tty to see the bytes keys become.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+#include "ui/termpane.h"
+
+namespace {
+
+bool wait_for(const std::function<bool()>& pred) { return plexa_test::headless().wait_for(pred, 20000); }
+
+bool shows(const ui::TermPane& pane, const std::string& row) {
+    for (int r = 0; r < pane.rows(); ++r)
+        if (pane.row_text(r) == row) return true;
+    return false;
+}
+
+bool gone(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+
+ui::TermEvent key(ui::Key k, unsigned mods = 0, std::string text = {}) {
+    ui::TermEvent ev;
+    ev.type = ui::TermEvent::KeyDown;
+    ev.key = k;
+    ev.mods = mods;
+    ev.text = std::move(text);
+    return ev;
+}
+
+// A login bash reads the profile files, which set PS1 whatever the
+// environment says, so the prompt is written into the temporary ones.
+class TermShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home.write(".bash_profile", "PS1='$ '\nunset PROMPT_COMMAND\n");
+        home.write(".bashrc", "");
+        const char* h = std::getenv("HOME");
+        old_home = h ? h : "";
+        setenv("HOME", home.path().c_str(), 1);
+    }
+    void TearDown() override { setenv("HOME", old_home.c_str(), 1); }
+
+    void start(ui::TermPane& pane) {
+        ASSERT_TRUE(pane.start_shell("/bin/bash"));
+        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ "; })) << pane.screen_text();
+    }
+
+    plexa_test::TempDir home;
+    std::string old_home;
+};
+
+TEST_F(TermShell, TypedCommandRunsAndTheLogicalLineSpansWrappedRows) {
+    ui::TermPane pane(24, 40);
+    start(pane);
+    pane.ttysw_input("echo hi\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "hi") && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+
+    // Lines that end short of, at and past the right edge (40 columns).
+    for (int len : {38, 40, 41, 80, 67}) {
+        SCOPED_TRACE(len);
+        std::string typed = "echo " + std::string(static_cast<size_t>(len - 7), 'x');
+        pane.ttysw_input("\x15");   // Ctrl-U: readline drops the line
+        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ "; })) << pane.screen_text();
+        pane.ttysw_input(typed);
+        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed; })) << pane.screen_text();
+    }
+    std::string typed = "echo " + std::string(60, 'x');
+
+    // The middle button types the primary selection at the cursor.
+    ui::set_selection(" yz");
+    ui::TermEvent mid;
+    mid.type = ui::TermEvent::ButtonDown;
+    mid.button = 2;
+    pane.deliver(mid);
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed + " yz"; })) << pane.screen_text();
+}
+
+TEST_F(TermShell, ResizeReachesTheTty) {
+    ui::TermPane pane(24, 80);
+    start(pane);
+    pane.resize(20, 50);
+    pane.ttysw_input("stty size\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "20 50"); })) << pane.screen_text();
+    pane.resize(15, 70);
+    pane.ttysw_input("stty size\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "15 70"); })) << pane.screen_text();
+}
+
+TEST_F(TermShell, ShellExitShowsTheMessageAndAKeyStartsANewShell) {
+    pid_t second = -1;
+    {
+        ui::TermPane pane(24, 80);
+        start(pane);
+        pid_t first = pane.shell_pid();
+        pane.ttysw_input("exit\n");
+        ASSERT_TRUE(wait_for([&] {
+            return !pane.shell_running() && shows(pane, "[Shell exited. Press a key to start a new shell.]");
+        })) << pane.screen_text();
+        EXPECT_TRUE(gone(first));   // reaped: no zombie left
+
+        // The key starts the shell and is not typed into it.
+        pane.deliver(key(ui::Key::None, 0, "q"));
+        ASSERT_TRUE(pane.shell_running());
+        second = pane.shell_pid();
+        EXPECT_NE(second, first);
+        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ "; })) << pane.screen_text();
+        EXPECT_EQ(pane.shell_path(), "/bin/bash");
+    }
+    EXPECT_TRUE(gone(second));   // the pane's end hung up and reaped it
+}
+
+TEST_F(TermShell, TheShellInheritsNoOtherDescriptor) {
+    int fd = open("/dev/null", O_RDONLY);   // no close-on-exec
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(dup2(fd, 57), 57);
+    close(fd);
+    ui::TermPane pane(24, 80);
+    start(pane);
+    pane.ttysw_input("[ -e /proc/$$/fd/57 ] && echo LEAK || echo CLEAN\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "CLEAN") || shows(pane, "LEAK"); })) << pane.screen_text();
+    EXPECT_TRUE(shows(pane, "CLEAN"));
+    close(57);
+}
+
+// --- keys ------------------------------------------------------------------
+
+struct KeyCase {
+    const char* what;
+    std::string modes;   // shown first, as an application would set them
+    ui::TermEvent ev;
+    std::string seen;    // what cat -vT prints for the bytes
+};
+
+ui::TermEvent middle_button() {
+    ui::TermEvent ev;
+    ev.type = ui::TermEvent::ButtonDown;
+    ev.button = 2;
+    return ev;
+}
+
+TEST(TermKeys, KeysBecomeXtermBytes) {
+    using ui::Key;
+    plexa_test::TempDir dir;
+    dir.write("keys", "#!/bin/sh\nstty raw -echo\nprintf 'ready\\r\\n'\nexec cat -vT\n");
+    chmod(dir.file("keys").c_str(), 0755);
+    ui::TermPane pane(5, 60);
+    ASSERT_TRUE(pane.start_shell(dir.file("keys")));
+    ASSERT_TRUE(wait_for([&] { return pane.row_text(0) == "ready"; })) << pane.screen_text();
+
+    const std::vector<KeyCase> cases = {
+        {"arrow", "", key(Key::Up), "^[[A"},
+        {"arrow in cursor keys mode", "\033[?1h", key(Key::Up), "^[OA"},
+        {"home in cursor keys mode", "\033[?1h", key(Key::Home), "^[OH"},
+        {"arrow back in normal mode", "\033[?1l", key(Key::Left), "^[[D"},
+        {"ctrl arrow", "", key(Key::Up, ui::ModCtrl), "^[[1;5A"},
+        {"ctrl letter", "", key(Key::None, ui::ModCtrl, "c"), "^C"},
+        {"ctrl bracket", "", key(Key::None, ui::ModCtrl, "["), "^["},
+        {"ctrl space", "", key(Key::None, ui::ModCtrl, " "), "^@"},
+        {"alt letter", "", key(Key::None, ui::ModAlt, "x"), "^[x"},
+        {"text", "", key(Key::None, 0, "\xc3\xa9"), "M-CM-)"},
+        {"backspace", "", key(Key::BackSpace), "^?"},
+        {"return", "", key(Key::Return), "^M"},
+        {"tab", "", key(Key::Tab), "^I"},
+        {"back tab", "", key(Key::Tab, ui::ModShift), "^[[Z"},
+        {"escape", "", key(Key::Escape), "^["},
+        {"F1", "", key(Key::F1), "^[OP"},
+        {"F5", "", key(Key::F5), "^[[15~"},
+        {"F12", "", key(Key::F12), "^[[24~"},
+        {"home", "", key(Key::Home), "^[[H"},
+        {"end", "", key(Key::End), "^[[F"},
+        {"insert", "", key(Key::Insert), "^[[2~"},
+        {"delete", "", key(Key::Delete), "^[[3~"},
+        {"page up", "", key(Key::PageUp), "^[[5~"},
+        {"page down", "", key(Key::PageDown), "^[[6~"},
+        {"paste", "", middle_button(), "x^My"},
+        // Bracketed: the text cannot close the bracket itself.
+        {"bracketed paste", "\033[?2004h", middle_button(), "^[[200~a^Mbc^[[201~"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::set_selection(c.modes == "\033[?2004h" ? "a\nb\033[201~c" : "x\ny");
+        pane.clear_display();
+        pane.ttysw_output(c.modes);
+        pane.deliver(c.ev);
+        EXPECT_TRUE(wait_for([&] { return pane.row_text(0) == c.seen; })) << pane.row_text(0);
+        pane.ttysw_output("\033[?2004l");
+    }
+}
+
+}  // namespace
