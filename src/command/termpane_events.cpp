@@ -1,19 +1,244 @@
 #include "command/termpane_events.h"
 
+#include "command/base_tools.h"
+#include "command/command_capture.h"
+#include "command/command_line.h"
+#include "command/history.h"
+#include "core/shell_run.h"
 #include "core/status.h"
+#include "text/strutil.h"
+#include "text/subst.h"
+#include "ui/windows/windows.h"
 
 namespace plexa {
 
-void termpane_event_proc(ui::TermPane& pane, const ui::TermEvent& ev) {
-    pane.next_event(ev);
-    // The shell may have changed directory: read its status once it has
-    // printed its next prompt.
-    bool return_up = ev.type == ui::TermEvent::KeyUp && ev.key == ui::Key::Return;
-    bool left_up = ev.type == ui::TermEvent::ButtonUp && ev.button == 1;
-    if (return_up || left_up) SetupTimer(500);
+namespace {
+
+using ui::Key;
+using ui::TermEvent;
+
+BaseWindow& base() {
+    return W().base;
 }
 
-void termpane_event_proc2(ui::TermPane& pane, const ui::TermEvent& ev) { pane.default_event(ev); }
+bool editing_enabled() {
+    return W().defaults.command_line_editing.value() == 1;
+}
+
+// The selection's first line, or "" after "No selection made".
+std::string selected_line() {
+    std::string s = get_seln();
+    remove_nl(s);
+    if (s.empty()) base().set_left_footer("No selection made");
+    return s;
+}
+
+void type_and_arm(const std::string& text) {
+    type_into_shell(text);
+    SetupTimer(500);
+}
+
+void type_selection(const char* after) {
+    base().clear_footer();
+    std::string s = selected_line();
+    if (!s.empty()) type_and_arm(s + after);
+}
+
+void ctrl_x() {
+    base().clear_footer();
+    if (W().history_setup.history_list.value() != 0) return;
+    move_command_line(kKeyCapture);
+}
+
+void ctrl_l() {
+    base().clear_footer();
+    const std::string& last = W().defaults.last_command.value();
+    if (last.empty())
+        base().set_left_footer("No command saved");
+    else
+        base().command_line.set(last);
+}
+
+void ctrl_o() {
+    base().clear_footer();
+    std::string s = get_seln();
+    if (s.empty())
+        base().set_left_footer("No selection");
+    else
+        type_and_arm("!" + s + "\n");
+}
+
+void f3() {
+    base().clear_footer();
+    edit_selected_file(false, "No selection made");
+}
+
+void f4() {
+    base().clear_footer();
+    type_into_shell("cd ..\n");
+    type_and_arm("ls -aF\n");
+}
+
+void f5() {
+    base().clear_footer();
+    std::string s = selected_line();
+    if (s.empty()) return;
+    type_into_shell("cd " + s + "\n");
+    type_and_arm("ls -aF\n");
+}
+
+void middle_button(ui::TermPane& pane) {
+    base().clear_footer();
+    std::string s = selected_line();
+    if (s.empty()) return;
+    type_into_shell(s);
+    pane.collapse_selection();
+}
+
+// What a press does. Pass: the pane gets it, then the action runs.
+// Swallow: only the action runs. Typed: the shell gets `typed` instead of
+// the key, bypassing the terminal's own translation. History: the event
+// goes on to termpane_event_proc2, which walks the history.
+enum class Way { Pass, Swallow, Typed, History };
+enum class Mode { Any, Enabled, Disabled };
+
+struct Binding {
+    bool (*matches)(const TermEvent&);
+    Mode mode;
+    Way way;
+    void (*action)(ui::TermPane&);
+    char typed;
+};
+
+template <Key K>
+bool key(const TermEvent& e) {
+    return e.type == TermEvent::KeyDown && e.key == K;
+}
+template <char C>
+bool ctrl(const TermEvent& e) {
+    return e.key == Key::None && e.ctrl_key(C);
+}
+bool middle(const TermEvent& e) {
+    return e.type == TermEvent::ButtonDown && e.button == 2;
+}
+
+void none(ui::TermPane&) {}
+template <void (*F)()>
+void act(ui::TermPane&) {
+    F();
+}
+
+const Binding kBindings[] = {
+    // Return is captured in termpane_event_proc itself: it needs the line as
+    // it was before the shell got the key.
+    {ctrl<'x'>, Mode::Any, Way::Swallow, act<ctrl_x>, 0},
+    {ctrl<'l'>, Mode::Any, Way::Swallow, act<ctrl_l>, 0},
+    {ctrl<'o'>, Mode::Any, Way::Swallow, act<ctrl_o>, 0},
+    {ctrl<'s'>, Mode::Any, Way::Pass,
+     [](ui::TermPane&) { base().set_right_footer("Screen is locked. Use ^Q to unlock."); }, 0},
+    {ctrl<'q'>, Mode::Any, Way::Pass, [](ui::TermPane&) { base().set_right_footer(""); }, 0},
+    {key<Key::F1>, Mode::Any, Way::Swallow, [](ui::TermPane&) { type_selection("\n"); }, 0},
+    {key<Key::F2>, Mode::Any, Way::Swallow, [](ui::TermPane&) { type_selection(" &\n"); }, 0},
+    {key<Key::F3>, Mode::Any, Way::Swallow, act<f3>, 0},
+    {key<Key::F4>, Mode::Any, Way::Swallow, act<f4>, 0},
+    {key<Key::F5>, Mode::Any, Way::Swallow, act<f5>, 0},
+    {key<Key::F6>, Mode::Any, Way::Swallow, [](ui::TermPane&) { type_selection(""); }, 0},
+
+    {middle, Mode::Enabled, Way::Swallow, middle_button, 0},
+    {key<Key::Up>, Mode::Enabled, Way::Typed, none, '\x10'},
+    {key<Key::Down>, Mode::Enabled, Way::Typed, none, '\x0e'},
+    {key<Key::Left>, Mode::Enabled, Way::Typed, none, '\x02'},
+    {key<Key::Right>, Mode::Enabled, Way::Typed, none, '\x06'},
+    {ctrl<'p'>, Mode::Enabled, Way::Typed, none, '\x10'},
+    {ctrl<'n'>, Mode::Enabled, Way::Typed, none, '\x0e'},
+    {ctrl<'d'>, Mode::Enabled, Way::Typed, none, '\x04'},
+    {ctrl<'w'>, Mode::Enabled, Way::Typed, none, '\x17'},
+    {ctrl<'u'>, Mode::Enabled, Way::Typed, none, '\x15'},
+    {ctrl<'r'>, Mode::Enabled, Way::Typed, none, '\x05'},
+
+    {key<Key::Up>, Mode::Disabled, Way::History, none, 0},
+    {key<Key::Down>, Mode::Disabled, Way::History, none, 0},
+    {ctrl<'p'>, Mode::Disabled, Way::History, none, 0},
+    {ctrl<'n'>, Mode::Disabled, Way::History, none, 0},
+};
+
+const Binding* binding_for(const TermEvent& ev) {
+    Mode mode = editing_enabled() ? Mode::Enabled : Mode::Disabled;
+    for (const Binding& b : kBindings)
+        if ((b.mode == Mode::Any || b.mode == mode) && b.matches(ev)) return &b;
+    return nullptr;
+}
+
+bool history_previous_key(const TermEvent& ev) {
+    return key<Key::Up>(ev) || ctrl<'p'>(ev);
+}
+
+}  // namespace
+
+void capture_command(const std::string& line) {
+    Windows& w = W();
+    if (w.history_setup.history_list.value() != 0) return;
+    std::optional<std::string> command = find_command_in_line(line, kKeyCapture, w.base);
+    if (!command) return;
+    if (command->empty()) {
+        w.base.set_left_footer("No command specified");
+        return;
+    }
+    record_command(*command);
+    w.base.clear_footer();
+    set_last_command(*command);
+}
+
+void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
+    bool return_up = ev.type == TermEvent::KeyUp && ev.key == Key::Return;
+    bool left_up = ev.type == TermEvent::ButtonUp && ev.button == 1;
+    if (return_up || left_up) {
+        pane.next_event(ev);
+        // The shell may have changed directory: read its status once it has
+        // printed its next prompt.
+        SetupTimer(500);
+        return;
+    }
+    if (key<Key::Return>(ev)) {
+        std::string line = pane.line_to_cursor();
+        pane.next_event(ev);
+        capture_command(line);
+        return;
+    }
+    const Binding* b = binding_for(ev);
+    if (!b) {
+        pane.next_event(ev);
+        return;
+    }
+    switch (b->way) {
+        case Way::Pass:
+            pane.next_event(ev);
+            b->action(pane);
+            break;
+        case Way::Swallow:
+            b->action(pane);
+            break;
+        case Way::Typed:
+            pane.ttysw_input(&b->typed, 1);
+            break;
+        case Way::History:
+            pane.next_event(ev);
+            break;
+    }
+}
+
+void termpane_event_proc2(ui::TermPane& pane, const TermEvent& ev) {
+    const Binding* b = binding_for(ev);
+    if (b && b->way == Way::History) {
+        base().clear_footer();
+        if (history_previous_key(ev))
+            history_previous(false);
+        else
+            history_next(false);
+        return;
+    }
+    pane.default_event(ev);
+}
 
 void install_termpane_handlers(ui::TermPane& pane) {
     pane.set_event_proc(termpane_event_proc2);

@@ -10,12 +10,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "command/handlers.h"
+#include "command/history.h"
 #include "command/termpane_events.h"
+#include "command/user_commands.h"
 #include "core/globals.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/lookup.h"
+#include "filetree/file_tree.h"
+#include "menus/bookmarks.h"
+#include "menus/directory_menu.h"
+#include "menus/menu_bar.h"
+#include "menus/user_menu.h"
 #include "settings/setup_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -166,14 +174,6 @@ bool read_environment() {
     return true;
 }
 
-// ksh93 has no PROMPT_COMMAND; a get discipline on PS1 runs it each time the
-// prompt is shown, so the status file follows ksh as it follows bash.
-static std::string ksh_prompt_discipline() {
-    if (shell_name.find("ksh") == std::string::npos || shell_name.find("bash") != std::string::npos)
-        return {};
-    return "function PS1.get { eval \"$PROMPT_COMMAND\"; }\n";
-}
-
 void install_shell_hook() {
     Windows& w = W();
     const std::string& file = w.status_display.status_file.value();
@@ -206,7 +206,10 @@ void start(int argc, const char* const* argv) {
     Windows& w = *g_windows;
 
     create_tree_fonts();
+    create_file_tree();
     install_termpane_handlers(w.base.term);
+    install_menu_bar();
+    install_command_handlers();
     {
         char title[80];
         std::snprintf(title, sizeof title, "Plexa Command Tool (Mac OS X) %.2f", kVersion);
@@ -252,15 +255,12 @@ void start(int argc, const char* const* argv) {
 
     w.base.term.start_shell(shell_name);
 
-    board("History file not found\n");
-    board(".plexa-menu not found\n");
-    board("Illegal commands directory\n");
-    command_menu_set = 0;
-    if (w.history_setup.entries.value() > 0 && w.history.list.size() == 0) {
-        board("Couldn't generate history menu\n");
-        history_menu_set = 0;
-    }
-    if (w.bookmarks.bookmark_file.empty()) board("Bookmarks file not specified\n");
+    size_command_list_manager();
+    load_history_at_startup();
+    load_user_menu_at_startup();
+    build_command_menu_at_startup();
+    build_history_menu_at_startup();
+    load_bookmarks_at_startup();
 
     if (!w.environment.setup_file.empty()) {
         type_into_shell("source " + w.environment.setup_file.value() + "\n");
@@ -295,7 +295,7 @@ void quit_cleanup() {
         std::remove(w.status_display.status_file.value().c_str());
     w.base.status_timer.cancel();
     w.file_tree.scroll_timer.cancel();
-    // Saving the history on quit joins here with the command history.
+    save_history_at_quit();
     w.message_board.pane.reset();
     w.notebook.pane.reset();
     w.send_email.pane.reset();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/globals.h"
 #include "text/strutil.h"
 #include "ui/windows/windows.h"
 
@@ -86,6 +87,12 @@ std::string shell_hook_text(bool csh, bool clearcase, const std::string& file) {
     return "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" \"$PWD\" "
            "\"$HOSTNAME\" \"$USER\" > " +
            file + "'";
+}
+
+std::string ksh_prompt_discipline() {
+    if (shell_name.find("ksh") == std::string::npos || shell_name.find("bash") != std::string::npos)
+        return {};
+    return "function PS1.get { eval \"$PROMPT_COMMAND\"; }\n";
 }
 
 void SetupTimer(int ms) {

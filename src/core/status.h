@@ -26,6 +26,11 @@ std::string status_summary(const ShellStatus& s, unsigned enable_mask, long proc
 // csh family's form; clearcase adds the view variable.
 std::string shell_hook_text(bool csh, bool clearcase, const std::string& status_file);
 
+// ksh93 has no PROMPT_COMMAND: the line that makes a get discipline on PS1
+// run it each time the prompt is shown, so ksh follows the hook as bash does.
+// Empty for every other shell.
+std::string ksh_prompt_discipline();
+
 // Arms the status timer (nothing when the status display is off).
 void SetupTimer(int ms);
 // The status timer's callback.

@@ -11,6 +11,7 @@
 #include "filelist/file_status.h"
 #include "filelist/listing.h"
 #include "filelist/shell_words.h"
+#include "filetree/construction.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/windows/windows.h"
@@ -201,7 +202,9 @@ void FileListMangerSetRoot(FileListBrowser& w) {
     std::string path = picked_directory(w);
     if (path.empty()) return;
     remove_trailing_slashes(path);
-    // The file tree makes it a root when it lands.
+    FileTreeBrowser& tree = W().file_tree;
+    if (!tree.shown()) show_popup(tree);
+    SetRootDisplay(path);
 }
 
 void File_manager_set_directory(FileListBrowser& w) {

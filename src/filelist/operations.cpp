@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
+#include "menus/bookmarks.h"
 #include "settings/file_copy.h"
 #include "settings/list_files.h"
 #include "settings/setup_file.h"
@@ -216,11 +217,12 @@ void FileListManagerBookmark(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    if (GetFileType(path) < 0) {
+    int type = GetFileType(path);
+    if (type < 0) {
         w.set_left_footer("Illegal file");
         return;
     }
-    // The Bookmark Definition window opens from here with the bookmarks.
+    open_bookmark_definition(path, type, false);
 }
 
 void FileListManagerPermissions(FileListBrowser& w) {

@@ -20,7 +20,7 @@ void File_manager_edit(FileListBrowser& w);
 void Edit_frammaker_doc(FileListBrowser& w);
 void File_manger_print(FileListBrowser& w);
 void FileListCopyToWorking(FileListBrowser& w);
-// Checks the picked file; the bookmarks open their definition window from it.
+// Checks the picked file and opens the Bookmark Definition window with it.
 void FileListManagerBookmark(FileListBrowser& w);
 void FileListManagerPermissions(FileListBrowser& w);
 

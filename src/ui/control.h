@@ -23,6 +23,7 @@ class Menu;
 struct View {
     virtual ~View() = default;
     virtual void refresh() = 0;
+    virtual void focus() {}   // give this control the keyboard focus
 };
 
 // Position within the holding panel; a width or height of -1 extends the
@@ -63,6 +64,9 @@ public:
     // The view bound to this record, or null when the window was never shown.
     View* view = nullptr;
     void changed();   // tell the view
+    void take_focus() {
+        if (view) view->focus();
+    }
 
 private:
     friend class Window;

@@ -3,6 +3,9 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace term {
 
@@ -208,15 +211,372 @@ Emulator::Emulator(int rows, int cols) : grid_(clamp_rows(rows), clamp_cols(cols
     state_ = vterm_obtain_state(vt_);
     Callbacks::install(*this);
     vterm_state_set_bold_highbright(state_, 0);
+    // libvterm 0.1 repeats the last glyph for REP (CSI b) in steps of its
+    // width; before the first glyph that width is 0 and the loop never ends.
+    // One glyph, then a hard reset, leaves a blank screen and a width of 1.
+    vterm_input_write(vt_, " ", 1);
     vterm_state_reset(state_, 1);
     grid_.mark_all_dirty();
 }
 
 Emulator::~Emulator() { vterm_free(vt_); }
 
+// --- the plain-text shortcut ---------------------------------------------------
+//
+// libvterm spends most of its time per glyph. A run of printable ASCII in
+// the parser's ground state, with the ASCII character set shifted in and no
+// insert mode, origin mode (CHA would clamp the row to the margins) or
+// left/right margins, only puts glyphs in a row: that much
+// we do ourselves. The run's first byte still goes through libvterm (it
+// settles a pending wrap, a single shift or a cut UTF-8 sequence), and so
+// do its last byte and the row's last columns (the wrap and combining
+// state stay libvterm's); between them the cursor is handed back with CHA.
+// Shadow follows just enough of the byte stream to know when that holds;
+// where it is unsure it says no.
+
+void Emulator::Shadow::reset_modes() {
+    for (bool& a : ascii) a = true;
+    gl = 0;
+    irm = lrmm = decom = single_shift = false;
+}
+
+void Emulator::Shadow::escape(unsigned char c) {
+    if (ninter == 1 && inter >= '(' && inter <= '+') {
+        ascii[inter - '('] = c == 'B';
+        return;
+    }
+    if (ninter) return;
+    switch (c) {
+        case 'c': reset_modes(); break;   // RIS
+        case 'n': gl = 2; break;          // LS2
+        case 'o': gl = 3; break;          // LS3
+        default: break;
+    }
+}
+
+void Emulator::Shadow::control(unsigned char c1) {
+    // A single shift decodes the next character in another set, and so
+    // leaves the GL decoder as it was: the run after it stays whole.
+    if (c1 == 0x8e || c1 == 0x8f) single_shift = true;
+}
+
+void Emulator::Shadow::csi(unsigned char final) {
+    // (libvterm 0.1 takes DECSTR, CSI ! p, for a leader and never matches
+    // it, so a soft reset changes nothing here either.)
+    if (leader_bad || inter_bad || csi_inter || (final != 'h' && final != 'l')) return;
+    // libvterm sets only the first mode of a list; setting counts for any
+    // (we may think a mode on that is off, never the reverse).
+    struct Mode {
+        char leader;
+        int number;
+        bool Shadow::*flag;
+    };
+    static const Mode modes[] = {{0, 4, &Shadow::irm}, {'?', 69, &Shadow::lrmm}, {'?', 6, &Shadow::decom}};
+    for (const Mode& m : modes) {
+        if (m.leader != leader) continue;
+        if (final == 'h') {
+            for (int k = 0; k < np; ++k)
+                if (params[k] == m.number) this->*m.flag = true;
+        } else if (np > 0 && params[0] == m.number) {
+            this->*m.flag = false;
+        }
+    }
+}
+
+void Emulator::Shadow::step(unsigned char c) {
+    if (c == 0x00 || c == 0x7f) return;
+    after_text = s == Ground && c >= 0x20;
+    if (after_text) single_shift = false;
+    if (c == 0x18 || c == 0x1a) {
+        s = Ground;
+        return;
+    }
+    if (c == 0x1b) {
+        s = s == Str ? StrEsc : Esc;
+        ninter = 0;
+        inter = 0;
+        return;
+    }
+    if (c == 0x07 && s == Str) {
+        s = Ground;
+        return;
+    }
+    if (c < 0x20) {   // executed in every state
+        if (c == 0x0e) gl = 1;
+        else if (c == 0x0f) gl = 0;
+        return;
+    }
+    switch (s) {
+        case Ground:
+        case Str:
+            return;
+        case StrEsc:
+            if (c == '\\') {
+                s = Ground;
+                return;
+            }
+            s = Esc;
+            [[fallthrough]];
+        case Esc:
+            if (c == 'P' || c == ']') {
+                s = Str;
+            } else if (c == '[') {
+                s = CsiLeader;
+                leader = 0;
+                leader_bad = inter_bad = false;
+                csi_inter = 0;
+                np = 0;
+                cur = -1;
+            } else if (c >= 0x20 && c <= 0x2f) {
+                if (!ninter) inter = static_cast<char>(c);
+                ++ninter;
+            } else if (!ninter && c >= 0x40 && c < 0x60) {
+                control(c + 0x40);
+                s = Ground;
+            } else if (c >= 0x30 && c < 0x7f) {
+                escape(c);
+                s = Ground;
+            }
+            return;
+        case CsiLeader:
+            if (c >= 0x3c && c <= 0x3f) {
+                if (leader) leader_bad = true;
+                leader = static_cast<char>(c);
+                return;
+            }
+            s = CsiArgs;
+            [[fallthrough]];
+        case CsiArgs:
+            if (c >= '0' && c <= '9') {
+                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000);
+                return;
+            }
+            if (c == ';' || c == ':') {
+                if (np < kParams) params[np++] = cur;
+                cur = -1;
+                return;
+            }
+            if (np < kParams) params[np++] = cur;
+            s = CsiInter;
+            [[fallthrough]];
+        case CsiInter:
+            if (c >= 0x20 && c <= 0x2f) {
+                if (csi_inter) inter_bad = true;
+                csi_inter = static_cast<char>(c);
+                return;
+            }
+            if (c >= 0x40 && c <= 0x7e) csi(c);
+            s = Ground;
+            return;
+    }
+}
+
+void Emulator::write(const char* bytes, size_t len) {
+    size_t from = 0, i = 0;
+    while (i < len) {
+        if (shadow_.s == Shadow::Ground) {
+            size_t j = i;
+            while (j < len && static_cast<unsigned char>(bytes[j] - 0x20) < 0x5f) ++j;
+            // Only a run that starts libvterm's text call: one that goes on
+            // from other text is decoded with it, in the set it began in.
+            if (j - i >= kMinRun && shortcut_ && shadow_.plain() && !shadow_.after_text) {
+                vterm_input_write(vt_, bytes + from, i + 1 - from);
+                from = i + 1 + place_plain(bytes + i + 1, j - i - 1);
+            }
+            if (j > i) {
+                shadow_.after_text = true;
+                shadow_.single_shift = false;
+                i = j;
+                continue;
+            }
+        }
+        shadow_.step(static_cast<unsigned char>(bytes[i]));
+        ++i;
+    }
+    if (from < len) vterm_input_write(vt_, bytes + from, len - from);
+}
+
+// Puts up to n - 1 of the bytes right of the cursor, short of the row's last
+// two columns, and moves libvterm's cursor past them. Returns how many.
+size_t Emulator::place_plain(const char* p, size_t n) {
+    if (wrap_from_ >= 0 || n < 2) return 0;
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    if (pos.row < 0 || pos.row >= grid_.rows() || pos.col < 0) return 0;
+    if (vterm_state_get_lineinfo(state_, pos.row)->doublewidth) return 0;
+    long room = static_cast<long>(grid_.cols()) - 2 - pos.col;
+    long k = std::min(static_cast<long>(n) - 1, room);
+    if (k < 4) return 0;
+    uint32_t ch[2] = {0, 0};
+    for (long t = 0; t < k; ++t) {
+        ch[0] = static_cast<unsigned char>(p[t]);
+        grid_.put(pos.row, pos.col + static_cast<int>(t), ch, 1, pen_);
+    }
+    char cha[24];
+    int m = std::snprintf(cha, sizeof cha, "\x1b[%ldG", pos.col + k + 1);
+    vterm_input_write(vt_, cha, static_cast<size_t>(m));
+    return static_cast<size_t>(k);
+}
+
+// DECRQSS settings the state layer answers by itself.
+static bool known_request(std::string_view what) {
+    return what == "m" || what == "r" || what == "s" || what == " q" || what == "\"q";
+}
+
+// U+0080..U+009F written in UTF-8 reach libvterm 0.1 as glyphs of width -1:
+// the cursor goes left, even to column -1 (where a tab stop set lands
+// outside its table), and a repeat (REP) after one never ends. They are
+// shown as U+FFFD instead.
+static const char kReplacement[] = "\xef\xbf\xbd";
+
+// The first byte from `from` on that feed() must look at: an escape that
+// may open a DCS, a 0xc2 that may begin a C1 code point, or either cut by
+// the end of the read; len when there is none.
+size_t Emulator::scan(const char* bytes, size_t from, size_t len) {
+    size_t esc = from, lead = from;
+    bool esc_done = false, lead_done = false;
+    auto next = [&](size_t at, unsigned char b, size_t& pos, bool& done) {
+        const void* p = at < len ? std::memchr(bytes + at, b, len - at) : nullptr;
+        if (p) pos = static_cast<size_t>(static_cast<const char*>(p) - bytes);
+        else done = true;
+    };
+    next(from, 0x1b, esc, esc_done);
+    next(from, 0xc2, lead, lead_done);
+    while (!esc_done || !lead_done) {
+        if (!esc_done && (lead_done || esc < lead)) {
+            size_t m = esc + 1;
+            while (m < len && bytes[m] >= 0x20 && bytes[m] <= 0x2f) ++m;
+            if (m == len || bytes[m] == 'P') return esc;
+            next(esc + 1, 0x1b, esc, esc_done);
+        } else {
+            if (lead + 1 == len) return lead;
+            unsigned char n = static_cast<unsigned char>(bytes[lead + 1]);
+            if (n >= 0x80 && n <= 0x9f) return lead;
+            next(lead + 1, 0xc2, lead, lead_done);
+        }
+    }
+    return len;
+}
+
+// Everything goes to the parser in one call unless an escape that may open
+// a DCS (ESC, intermediates, P) is in it. The state layer answers every
+// DECRQSS ("DCS $ q ... ST"), and for a setting it does not know it formats
+// the reply wrongly (undefined behaviour in libvterm 0.1), so those requests
+// are held back until we know what they ask, and only the known ones reach
+// it. An escape cut by the end of a read waits for the next one.
 void Emulator::feed(const char* bytes, size_t len) {
-    if (len == 0) return;
-    vterm_input_write(vt_, bytes, len);
+    size_t i = 0;
+    while (i < len) {
+        if (guard_ == Guard::Out) {
+            size_t open = scan(bytes, i, len);
+            write(bytes + i, open - i);
+            i = open;
+            if (i == len) break;
+            if (static_cast<unsigned char>(bytes[i]) == 0xc2) {
+                if (i + 1 < len) {
+                    write(kReplacement, sizeof kReplacement - 1);
+                    i += 2;
+                } else {
+                    guard_ = Guard::Lead;
+                    ++i;
+                }
+                continue;
+            }
+            guard_ = Guard::Escape;
+            hold_.clear();
+        }
+        char c = bytes[i];
+        switch (guard_) {
+            case Guard::Out: break;
+            case Guard::Lead:   // a 0xc2 ended the last read
+                if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9f) {
+                    write(kReplacement, sizeof kReplacement - 1);
+                    ++i;
+                } else {
+                    write("\xc2", 1);
+                }
+                guard_ = Guard::Out;
+                break;
+            case Guard::Escape:   // hold_ is ESC and intermediates
+                if (hold_.empty() || (c >= 0x20 && c <= 0x2f)) {
+                    hold_ += c;
+                    ++i;
+                } else if (c == 'P') {
+                    hold_ += c;
+                    ++i;
+                    guard_ = Guard::Dcs;
+                } else {
+                    write(hold_.data(), hold_.size());   // some other escape
+                    guard_ = Guard::Out;
+                }
+                break;
+            case Guard::Dcs: {   // hold_ is the DCS opening and what follows
+                size_t body = hold_.find('P') + 1;
+                std::string_view got(hold_.data() + body, hold_.size() - body);
+                bool end = c == 0x07 || c == 0x18 || c == 0x1a || c == 0x1b;
+                if (!end && got.size() < 2 && c == "$q"[got.size()]) {
+                    hold_ += c;
+                    ++i;
+                } else if (got.size() < 2) {
+                    write(hold_.data(), hold_.size());   // some other DCS
+                    guard_ = Guard::Out;
+                } else if (end) {
+                    if (c == 0x1b) {
+                        guard_ = Guard::DcsEscape;
+                        ++i;
+                    } else {
+                        if (c == 0x07 && known_request(got.substr(2))) {
+                            hold_ += c;
+                            write(hold_.data(), hold_.size());
+                        }
+                        guard_ = Guard::Out;
+                        ++i;
+                    }
+                } else if (got.size() >= 4) {
+                    guard_ = Guard::Drop;   // longer than any setting: unknown
+                } else {
+                    hold_ += c;
+                    ++i;
+                }
+                break;
+            }
+            case Guard::DcsEscape: {
+                size_t body = hold_.find('P') + 1;
+                std::string_view got(hold_.data() + body, hold_.size() - body);
+                if (c == '\\') {
+                    if (known_request(got.substr(2))) {
+                        hold_ += "\x1b\\";
+                        write(hold_.data(), hold_.size());
+                    }
+                    ++i;
+                    guard_ = Guard::Out;
+                } else {
+                    // An escape ends the string without completing it: the
+                    // request is void, the escape starts afresh.
+                    guard_ = Guard::Escape;
+                    hold_.assign(1, '\x1b');
+                }
+                break;
+            }
+            case Guard::Drop:
+                if (c == 0x1b) {
+                    guard_ = Guard::DropEscape;
+                } else if (c == 0x07 || c == 0x18 || c == 0x1a) {
+                    guard_ = Guard::Out;
+                }
+                ++i;
+                break;
+            case Guard::DropEscape:
+                if (c == '\\') {
+                    ++i;
+                    guard_ = Guard::Out;
+                } else {
+                    guard_ = Guard::Escape;
+                    hold_.assign(1, '\x1b');
+                }
+                break;
+        }
+    }
     if (!out_.empty()) flush_replies();
 }
 
@@ -336,13 +696,15 @@ bool Emulator::cursor_past_edge() const {
 }
 
 void Emulator::clear_screen() {
+    guard_ = Guard::Out;
+    hold_.clear();
     grid_.clear_screen();
     wrap_from_ = -1;
     past_edge_ = false;
     // Home the cursor through the parser: an escape always starts afresh,
     // whatever sequence the application left unfinished.
     static const char home[] = "\x1b[H";
-    vterm_input_write(vt_, home, sizeof home - 1);
+    write(home, sizeof home - 1);
     out_.clear();
 }
 

@@ -3,7 +3,8 @@
 // Replies the state layer produces (device attributes, cursor reports) pass
 // a filter first: only well-formed CSI reports and the numeric DECRQSS
 // answers reach the application, so no reply can carry text taken from the
-// output stream, and OSC/DCS requests we do not know are refused silently.
+// output stream, and OSC/DCS requests we do not know are refused silently
+// (DECRQSS for a setting libvterm does not know never reaches it).
 #pragma once
 
 #include <cstddef>
@@ -64,6 +65,10 @@ public:
     std::function<void(const char*, size_t)> on_reply;
     std::function<void()> on_bell;
 
+    // Plain text normally skips the parser (same result, less work); tests
+    // turn that off to compare.
+    void set_shortcut(bool on) { shortcut_ = on; }
+
     // The filter: the part of raw state-layer output that may go out.
     static std::string filter_replies(const std::string& raw);
 
@@ -72,6 +77,41 @@ private:
     friend struct Callbacks;
     std::string take_output();
     void flush_replies();
+    void write(const char* bytes, size_t len);   // straight to the parser
+
+    // The parser state and modes that decide whether plain text may skip
+    // libvterm (see write()).
+    struct Shadow {
+        enum State : uint8_t { Ground, Esc, CsiLeader, CsiArgs, CsiInter, Str, StrEsc };
+        static constexpr int kParams = 16;
+        State s = Ground;
+        char inter = 0, leader = 0, csi_inter = 0;
+        int ninter = 0, np = 0, cur = -1;
+        bool leader_bad = false, inter_bad = false;
+        int params[kParams] = {};
+        bool ascii[4] = {true, true, true, true};
+        int gl = 0;
+        bool irm = false, lrmm = false, decom = false;
+        bool after_text = false;     // the last byte was text
+        bool single_shift = false;   // SS2/SS3 waiting for its character
+
+        bool plain() const { return ascii[gl] && !irm && !lrmm && !decom && !single_shift; }
+        void step(unsigned char c);
+        void escape(unsigned char c);
+        void control(unsigned char c1);
+        void csi(unsigned char final);
+        void reset_modes();
+    };
+    static constexpr size_t kMinRun = 8;
+    size_t place_plain(const char* p, size_t n);
+    Shadow shadow_;
+    bool shortcut_ = true;
+
+    // Where feed() stands in an escape it holds back (see feed()).
+    enum class Guard : uint8_t { Out, Escape, Dcs, DcsEscape, Drop, DropEscape, Lead };
+    static size_t scan(const char* bytes, size_t from, size_t len);
+    Guard guard_ = Guard::Out;
+    std::string hold_;
 
     VTerm* vt_ = nullptr;
     VTermState* state_ = nullptr;

@@ -4,6 +4,8 @@
 // spans reads (escape sequences, UTF-8, pending wraps) is covered too.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ const std::vector<Replay>& replays() {
         // region go to the scrollback, the status row stays.
         {"scroll region under the top keeps the status row", 4, 10, "a\r\nb\r\nc\r\nS\033[1;3r\033[3;1H\nd",
          {"b", "c", "d", "S"}, 2, 1, "d", 1},
+        {"strings are kept off the screen", 1, 20,
+         "a\033Pzz\033\\b\033P$qm\033\\c\033P$qPWNED\033\\d\033]0;title\007e\033 Pzz\033\\f", {"abcdef"}, 0, 6, "abcdef"},
         {"insert and delete characters", 1, 10, "abcdef\033[3G\033[2@XY\033[6G\033[P", {"abXYcef"}, 0, 5, "abXYc"},
         {"insert and delete lines", 4, 5, "a\r\nb\r\nc\r\nd\033[2;1H\033[L\033[4;1H\033[M", {"a", "", "b"}, 3, 0, "", 0},
         // less on a 10x40 pty between two printf calls: alternate screen,
@@ -219,6 +223,64 @@ TEST(TermReplay, AlternateScreenHasNoScrollback) {
     EXPECT_EQ(pane.cursor_row(), 1);
 }
 
+// Plain text skips libvterm (term_emulator.cpp); it must leave exactly the
+// screen that libvterm alone leaves, whatever modes and sequences surround it.
+TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
+    static const std::vector<std::string> pieces = {
+        "\r", "\n", "\r\n", "\t", "\b", "\007", "\033(0", "\033(B", "\033)0", "\033(A", "\033*0", "\033+B",
+        "\016", "\017", "\033n", "\033o", "\033N", "\033O", "\033[4h", "\033[4l", "\033[1;4h", "\033[4;1l",
+        "\033[?69h", "\033[?69l", "\033[3;30s", "\033[!p", "\033c", "\0337", "\0338", "\033[?7l", "\033[?7h",
+        "\033[?6h", "\033[?6l", "\033[3;6r", "\033[r", "\033#6", "\033#5", "\033#3", "\033[1;31m", "\033[0m",
+        "\033[7m", "\033[48;5;33m", "\033[K", "\033[2J", "\033[H", "\033[5G", "\033[2@", "\033[3P", "\033]0;ti",
+        "tle\007", "\033]2;x\033\\", "\033P", "zz\033\\", "\033P$qm\033\\", "\033X", "\033^", "\033_",
+        "\033[", "\033[?", "1;2", "\030", "\032", "\033 ", "\033 P", "\xe4\xb8\xad", "e\xcc\x81", "\xcc\x81",
+        "\xc3", "\xa9", "\033[?1049h", "\033[?1049l", "\033[L", "\033[M", "\033M", "\033D", "\033E", "\033[30G",
+        "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l",
+    };
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 600; ++round) {
+        std::string in;
+        int n = 5 + static_cast<int>(rng() % 60);
+        for (int k = 0; k < n; ++k) {
+            if (rng() % 3 == 0) {
+                in += pieces[rng() % pieces.size()];
+            } else {
+                int len = 1 + static_cast<int>(rng() % 90);
+                for (int t = 0; t < len; ++t) in += static_cast<char>(0x20 + rng() % 95);
+            }
+        }
+        term::Emulator fast(8, 40), slow(8, 40);
+        slow.set_shortcut(false);
+        for (size_t off = 0; off < in.size();) {
+            size_t m = std::min(in.size() - off, static_cast<size_t>(1 + rng() % 200));
+            fast.feed(in.data() + off, m);
+            slow.feed(in.data() + off, m);
+            off += m;
+        }
+        std::string shown;
+        for (unsigned char c : in) {
+            if (c < 0x20 || c >= 0x7f) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\x%02x", c);
+                shown += b;
+            } else {
+                shown += static_cast<char>(c);
+            }
+        }
+        SCOPED_TRACE(shown);
+        ASSERT_EQ(fast.cursor_row(), slow.cursor_row());
+        ASSERT_EQ(fast.cursor_col(), slow.cursor_col());
+        ASSERT_EQ(fast.grid().scrollback_size(), slow.grid().scrollback_size());
+        for (int r = 0; r < 8; ++r) {
+            const term::Row& a = fast.grid().row(r);
+            const term::Row& b = slow.grid().row(r);
+            ASSERT_EQ(a.text(0, 40), b.text(0, 40)) << "row " << r;
+            ASSERT_EQ(a.wrapped, b.wrapped) << "row " << r;
+            for (int c = 0; c < 40; ++c) ASSERT_TRUE(a.cells[static_cast<size_t>(c)] == b.cells[static_cast<size_t>(c)]) << r << "," << c;
+        }
+    }
+}
+
 // --- replies -----------------------------------------------------------------
 
 struct Query {
@@ -236,8 +298,11 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
         {"title report", "\033]2;PWNED\007\033[21t", ""},
         {"icon report", "\033]1;PWNED\007\033[20t", ""},
         {"window reports", "\033[14t\033[18t\033[19t", ""},
-        {"DECRQSS with a payload", "\033P$qPWNED\033\\", "\033P0$r\033\\"},
+        {"DECRQSS with a payload", "\033P$qPWNED\033\\", ""},
+        {"DECRQSS of an unknown setting", "\033P$qx\033\\", ""},
         {"DECRQSS of the pen", "\033P$qm\033\\", "\033P1$rm\033\\"},
+        {"DECRQSS of the margins, BEL ended", "\033P$qr\007", "\033P1$r1;5r\033\\"},
+        {"DECRQSS cut by another escape", "\033P$qm\033[c", "\033[?1;2c"},
         {"clipboard read", "\033]52;c;?\007", ""},
         {"clipboard read, ST form", "\033]52;p;?\033\\", ""},
         {"colour queries", "\033]10;?\007\033]11;?\007\033]4;1;?\007", ""},
@@ -245,14 +310,19 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
         {"unknown DCS", "\033PzzPWNED\033\\", ""},
     };
     for (const Query& q : queries) {
-        SCOPED_TRACE(q.what);
-        term::Emulator e(5, 20);
-        std::string got;
-        e.on_reply = [&](const char* p, size_t n) { got.append(p, n); };
-        e.feed(q.input.data(), q.input.size());
-        EXPECT_EQ(got, q.reply);
-        EXPECT_EQ(got.find("PWNED"), std::string::npos);
-        for (char c : got) EXPECT_TRUE(c == '\033' || static_cast<unsigned char>(c) >= 0x20);
+        for (bool bytewise : {false, true}) {
+            SCOPED_TRACE(std::string(q.what) + (bytewise ? " (byte by byte)" : ""));
+            term::Emulator e(5, 20);
+            std::string got;
+            e.on_reply = [&](const char* p, size_t n) { got.append(p, n); };
+            if (bytewise)
+                for (char c : q.input) e.feed(&c, 1);
+            else
+                e.feed(q.input.data(), q.input.size());
+            EXPECT_EQ(got, q.reply);
+            EXPECT_EQ(got.find("PWNED"), std::string::npos);
+            for (char c : got) EXPECT_TRUE(c == '\033' || static_cast<unsigned char>(c) >= 0x20);
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include "ui/menu.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/termpane_view.h"
+#include "ui/qt/tree_canvas_view.h"
 #include "ui/termpane.h"
 #include "ui/textpane.h"
 
@@ -491,7 +492,7 @@ QWidget* PanelWidget::build(Control& c, QWidget* parent) {
         case Kind::List: return new ListWidget(static_cast<ui::List&>(c), parent);
         case Kind::TextPane: return new TextPaneView(static_cast<ui::TextPane&>(c), parent);
         case Kind::TermPane: return make_termpane_view(static_cast<ui::TermPane&>(c), parent);
-        case Kind::Canvas: return nullptr;
+        case Kind::Canvas: return make_tree_canvas_view(static_cast<ui::TreeCanvas&>(c), parent);
     }
     return nullptr;
 }
@@ -590,6 +591,10 @@ QMenu* make_menu(std::shared_ptr<ui::Menu> m, QWidget* parent) {
     q->setTearOffEnabled(rec->pinnable);
     auto fill = [q, m] {
         m->prepare();
+        // Submenus of the last build go with it (a torn-off copy of this menu
+        // is a child too, and stays).
+        for (QMenu* old : q->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (old->property("plexa_pullright").toBool()) old->deleteLater();
         q->clear();
         for (size_t i = 0; i < m->items.size(); ++i) {
             const ui::MenuItem& it = m->items[i];
@@ -599,6 +604,7 @@ QMenu* make_menu(std::shared_ptr<ui::Menu> m, QWidget* parent) {
                 q->addSection(qs(it.label));
             } else if (it.pullright) {
                 QMenu* sub = make_menu(it.pullright, q);
+                sub->setProperty("plexa_pullright", true);
                 sub->setTitle(qs(it.label));
                 q->addMenu(sub);
             } else {

@@ -15,7 +15,7 @@ BaseWindow::BaseWindow()
     : ui::Window("Plexa Command Tool", kFrameWidth, kFrameHeight),
       clear_command(&icons::clear_command, "Clear the command line"),
       last_command(&icons::last_command, "Recall the last command"),
-      move(&icons::move, "Move the selection to the command line"),
+      move_button(&icons::move, "Move the selection to the command line"),
       history(&icons::history, "Command history"),
       history_up(&icons::history_up, "Previous history entry"),
       history_down(&icons::history_down, "Next history entry"),
@@ -53,7 +53,7 @@ BaseWindow::BaseWindow()
     add(quit, &top, 660, 10);
     add(clear_command, &top, 500, 40);
     add(last_command, &top, 530, 40);
-    add(move, &top, 560, 40);
+    add(move_button, &top, 560, 40);
     add(history, &top, 590, 40);
     add(history_up, &top, 650, 40);
     add(history_down, &top, 680, 40);

@@ -21,7 +21,7 @@ struct BaseWindow : ui::Window {
     ui::Button command{"Command"};
     ui::MenuButton bm{"BM"}, edit{"Edit"}, user{"User"};
     ui::Button quit{"Quit"};
-    ui::Button clear_command, last_command, move, history, history_up, history_down;
+    ui::Button clear_command, last_command, move_button, history, history_up, history_down;
     ui::Text command_line{"Command:", 50, 512};
     ui::Button add_bookmark, lookup;
     ui::Text cwd{"Cwd:", 70, 1024};

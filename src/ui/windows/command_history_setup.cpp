@@ -1,5 +1,6 @@
 #include "ui/windows/command_history_setup.h"
 
+#include "command/history_manager.h"
 #include "ui/windows/layout.h"
 
 CommandHistorySetup::CommandHistorySetup(ui::Window* owner)
@@ -16,4 +17,5 @@ CommandHistorySetup::CommandHistorySetup(ui::Window* owner)
     c.add(menu_heading);
     c.add(menu_action);
     c.add(entries);
+    insert_duplicates.notify = [](ui::Choice&) { plexa::CommandHistorySetupDuplicates(); };
 }

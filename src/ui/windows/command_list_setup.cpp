@@ -1,5 +1,6 @@
 #include "ui/windows/command_list_setup.h"
 
+#include "command/user_commands.h"
 #include "ui/windows/layout.h"
 
 CommandListSetup::CommandListSetup(ui::Window* owner)
@@ -10,4 +11,6 @@ CommandListSetup::CommandListSetup(ui::Window* owner)
     c.add(follow_window_size);
     c.add(window_width);
     commands_file_loaded.read_only = true;
+    follow_window_size.notify = [](ui::Choice&) { plexa::CommandListFollowWindow(); };
+    window_width.notify = [](ui::Number&) { plexa::CommandListSetupWindowWidth(); };
 }

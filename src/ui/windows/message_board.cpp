@@ -1,5 +1,7 @@
 #include "ui/windows/message_board.h"
 
+#include "command/notebook.h"
+
 MessageBoard::MessageBoard(ui::Window* owner) : ui::Window("Message Board", 600, 400, owner) {
     add(clear, nullptr, 10, 10);
     add(save, nullptr, 80, 10);
@@ -7,4 +9,6 @@ MessageBoard::MessageBoard(ui::Window* owner) : ui::Window("Message Board", 600,
     add(system_info, nullptr, 480, 10);
     add(pane, nullptr, 0, 40, -1, -1);
     pane.read_only = false;
+    clear.notify = [](ui::Button&) { plexa::MessageBoardClear(); };
+    save.notify = [](ui::Button&) { plexa::MessageBoardSave(); };
 }

@@ -1,5 +1,7 @@
 #include "ui/windows/plot_setup.h"
 
+#include "filetree/plot.h"
+
 PlotSetup::PlotSetup(ui::Window* owner) : ui::Window("Plot Setup Window", 544, 260, owner) {
     add(destination, nullptr, 20, 20);
     add(paper_format, nullptr, 240, 20);
@@ -10,4 +12,5 @@ PlotSetup::PlotSetup(ui::Window* owner) : ui::Window("Plot Setup Window", 544, 2
     add(plot, nullptr, 430, 220);
     add(width, nullptr, 20, 230);
     add(height, nullptr, 220, 230);
+    plot.notify = [this](ui::Button&) { plexa::Plot_to_file(*this); };
 }

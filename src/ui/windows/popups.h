@@ -11,8 +11,11 @@
 #include "ui/windows/bookmarks.h"
 #include "ui/windows/checkout_from_repository.h"
 #include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_manager.h"
 #include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_manager.h"
 #include "ui/windows/command_list_setup.h"
+#include "ui/windows/command_window.h"
 #include "ui/windows/copy_to_vob.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/define_label.h"
@@ -34,17 +37,6 @@
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"
-
-struct CommandHistoryManager : ui::Window {
-    explicit CommandHistoryManager(ui::Window* owner);
-    ui::Number position{"Position", 0, 1000, 0, 8};
-    ui::List list{"history list", 24, 350};
-};
-
-struct CommandListManager : ui::Window {
-    explicit CommandListManager(ui::Window* owner);
-    ui::List list{"command list", 20, 360};
-};
 
 struct ProcessInformation : ui::Window {
     explicit ProcessInformation(ui::Window* owner);

@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
 #include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/help_text_buttons.h"
 #include "ui/windows/popups.h"
 
 struct Windows {
@@ -14,7 +17,7 @@ struct Windows {
     BaseWindow base;
     FileListBrowser file_list{&base};
     FileTreeBrowser file_tree{&base};
-    ui::Window file_tree_setup{"File Tree Browser Setup", 500, 300, &base};
+    FileTreeSetup file_tree_setup{&base};
     PlotSetup plot_setup{&base};
     ui::Window select_files{"Select Files", 500, 300, &base};
     ui::Window copy_to_selected{"Copy To Selected Directory", 500, 300, &base};
@@ -43,7 +46,7 @@ struct Windows {
     CommandListSetup command_list_setup{&base};
     UserButtons user_buttons{&base};
     FunctionKeys function_keys{&base};
-    ui::Window command_window{"Command Window", 700, 100, &base};
+    CommandWindow command_window{&base};
     StatusDisplay status_display{&base};
     DefaultSettings defaults{&base};
     EnvironmentSetup environment{&base};
@@ -51,8 +54,8 @@ struct Windows {
     DefineLabel define_label{&base};
     EditMenuSetup edit_menu_setup{&base};
     Bookmarks bookmarks{&base};
-    ui::Window bookmark_definition{"Bookmark Definition", 500, 250, &base};
-    ui::Window help_buttons{"Help Text Buttons", 500, 300, &base};
+    BookmarkDefinition bookmark_definition{&base};
+    HelpTextButtons help_buttons{&base};
     MessageBoard message_board{&base};
     Notebook notebook{&base};
     RemoteHosts remote_hosts{&base};

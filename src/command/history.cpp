@@ -1,0 +1,159 @@
+#include "command/history.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "command/command_line.h"
+#include "core/globals.h"
+#include "core/shell_run.h"
+#include "core/status.h"
+#include "settings/line_file.h"
+#include "text/strutil.h"
+#include "ui/list.h"
+#include "ui/menu.h"
+#include "ui/safe_file.h"
+#include "ui/windows/windows.h"
+
+namespace plexa {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void board(std::string_view text) {
+    display_message(W().message_board.pane, text);
+}
+
+void step_history(bool previous, bool select_row) {
+    Windows& w = W();
+    ui::List& list = w.history.list;
+    int n = list.size();
+    if (n == 0) {
+        w.base.set_left_footer("History list is empty");
+        return;
+    }
+    // "Position" may stand past the rows (a file that held duplicates the list
+    // refused, or a value typed in): step from one past the last row then.
+    int k = std::min(w.history.position.value(), n);
+    if (previous ? k == 0 : k >= n - 1) {
+        w.base.set_left_footer(previous ? "At the top of history list"
+                                        : "At the bottom of history list");
+        w.base.bell();
+        return;
+    }
+    k += previous ? -1 : 1;
+    w.history.position.set(k);
+    w.base.command_line.set(list.text(k));
+    if (select_row) list.select(k);
+}
+
+}  // namespace
+
+bool append_history_row(ui::List& list, std::string_view command) {
+    if (!list.insert(-1, command)) return false;
+    list.set_font(list.size() - 1, fixed_font);
+    return true;
+}
+
+int load_history(ui::List& list, const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "r"));
+    if (!f) return 0;
+    std::string line;
+    if (!read_line(f.get(), line) || line.find("PLEXA_HISTORY") == std::string::npos) return -1;
+    list.set_shown(false);
+    list.begin_bulk();
+    int lines = 0, row = 0;
+    while (read_line(f.get(), line)) {
+        ++lines;
+        if (list.insert(row, line)) list.set_font(row++, fixed_font);
+    }
+    list.end_bulk();
+    list.set_shown(true);
+    W().history.position.set(lines);
+    return 1;
+}
+
+int save_history(const ui::List& list, const std::string& path) {
+    std::string text = "$PLEXA_HISTORY\n";
+    for (const ui::ListRow& r : list.rows()) text += r.text + "\n";
+    // An older file is made private before the new content replaces it, so
+    // the commands are never readable by others, not even for a moment.
+    chmod(path.c_str(), 0600);
+    if (!ui::write_file_safely(path, text, 0600, true)) return 0;
+    chmod(path.c_str(), 0600);
+    return 1;
+}
+
+void clear_history(ui::List& list) {
+    list.set_shown(false);
+    list.clear();
+    list.set_shown(true);
+}
+
+std::shared_ptr<ui::Menu> add_history_to_menu(const ui::List& list, int n) {
+    if (list.size() == 0) return nullptr;
+    auto menu = std::make_shared<ui::Menu>();
+    menu->owner = &W().base;
+    menu->add("", my_action_proc3);
+    int count = std::min(n, list.size());
+    for (int i = list.size() - 1; i >= list.size() - count; --i)
+        menu->add(list.text(i), my_action_proc3);
+    return menu;
+}
+
+void my_action_proc3(ui::Menu&, ui::MenuItem& item) {
+    const std::string text = item.label;
+    if (text.empty()) return;
+    int action = W().history_setup.menu_action.value();
+    if (action == 0 || action == 2) {
+        type_into_shell(text + "\n");
+        SetupTimer(500);
+    }
+    if (action == 1 || action == 2) W().base.command_line.set(text);
+}
+
+bool rebuild_history_menu() {
+    Windows& w = W();
+    if (w.history_setup.entries.value() < 1) return true;
+    w.base.history.set_menu(nullptr);
+    std::shared_ptr<ui::Menu> menu =
+        add_history_to_menu(w.history.list, w.history_setup.entries.value());
+    history_menu_set = menu ? 1 : 0;
+    if (!menu) return false;
+    w.base.history.set_menu(std::move(menu));
+    return true;
+}
+
+void history_previous(bool select_row) {
+    step_history(true, select_row);
+}
+void history_next(bool select_row) {
+    step_history(false, select_row);
+}
+
+void load_history_at_startup() {
+    Windows& w = W();
+    w.history.list.refuse_duplicates = w.history_setup.insert_duplicates.value() == 0;
+    std::string path = history_file_path();
+    int r = load_history(w.history.list, path);
+    if (r == 0) board("History file not found\n");
+    if (r == -1) board("Not a valid history file\n");
+    if (r == 1) w.history_setup.file_loaded.set(path);
+}
+
+void build_history_menu_at_startup() {
+    if (!rebuild_history_menu()) board("Couldn't generate history menu\n");
+}
+
+void save_history_at_quit() {
+    Windows& w = W();
+    if (w.history_setup.save_to_file.value() == 1)
+        save_history(w.history.list, history_file_path());
+}
+
+}  // namespace plexa

@@ -1,0 +1,95 @@
+#include "command/notebook.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/shell_run.h"
+#include "text/strutil.h"
+#include "text/subst.h"
+#include "ui/safe_file.h"
+#include "ui/windows/windows.h"
+
+namespace plexa {
+
+namespace {
+
+constexpr const char* kPrintFile = "/tmp/notebook.txt";
+
+void save_pane(ui::Window& w, ui::TextPane& pane, const ui::Text& file_name, const ui::Text& dir,
+               const char* empty_message) {
+    w.clear_footer();
+    if (pane.length() == 0) return w.set_left_footer(empty_message);
+    if (dir.empty()) return w.set_left_footer("Directory not specified");
+    if (file_name.empty()) return w.set_left_footer("File name not specified");
+    std::string path = expand_path(dir.value() + "/" + file_name.value());
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return w.set_left_footer("File specified is not a regular file");
+        if (ui::notice(&w, {"File exists. Overwrite it ?"}, "Yes", "Cancel") != 1) return;
+    }
+    if (!pane.store(path)) w.set_left_footer("Could not save file");
+}
+
+bool write_fresh(const std::string& path, const std::string& text) {
+    int fd = ui::create_fresh_file(path, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+void CopyToMessageBoard() {
+    Windows& w = W();
+    w.base.clear_footer();
+    std::string s = get_seln();
+    if (s.empty()) return w.base.set_left_footer("No selection made or selection too long");
+    display_message(w.notebook.pane, s + "\n\n");
+}
+
+void MessageBoardClear() {
+    clear_window(W().message_board.pane);
+}
+
+void MessageBoardSave() {
+    Windows& w = W();
+    save_pane(w.message_board, w.message_board.pane, w.message_board.file_name,
+              w.environment.messageboard_dir, "Message board is empty");
+}
+
+void NotebookClear() {
+    W().notebook.clear_footer();
+    clear_window(W().notebook.pane);
+}
+
+void NotebookSave() {
+    Windows& w = W();
+    save_pane(w.notebook, w.notebook.pane, w.notebook.file_name, w.environment.notebook_dir,
+              "Notebook is empty");
+}
+
+std::string notebook_print_command(const std::string& print_command) {
+    if (print_command.empty()) return "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n";
+    std::string command = replace_text(print_command, "$PATH_NAME", kPrintFile);
+    command = replace_text(command, "$FILE_NAME", "notebook.txt");
+    return command + "&\n";
+}
+
+void NotebookPrint() {
+    Windows& w = W();
+    Notebook& nb = w.notebook;
+    nb.clear_footer();
+    if (nb.pane.length() == 0) return nb.set_left_footer("Notebook is empty");
+    if (!write_fresh(kPrintFile, nb.pane.text()))
+        nb.set_left_footer("Could not save /tmp/notebook.txt");
+    run_system(notebook_print_command(w.defaults.print_command.value()));
+}
+
+}  // namespace plexa

@@ -1,0 +1,80 @@
+#include "filetree/options_menu.h"
+
+#include <cstring>
+
+namespace plexa {
+namespace {
+
+struct Row {
+    const char* label;
+    const char* operation;   // null: a heading; "" a dashed line
+};
+
+constexpr Row kRows[] = {
+    {"File Operations :", nullptr},
+    {"Compare", "vcompare_file"},
+    {"Concatenate", "concatenate_files"},
+    {"Copy", "copy_file"},
+    {"Copy Remote", "copy_file_remote"},
+    {"Copy and Rename", "copy_rename_file"},
+    {"Copy from File List", "copy_file_from_list"},
+    {"Copy to Selected", "copy_to_selected"},
+    {"Copy to Working", "copy_file_to_work"},
+    {"Header", "header_file"},
+    {"Link (Symbolic)", "add_link_symbolic"},
+    {"List", "list_file"},
+    {"Move", "move_file"},
+    {"Move to working", "move_file_to_work"},
+    {"New", "add_file"},
+    {"Open HTML File", "open_html"},
+    {"Open JPG File", "open_jpg"},
+    {"Open PDF File", "open_pdf"},
+    {"Open in Open Office", "open_word"},
+    {"Print", "print_file"},
+    {"Rename", "rename_file"},
+    {"Remove", "delete_file"},
+    {"Replace", "replace_file"},
+    {"Run Mac Program", "run_fg_file"},
+    {"Run Linux Program", "run_bg_file"},
+    {"Execute Unix Command", "execute_command"},
+    {"--------------------", ""},
+    {"Directory Operations :", nullptr},
+    {"Copy to Working", "copy_dir_to_work"},
+    {"Move to Working", "move_dir_to_work"},
+    {"New", "add_directory"},
+    {"Rename", "rename_directory"},
+    {"Remove", "delete_directory"},
+    {"--------------------", ""},
+    {"Auxiliary Operations :", nullptr},
+    {"Bookmark", "add_bookmark"},
+    {"Clear Branch", "clear_branch"},
+    {"File Status", "display_status"},
+    {"Pack/Unpack File(s)", "make_tar_file"},
+    {"Select Files", "select_files"},
+    {"Set New Root", "set_new_root"},
+};
+
+}  // namespace
+
+std::shared_ptr<ui::Menu> make_options_menu(ui::Window* owner) {
+    auto menu = std::make_shared<ui::Menu>("Options", true, "Options");
+    menu->owner = owner;
+    for (const Row& r : kRows) {
+        if (!r.operation) {
+            menu->add_heading(r.label);
+        } else if (!*r.operation) {
+            menu->add_separator().label = r.label;
+        } else {
+            menu->add(r.label, {}, r.operation);
+        }
+    }
+    return menu;
+}
+
+ui::MenuItem* options_item(ui::Menu& menu, const char* operation) {
+    for (ui::MenuItem& it : menu.items)
+        if (!it.heading && !it.separator && it.data == operation) return &it;
+    return nullptr;
+}
+
+}  // namespace plexa

@@ -1,0 +1,267 @@
+#include "menus/bookmarks.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+#include "command/editor.h"
+#include "core/openers.h"
+#include "core/shell_run.h"
+#include "core/status.h"
+#include "filelist/browser.h"
+#include "filelist/listing.h"
+#include "filelist/shell_words.h"
+#include "filetree/construction.h"
+#include "menus/bookmark_file.h"
+#include "text/strutil.h"
+#include "text/subst.h"
+#include "ui/menu.h"
+#include "ui/services.h"
+#include "ui/windows/windows.h"
+
+namespace plexa {
+namespace {
+
+using Action = void (*)(const std::string& target);
+
+void change_directory(const std::string& t) {
+    type_into_shell("cd " + shell_word(t) + "\n");
+    SetupTimer(500);
+}
+
+void edit_source(const std::string& t) {
+    if (user_editor_missing()) return;
+    run_system(editor_command(sh_word(t)), false);
+}
+
+void execute(const std::string& t) {
+    type_into_shell(shell_word(t) + "\n");
+    SetupTimer(500);
+}
+
+// Left on the input line for the user to complete.
+void start_script(const std::string& t) {
+    type_into_shell(shell_word(t));
+    SetupTimer(500);
+}
+
+void open_html(const std::string& t) {
+    run_system("$OPENHTML " + sh_word(t) + " &", false);
+}
+void open_pdf(const std::string& t) {
+    run_system("$OPENPDF " + sh_word(t) + " &", false);
+}
+void to_command_line(const std::string& t) {
+    W().base.command_line.set(shell_word(t));
+}
+
+constexpr Action kActions[kBookmarkKinds] = {
+    change_directory, edit_source, execute, start_script, open_html, open_pdf, to_command_line};
+
+void set_directory(const std::string& t) {
+    FileListBrowser& w = W().file_list;
+    w.clear_footer();
+    int count = 0;
+    int r = relist(w, t, count);
+    if (r != kListed && r != kCloseFailed) {
+        w.set_left_footer("Can't set directory");
+        return;
+    }
+    w.directory.set(t);
+    w.file_name.set("");
+    show_count(w, count);
+}
+
+void set_root(const std::string& t) {
+    SetRootDisplay(t);
+}
+
+ui::MenuItem::Handler handler(Action a) {
+    return [a](ui::Menu&, ui::MenuItem& item) {
+        if (!item.data.empty()) a(item.data);
+    };
+}
+
+bool missing_or_empty(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) != 0 || st.st_size == 0;
+}
+
+}  // namespace
+
+int SetupBookmarksMenu(const std::string& path) {
+    std::vector<Bookmark> entries;
+    int r = read_bookmarks(path, entries);
+    if (r != 1) return r;
+    Windows& w = W();
+    std::shared_ptr<ui::Menu> kinds[kBookmarkKinds];
+    for (int k = 0; k < kBookmarkKinds; ++k) {
+        kinds[k] = std::make_shared<ui::Menu>(bookmark_kind(k).submenu);
+        kinds[k]->owner = &w.base;
+    }
+    auto set_dir = std::make_shared<ui::Menu>("Set Dir");
+    set_dir->owner = &w.file_list;
+    auto set_root_menu = std::make_shared<ui::Menu>("Set Root");
+    set_root_menu->owner = &w.file_tree;
+    for (const Bookmark& b : entries) {
+        int k = b.kind < 0 ? kDirectoryBookmark : b.kind;
+        kinds[k]->add(b.name, handler(kActions[k]), b.target);
+        if (k == kDirectoryBookmark) {
+            set_dir->add(b.name, handler(set_directory), b.target);
+            set_root_menu->add(b.name, handler(set_root), b.target);
+        }
+    }
+    auto menu = std::make_shared<ui::Menu>("Bookmarks");
+    menu->owner = &w.base;
+    for (int k = 0; k < kBookmarkKinds; ++k)
+        menu->add_pullright(bookmark_kind(k).submenu, kinds[k]);
+    w.base.bm.set_menu(std::move(menu));
+    w.file_tree.bm.set_menu(std::move(set_root_menu));
+    w.file_list.bm.set_menu(std::move(set_dir));
+    return 1;
+}
+
+void open_bookmark_definition(const std::string& target, int type, bool fresh) {
+    BookmarkDefinition& d = W().bookmark_definition;
+    d.bookmarked_file.set(target);
+    d.file_type.set(type);
+    if (fresh) {
+        d.bookmark_name.set("");
+        d.clear_footer();
+    }
+    show_popup(d);
+}
+
+void BaseWindowAddBookmark() {
+    BaseWindow& base = W().base;
+    base.clear_footer();
+    if (base.cwd.empty()) {
+        base.set_left_footer("Current directory not set");
+        return;
+    }
+    open_bookmark_definition(base.cwd.value(), kDirectoryBookmark, true);
+}
+
+void BaseWindowBookmark() {
+    BaseWindow& base = W().base;
+    base.clear_footer();
+    if (base.cwd.empty()) {
+        base.set_left_footer("Current directory not set");
+        return;
+    }
+    struct stat st;
+    if (stat(base.cwd.c_str(), &st) != 0) {
+        base.set_left_footer("Current directory not found");
+        return;
+    }
+    std::string name = get_seln();
+    remove_nl(name);
+    if (name.size() > 1000) {
+        base.set_left_footer("Selection too long");
+        return;
+    }
+    remove_trailing_spaces(name);
+    name = remove_leading_blanks(name);
+    if (name.empty()) {
+        base.set_left_footer("No selection made or selection too long");
+        return;
+    }
+    std::string path = join_path(base.cwd.value(), name);
+    int type = GetFileType(path);
+    if (type < 0) {
+        base.set_left_footer("Illegal file");
+        return;
+    }
+    open_bookmark_definition(path, type, true);
+}
+
+void BookmarkDefinitionAdd() {
+    Windows& w = W();
+    BookmarkDefinition& d = w.bookmark_definition;
+    d.clear_footer();
+    const std::string& name = d.bookmark_name.value();
+    if (name.empty()) return d.set_left_footer("Bookmark name not specified");
+    if (d.bookmarked_file.empty()) return d.set_left_footer("Bookmark not specified");
+    if (w.bookmarks.bookmark_file.empty()) return d.set_left_footer("Bookmark file not specified");
+    if (name.find(',') != name.npos)
+        return d.set_left_footer("Illegal bookmark name. Remove comma.");
+
+    const std::string path = expand_path(w.bookmarks.bookmark_file.value());
+    if (missing_or_empty(path) && GenerateNewBookmarkFile(path) != 1)
+        return d.set_left_footer("Couldn't open bookmarks file");
+    switch (AddNewBookmark(path, name, d.bookmarked_file.value(), d.file_type.value())) {
+        case 1:
+            break;
+        case 0:
+            return d.set_left_footer("Bookmark file not found");
+        case -1:
+            return d.set_left_footer("Not a valid bookmarks file");
+        case 2:
+            return d.set_left_footer("Can't store more bookmarks");
+        case 3:
+            return d.set_left_footer("Bookmark already exists");
+        default:
+            return d.set_left_footer("Bookmark can't be stored in the bookmark file");
+    }
+    switch (SetupBookmarksMenu(path)) {
+        case 1:
+            d.set_left_footer("Bookmark added to bookmark menu");
+            break;
+        case -1:
+            d.set_left_footer("Not a valid bookmarks file");
+            break;
+        default:
+            d.set_left_footer("Bookmark file not found");
+            break;
+    }
+}
+
+void BookmarksWindowUpdate() {
+    Bookmarks& b = W().bookmarks;
+    b.clear_footer();
+    const std::string path = expand_path(b.bookmark_file.value());
+    if (missing_or_empty(path) && GenerateNewBookmarkFile(path) != 1)
+        return b.set_left_footer("Couldn't open bookmarks file");
+    switch (SetupBookmarksMenu(path)) {
+        case 1:
+            b.set_left_footer("Bookmark menu updated");
+            break;
+        case -1:
+            b.set_left_footer("Not a valid bookmarks file");
+            break;
+        default:
+            b.set_left_footer("Bookmark file not found");
+            break;
+    }
+}
+
+void BookmarksWindowEdit() {
+    Bookmarks& b = W().bookmarks;
+    b.clear_footer();
+    if (user_editor_missing()) return b.set_left_footer("User editor not specified");
+    const std::string path = expand_path(b.bookmark_file.value());
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return b.set_left_footer("Bookmarks file doesn't exists");
+    // A path the user typed: as it stands.
+    run_system(editor_command(path), true);
+}
+
+void load_bookmarks_at_startup() {
+    Windows& w = W();
+    auto board = [&w](const char* text) { display_message(w.message_board.pane, text); };
+    if (w.bookmarks.bookmark_file.empty()) return board("Bookmarks file not specified\n");
+    switch (SetupBookmarksMenu(expand_path(w.bookmarks.bookmark_file.value()))) {
+        case -1:
+            board("Not a valid bookmarks file\n");
+            board("First line of text must be _BOOKMARK\n");
+            break;
+        case 0:
+            board("Bookmark file not found\n");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace plexa

@@ -1,0 +1,58 @@
+// The program's windows with a temporary home and start-up directory, without
+// a shell: for the handlers whose effect is on the records and the files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "support/fixtures.h"
+#include "ui/list.h"
+#include "ui/windows/windows.h"
+
+namespace plexa_test {
+
+class CommandTest : public ::testing::Test {
+protected:
+    CommandTest() {
+        g_windows = new Windows;
+        old_home_ = plexa::home_dir;
+        old_startup_ = plexa::startup_dir;
+        plexa::home_dir = home.path();
+        plexa::startup_dir = startup.path();
+        const char* h = std::getenv("HOME");
+        old_env_home_ = h ? h : "";
+        setenv("HOME", home.path().c_str(), 1);
+        headless().set_selection("");
+    }
+    ~CommandTest() override {
+        plexa::destroy_windows();
+        plexa::home_dir = old_home_;
+        plexa::startup_dir = old_startup_;
+        setenv("HOME", old_env_home_.c_str(), 1);
+        headless().set_selection("");
+    }
+    Windows& w() { return W(); }
+    ui::List& history() { return W().history.list; }
+    void set_rows(ui::List& list, const std::vector<std::string>& rows) {
+        list.clear();
+        for (const auto& r : rows) list.insert(-1, r);
+    }
+
+    TempDir home, startup;
+
+private:
+    std::string old_home_, old_startup_, old_env_home_;
+};
+
+inline std::vector<std::string> texts(const ui::List& list) {
+    std::vector<std::string> out;
+    for (const auto& r : list.rows()) out.push_back(r.text);
+    return out;
+}
+
+}  // namespace plexa_test

@@ -1,0 +1,119 @@
+// The Message Board and the Notebook: saving, clearing, printing, and the
+// base window's icon that copies the selection to the Notebook.
+#include "command/notebook.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "command_fixture.h"
+
+using plexa_test::file_exists;
+using plexa_test::headless;
+using plexa_test::read_file;
+
+namespace {
+
+class Board : public plexa_test::CommandTest {};
+
+TEST_F(Board, SaveChecksAndAsksBeforeOverwriting) {
+    MessageBoard& mb = w().message_board;
+    home.write("kept.txt", "old content");
+    mkdir(home.file("adir").c_str(), 0755);
+    const struct {
+        const char* text;
+        const char* dir;
+        const char* name;
+        int answer;  // to "File exists. Overwrite it ?", -1 when not asked
+        const char* footer;
+        const char* kept;  // content of kept.txt afterwards
+    } cases[] = {
+        {"", "~", "kept.txt", -1, "Message board is empty", "old content"},
+        {"log\n", "", "kept.txt", -1, "Directory not specified", "old content"},
+        {"log\n", "~", "", -1, "File name not specified", "old content"},
+        {"log\n", "~", "adir", -1, "File specified is not a regular file", "old content"},
+        {"log\n", "~", "kept.txt", 0, "", "old content"},
+        {"log\n", "~", "kept.txt", 1, "", "log\n"},
+        {"new\n", "$HOME/adir", "fresh.txt", -1, "", "log\n"},
+        {"new\n", "~/missing", "fresh.txt", -1, "Could not save file", "log\n"},
+    };
+    for (const auto& c : cases) {
+        mb.pane.set_text(c.text);
+        w().environment.messageboard_dir.set(c.dir);
+        mb.file_name.set(c.name);
+        size_t asked = headless().notices.size();
+        if (c.answer >= 0) headless().answers.push_back(c.answer);
+        plexa::MessageBoardSave();
+        EXPECT_EQ(mb.left_footer(), c.footer) << c.dir << "/" << c.name;
+        EXPECT_EQ(headless().notices.size(), asked + (c.answer >= 0 ? 1 : 0)) << c.name;
+        if (c.answer >= 0) {
+            EXPECT_EQ(headless().notices.back().lines.at(0), "File exists. Overwrite it ?");
+        }
+        EXPECT_EQ(home.read("kept.txt"), c.kept) << c.dir << "/" << c.name;
+    }
+    EXPECT_EQ(home.read("adir/fresh.txt"), "new\n");
+    plexa::MessageBoardClear();
+    EXPECT_EQ(mb.pane.text(), "");
+
+    // The Notebook saves the same way from its own directory.
+    w().notebook.pane.set_text("");
+    plexa::NotebookSave();
+    EXPECT_EQ(w().notebook.left_footer(), "Notebook is empty");
+    w().notebook.pane.set_text("notes");
+    w().environment.notebook_dir.set(home.path());
+    w().notebook.file_name.set("notes.txt");
+    plexa::NotebookSave();
+    EXPECT_EQ(home.read("notes.txt"), "notes");
+    plexa::NotebookClear();
+    EXPECT_EQ(w().notebook.left_footer(), "");
+    EXPECT_EQ(w().notebook.pane.text(), "");
+}
+
+TEST_F(Board, SelectionCopiedToTheNotebookTwice) {
+    plexa::CopyToMessageBoard();
+    EXPECT_EQ(w().base.left_footer(), "No selection made or selection too long");
+    headless().set_selection("first\nline");
+    plexa::CopyToMessageBoard();
+    headless().set_selection("second");
+    plexa::CopyToMessageBoard();
+    EXPECT_EQ(w().base.left_footer(), "");
+    EXPECT_EQ(w().notebook.pane.text(), "first\nline\n\nsecond\n\n");
+}
+
+TEST_F(Board, PrintCommands) {
+    const struct {
+        const char* print_command;
+        const char* want;
+    } cases[] = {
+        {"", "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n"},
+        {"lpr", "lpr&\n"},
+        {"a2ps -t $FILE_NAME -o x.ps $PATH_NAME $FILE_NAME ",
+         "a2ps -t notebook.txt -o x.ps /tmp/notebook.txt $FILE_NAME &\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plexa::notebook_print_command(c.print_command), c.want) << c.print_command;
+}
+
+// The fixed file in /tmp is made anew: a link left there by someone else is
+// replaced, never written through.
+TEST_F(Board, PrintNeverWritesThroughALink) {
+    const std::string print_file = "/tmp/notebook.txt";
+    plexa::NotebookPrint();
+    EXPECT_EQ(w().notebook.left_footer(), "Notebook is empty");
+
+    std::remove(print_file.c_str());
+    home.write("victim", "precious");
+    ASSERT_EQ(symlink(home.file("victim").c_str(), print_file.c_str()), 0);
+    w().notebook.pane.set_text("to print\n");
+    w().defaults.print_command.set("true $PATH_NAME");
+    plexa::NotebookPrint();
+    EXPECT_EQ(w().notebook.left_footer(), "");
+    EXPECT_EQ(home.read("victim"), "precious");
+    struct stat st;
+    ASSERT_EQ(lstat(print_file.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(read_file(print_file), "to print\n");
+    EXPECT_EQ(w().message_board.pane.text(), "true /tmp/notebook.txt&\n");
+    std::remove(print_file.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The program's windows with their menus installed, but no shell: a
+// temporary home (HOME and home_dir) and start-up directory, and helpers to
+// read menus.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "menus/menu_bar.h"
+#include "support/fixtures.h"
+#include "ui/menu.h"
+#include "ui/windows/windows.h"
+
+namespace menus_test {
+
+inline std::vector<std::string> labels(const ui::Menu& m, size_t from = 0) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < m.items.size(); ++i) out.push_back(m.items[i].label);
+    return out;
+}
+
+inline void make_dir(const std::string& path, mode_t mode = 0755) {
+    ASSERT_EQ(mkdir(path.c_str(), mode), 0) << path;
+}
+
+class MenusTest : public ::testing::Test {
+protected:
+    MenusTest() {
+        saved_home_ = plexa::home_dir;
+        saved_startup_ = plexa::startup_dir;
+        const char* env = std::getenv("HOME");
+        saved_env_ = env ? env : "";
+        plexa::home_dir = home.path();
+        plexa::startup_dir = startup.path();
+        setenv("HOME", home.path().c_str(), 1);
+        plexa_test::headless().answers.clear();
+        plexa_test::headless().notices.clear();
+        g_windows = new Windows;
+        plexa::install_menu_bar();
+    }
+    ~MenusTest() override {
+        plexa::destroy_windows();
+        plexa::home_dir = saved_home_;
+        plexa::startup_dir = saved_startup_;
+        setenv("HOME", saved_env_.c_str(), 1);
+    }
+    Windows& w() { return W(); }
+    // The base window's "move" icon hides the window's own move().
+    void move_base(int x, int y) { static_cast<ui::Window&>(W().base).move(x, y); }
+    const std::string& board() { return W().message_board.pane.text(); }
+
+    plexa_test::TempDir home, startup;
+
+private:
+    std::string saved_home_, saved_startup_, saved_env_;
+};
+
+}  // namespace menus_test
