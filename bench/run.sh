@@ -3,3 +3,4 @@
 set -e
 BUILD=${1:-build}
 "$BUILD"/filelist_bench
+"$BUILD"/filetree_bench

@@ -23,8 +23,12 @@ namespace {
 
 using Axis = ui::TreeCanvas::Axis;
 
-FileTreeBrowser& win() { return W().file_tree; }
-ui::TreeCanvas& tree() { return W().file_tree.canvas; }
+FileTreeBrowser& win() {
+    return W().file_tree;
+}
+ui::TreeCanvas& tree() {
+    return W().file_tree.canvas;
+}
 
 // Clears the footer, as most handlers do first.
 FileTreeBrowser& fresh() {
@@ -33,7 +37,9 @@ FileTreeBrowser& fresh() {
     return w;
 }
 
-void say(const char* text) { win().set_left_footer(text); }
+void say(const char* text) {
+    win().set_left_footer(text);
+}
 
 const std::string& path_of(const ui::TreeNode* n) {
     static const std::string none;
@@ -112,7 +118,9 @@ void FileTreeSelectSelected() {
     w.root_dir.set(expand_path(s));
 }
 
-void FileTreeSelectHome() { win().root_dir.set(home_dir); }
+void FileTreeSelectHome() {
+    win().root_dir.set(home_dir);
+}
 
 void FileTreeSetRoot() {
     fresh();
@@ -235,9 +243,8 @@ void FileTreeGoForward() {
     FileTreeBrowser& w = fresh();
     ui::TreeNode* n = single_selected("Selected one instance to trace forward");
     if (!n) return;
-    ui::TreeNode* back = TraceObjects.position > 0
-                             ? TraceObjects.slots[TraceObjects.position - 1].get()
-                             : nullptr;
+    ui::TreeNode* back =
+        TraceObjects.position > 0 ? TraceObjects.slots[TraceObjects.position - 1].get() : nullptr;
     if (!back) {
         // A slot whose node was destroyed ends the trace as well.
         TraceObjects.position = 0;
@@ -369,6 +376,8 @@ void FileTreeNormalSize() {
     show_popup(w);
 }
 
-void FileTreeIconify() { W().base.set_iconic(true); }
+void FileTreeIconify() {
+    W().base.set_iconic(true);
+}
 
 }  // namespace plexa

@@ -7,19 +7,19 @@
 namespace plexa {
 
 // "Select Root" items: each only fills "Root Directory:".
-void FileTreeSelectCurrent();    // the base window's "Cwd:"
-void FileTreeSelectParent();     // its parent
-void FileTreeSelectSelected();   // the selected text, expanded
-void FileTreeSelectHome();       // the home directory; the footer stays
+void FileTreeSelectCurrent();   // the base window's "Cwd:"
+void FileTreeSelectParent();    // its parent
+void FileTreeSelectSelected();  // the selected text, expanded
+void FileTreeSelectHome();      // the home directory; the footer stays
 
 void FileTreeSetRoot();          // a root from "Root Directory:" (also Return there)
 void FileTreeSetRootFromFile();  // a root from "Current File:"
 void FileTreeClearTree();        // removes the selected nodes with their branches
 void FileTreeClearAll();         // removes every tree
 void FileTreeLookup();
-void FileTreeUp();               // "Root Directory:" to its parent; the footer stays
-void FileTreeSetDirectory();     // the shell goes to "Current File:"
-void FileTreePlot();             // opens the Plot Setup Window
+void FileTreeUp();            // "Root Directory:" to its parent; the footer stays
+void FileTreeSetDirectory();  // the shell goes to "Current File:"
+void FileTreePlot();          // opens the Plot Setup Window
 
 void FileTreeGoBack();
 void FileTreeGoForward();
@@ -38,9 +38,9 @@ void FileTreeScrollLeft();
 void FileTreeScrollUp();
 void FileTreeScrollDown();
 
-void FileTreeRefresh();          // one full redraw; the footer stays
-void FileTreeFullSize();         // at the base window's position, 1267 by 986
-void FileTreeNormalSize();       // at the popup position, 1000 by 650
-void FileTreeIconify();          // the base window to its icon
+void FileTreeRefresh();     // one full redraw; the footer stays
+void FileTreeFullSize();    // at the base window's position, 1267 by 986
+void FileTreeNormalSize();  // at the popup position, 1000 by 650
+void FileTreeIconify();     // the base window to its icon
 
 }  // namespace plexa

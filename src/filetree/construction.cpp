@@ -39,7 +39,9 @@ bool is_regular(const std::string& path) {
     return status_of(path, st) && S_ISREG(st.st_mode);
 }
 
-void footer(const std::string& text) { W().file_tree.set_left_footer(text); }
+void footer(const std::string& text) {
+    W().file_tree.set_left_footer(text);
+}
 
 void counts(int total, int shown) {
     char buf[96];
@@ -207,6 +209,8 @@ void SelectAllNodes(ui::TreeNode* node) {
     for (ui::TreeNode* c : node->children()) tree.select(c);
 }
 
-void resize(ui::TreeCanvas& area, int width, int height) { area.set_tree_size(width, height); }
+void resize(ui::TreeCanvas& area, int width, int height) {
+    area.set_tree_size(width, height);
+}
 
 }  // namespace plexa

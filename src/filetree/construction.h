@@ -20,8 +20,8 @@ inline constexpr int kTreeNameSlots = 10000;
 // shown). Returns false when the directory cannot be opened.
 struct TreeEntries {
     int total = 0, shown = 0;
-    std::vector<std::string> names;   // kept, in directory order
-    bool capped = false;              // kTreeNameSlots names were kept
+    std::vector<std::string> names;  // kept, in directory order
+    bool capped = false;             // kTreeNameSlots names were kept
 };
 bool read_tree_entries(const std::string& dir, bool dot_files, bool dirs_only, TreeEntries& out);
 

@@ -111,7 +111,9 @@ void DisplaySelectedModule() {
     }
 }
 
-void SetupTimerFileTree(int ms) { W().file_tree.scroll_timer.arm(ms, DisplaySelectedModule); }
+void SetupTimerFileTree(int ms) {
+    W().file_tree.scroll_timer.arm(ms, DisplaySelectedModule);
+}
 
 std::string file_tree_selected_name() {
     const ui::TreeCanvas& tree = file_tree_canvas();

@@ -7,7 +7,7 @@ namespace {
 
 struct Row {
     const char* label;
-    const char* operation;   // null: a heading; "" a dashed line
+    const char* operation;  // null: a heading; "" a dashed line
 };
 
 constexpr Row kRows[] = {

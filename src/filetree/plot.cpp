@@ -18,12 +18,16 @@ namespace plexa {
 namespace {
 
 struct Paper {
-    int height, width;   // points
+    int height, width;  // points
 };
 constexpr Paper kPapers[] = {{841, 595}, {1190, 841}, {1684, 1190}, {2381, 1684}, {3367, 2381}};
 
-long long D(long long v) { return v / 100; }
-long long D2(long long v) { return v / 200; }
+long long D(long long v) {
+    return v / 100;
+}
+long long D2(long long v) {
+    return v / 200;
+}
 
 int to_mm(long long points) {
     double mm = static_cast<double>(points) * 25.4 / 72;
@@ -50,8 +54,8 @@ TreeExtent find_tree_size(ui::TreeCanvas& tree, int font_size) {
         const FileRecord* rec = file_record(n);
         if (!rec) continue;
         const ui::TreePoint p = tree.position(*n);
-        const auto right = static_cast<long long>(
-            p.x + 0.6 * static_cast<double>(rec->name.size()) * font_size);
+        const auto right =
+            static_cast<long long>(p.x + 0.6 * static_cast<double>(rec->name.size()) * font_size);
         if (p.x < e.xmin) e.xmin = p.x;
         if (p.y < e.ymin) e.ymin = p.y;
         if (right > e.xmax) e.xmax = right;
@@ -77,7 +81,8 @@ void generate_psheader(std::FILE* f, const std::string& title, int scale_index, 
     localtime_r(&now, &local);
     std::strftime(date, sizeof date, "%Y-%m-%d", &local);
     std::strftime(time_of_day, sizeof time_of_day, "%H:%M:%S", &local);
-    const int n = static_cast<int>(D(static_cast<long long>(plot_percent(scale_index)) * font_size));
+    const int n =
+        static_cast<int>(D(static_cast<long long>(plot_percent(scale_index)) * font_size));
 
     std::fputs("%!PS-Adobe-3.0\n", f);
     std::fputs("%%Creator: Plexa Command Center\n", f);
@@ -140,7 +145,9 @@ void generate_psfile(ui::TreeCanvas& tree, std::FILE* f, int scale_index, int fo
     }
 }
 
-void generate_pstrailer(std::FILE* f) { std::fputs("showpage\n%%EOF\n", f); }
+void generate_pstrailer(std::FILE* f) {
+    std::fputs("showpage\n%%EOF\n", f);
+}
 
 void Plot_to_file(PlotSetup& w) {
     const std::string name = w.file_name.value();

@@ -15,9 +15,9 @@ namespace plexa {
 struct FileRecord : ui::TreeNodeData {
     FileRecord(std::string p, std::string n, int r)
         : path(std::move(p)), name(std::move(n)), root(r) {}
-    std::string path;   // as built when the node was made
-    std::string name;   // the label
-    int root = 0;       // 1 for a root node
+    std::string path;  // as built when the node was made
+    std::string name;  // the label
+    int root = 0;      // 1 for a root node
 };
 
 // Null for a null node or one that carries no file record.

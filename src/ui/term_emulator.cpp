@@ -3,7 +3,6 @@
 #include <vterm.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -38,6 +37,9 @@ struct Emulator::Callbacks {
                 cell = Cell{chars[0], e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
                 if (pos.col >= row.extent) row.extent = pos.col + 1;
                 row.dirty = true;
+                e.last_[0] = chars[0];
+                e.last_[1] = 0;
+                e.last_width_ = 1;
                 return 1;
             }
         }
@@ -47,6 +49,10 @@ struct Emulator::Callbacks {
 
     [[gnu::noinline]] static void put_any(Emulator& e, VTermGlyphInfo* info, VTermPos pos) {
         int cols = e.grid_.cols();
+        int k = 0;
+        for (; k < kLastChars - 1 && info->chars[k]; ++k) e.last_[k] = info->chars[k];
+        e.last_[k] = 0;
+        e.last_width_ = info->width;
         if (e.wrap_from_ >= 0) {
             if (pos.col == 0 && pos.row == e.wrap_from_ + 1 && pos.row < e.grid_.rows())
                 e.grid_.row(e.wrap_from_).wrapped = true;
@@ -214,8 +220,11 @@ Emulator::Emulator(int rows, int cols) : grid_(clamp_rows(rows), clamp_cols(cols
     // libvterm 0.1 repeats the last glyph for REP (CSI b) in steps of its
     // width; before the first glyph that width is 0 and the loop never ends.
     // One glyph, then a hard reset, leaves a blank screen and a width of 1.
+    vterm_state_reset(state_, 1);
     vterm_input_write(vt_, " ", 1);
     vterm_state_reset(state_, 1);
+    wrap_from_ = -1;
+    past_edge_ = false;
     grid_.mark_all_dirty();
 }
 
@@ -256,11 +265,17 @@ void Emulator::Shadow::escape(unsigned char c) {
 
 void Emulator::Shadow::control(unsigned char c1) {
     // A single shift decodes the next character in another set, and so
-    // leaves the GL decoder as it was: the run after it stays whole.
+    // leaves the GL decoder as it was: the run after it stays whole. (A
+    // cut UTF-8 sequence in between keeps the shift waiting in libvterm, so
+    // only a run of ASCII, which certainly takes it, ends it here.)
     if (c1 == 0x8e || c1 == 0x8f) single_shift = true;
 }
 
 void Emulator::Shadow::csi(unsigned char final) {
+    if (final == 'b' && !leader && !leader_bad && !csi_inter && !inter_bad) {
+        repeat = np > 0 && params[0] > 0 ? params[0] : 1;   // REP, done by write()
+        return;
+    }
     // (libvterm 0.1 takes DECSTR, CSI ! p, for a leader and never matches
     // it, so a soft reset changes nothing here either.)
     if (leader_bad || inter_bad || csi_inter || (final != 'h' && final != 'l')) return;
@@ -286,7 +301,6 @@ void Emulator::Shadow::csi(unsigned char final) {
 void Emulator::Shadow::step(unsigned char c) {
     if (c == 0x00 || c == 0x7f) return;
     after_text = s == Ground && c >= 0x20;
-    if (after_text) single_shift = false;
     if (c == 0x18 || c == 0x1a) {
         s = Ground;
         return;
@@ -391,9 +405,32 @@ void Emulator::write(const char* bytes, size_t len) {
             }
         }
         shadow_.step(static_cast<unsigned char>(bytes[i]));
+        if (shadow_.repeat) {
+            // libvterm 0.1 repeats in steps of the last glyph's width, which
+            // is 0 after a lone combining mark: that loop never ends. The
+            // final byte becomes one it ignores, and the glyph is printed
+            // again as text, as xterm does.
+            vterm_input_write(vt_, bytes + from, i - from);
+            vterm_input_write(vt_, "x", 1);
+            repeat_last(shadow_.repeat);
+            shadow_.repeat = 0;
+            from = i + 1;
+        }
         ++i;
     }
     if (from < len) vterm_input_write(vt_, bytes + from, len - from);
+}
+
+void Emulator::repeat_last(int count) {
+    if (last_width_ < 1 || !last_[0]) return;
+    std::string one;
+    for (int k = 0; k < kLastChars && last_[k]; ++k) append_utf8(one, last_[k]);
+    long n = std::min<long>(count, static_cast<long>(grid_.rows()) * grid_.cols());
+    std::string text;
+    text.reserve(one.size() * static_cast<size_t>(n));
+    for (long k = 0; k < n; ++k) text += one;
+    vterm_input_write(vt_, text.data(), text.size());
+    shadow_.after_text = true;
 }
 
 // Puts up to n - 1 of the bytes right of the cursor, short of the row's last
@@ -407,13 +444,35 @@ size_t Emulator::place_plain(const char* p, size_t n) {
     long room = static_cast<long>(grid_.cols()) - 2 - pos.col;
     long k = std::min(static_cast<long>(n) - 1, room);
     if (k < 4) return 0;
-    uint32_t ch[2] = {0, 0};
-    for (long t = 0; t < k; ++t) {
-        ch[0] = static_cast<unsigned char>(p[t]);
-        grid_.put(pos.row, pos.col + static_cast<int>(t), ch, 1, pen_);
+    Row& row = grid_.row(pos.row);
+    Cell* cells = row.cells.data() + pos.col;
+    bool simple = true;
+    for (long t = 0; t < k && simple; ++t) simple = cells[t].width == 1 && !(cells[t].attrs & AttrMarks);
+    if (simple) {
+        const Color fg = pen_.fg, bg = pen_.bg;
+        const uint8_t attrs = pen_.attrs;
+        for (long t = 0; t < k; ++t) {
+            Cell c{static_cast<unsigned char>(p[t]), fg, bg, 1, attrs};
+            std::memcpy(static_cast<void*>(cells + t), &c, sizeof c);
+        }
+    } else {
+        // Over wide characters or marks: the careful way.
+        uint32_t ch[2] = {0, 0};
+        for (long t = 0; t < k; ++t) {
+            ch[0] = static_cast<unsigned char>(p[t]);
+            grid_.put(pos.row, pos.col + static_cast<int>(t), ch, 1, pen_);
+        }
     }
-    char cha[24];
-    int m = std::snprintf(cha, sizeof cha, "\x1b[%ldG", pos.col + k + 1);
+    row.extent = std::max(row.extent, pos.col + static_cast<int>(k));
+    row.dirty = true;
+    // CHA to the column after them.
+    char cha[16] = "\x1b[";
+    char digits[12];
+    int nd = 0;
+    for (long v = pos.col + k + 1; v > 0; v /= 10) digits[nd++] = static_cast<char>('0' + v % 10);
+    int m = 2;
+    while (nd > 0) cha[m++] = digits[--nd];
+    cha[m++] = 'G';
     vterm_input_write(vt_, cha, static_cast<size_t>(m));
     return static_cast<size_t>(k);
 }

@@ -93,6 +93,7 @@ private:
         int gl = 0;
         bool irm = false, lrmm = false, decom = false;
         bool after_text = false;     // the last byte was text
+        int repeat = 0;              // a REP just ended: its count
         bool single_shift = false;   // SS2/SS3 waiting for its character
 
         bool plain() const { return ascii[gl] && !irm && !lrmm && !decom && !single_shift; }
@@ -103,6 +104,10 @@ private:
         void reset_modes();
     };
     static constexpr size_t kMinRun = 8;
+    void repeat_last(int count);
+    static constexpr int kLastChars = 8;
+    uint32_t last_[kLastChars] = {};   // the last glyph put, for REP
+    int last_width_ = 0;
     size_t place_plain(const char* p, size_t n);
     Shadow shadow_;
     bool shortcut_ = true;

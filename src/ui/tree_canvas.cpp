@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ui/menu.h"
 
@@ -9,10 +10,11 @@ namespace ui {
 
 namespace {
 
-constexpr int kMargin = 10;       // left of and below the forest
-constexpr int kTop = 20;          // above it
-constexpr int kSiblingGap = 4;    // between the bands of two siblings
-constexpr int kRootGap = 12;      // between two trees
+constexpr int kMargin = 10;     // left of and below the forest
+constexpr int kTop = 20;        // above it
+constexpr int kSiblingGap = 4;  // between the bands of two siblings
+constexpr int kRootGap = 12;    // between two trees
+constexpr size_t kAhead = 16;   // nodes fetched ahead by a layout
 
 // A label's box when no view measures: the average glyph of a proportional
 // font is about 0.6 of its pixel size, and a point is 4/3 of a pixel.
@@ -23,7 +25,9 @@ TreePoint default_measure(std::string_view label, const Font& f) {
     return {w, px + 4};
 }
 
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floor_div(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Liang-Barsky: the part of l inside [x0, x1] x [y0, y1], rounded to pixels.
 bool clip(const TreeLine& l, double x0, double y0, double x1, double y1, TreeLine& out) {
@@ -37,8 +41,10 @@ bool clip(const TreeLine& l, double x0, double y0, double x1, double y1, TreeLin
             continue;
         }
         double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     out.x0 = static_cast<int>(std::lround(l.x0 + t0 * dx));
@@ -62,8 +68,10 @@ void TreeNodeRef::attach(TreeNode* n) {
 
 void TreeNodeRef::detach() {
     if (!node_) return;
-    if (prev_) prev_->next_ = next_;
-    else node_->refs_ = next_;
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        node_->refs_ = next_;
     if (next_) next_->prev_ = prev_;
     node_ = nullptr;
     prev_ = next_ = nullptr;
@@ -77,6 +85,26 @@ TreeCanvas::~TreeCanvas() {
     std::vector<TreeNode*> all;
     all.swap(roots_);
     for (TreeNode* r : all) free_branch(r);
+    for (void* chunk : chunks_) ::operator delete(chunk);
+}
+
+// Nodes live in chunks of their own, made in the order the nodes are, so a
+// walk down a tree built directory by directory reads memory in order and no
+// other allocation comes between two nodes.
+void* TreeCanvas::take_slot() {
+    if (free_slots_.empty()) {
+        constexpr size_t kPerChunk = 512;
+        auto* chunk = static_cast<TreeNode*>(::operator new(sizeof(TreeNode) * kPerChunk));
+        chunks_.push_back(chunk);
+        for (size_t i = kPerChunk; i-- > 0;) free_slots_.push_back(chunk + i);
+    }
+    void* slot = free_slots_.back();
+    free_slots_.pop_back();
+    return slot;
+}
+
+void TreeCanvas::give_slot(TreeNode* n) {
+    free_slots_.push_back(n);
 }
 
 void TreeCanvas::touch() {
@@ -140,7 +168,7 @@ void TreeCanvas::set_measure(Measure m) {
 
 TreeNode* TreeCanvas::add_node(TreeNode* parent, std::string_view label, const Font& font,
                                std::unique_ptr<TreeNodeData> data) {
-    auto* n = new TreeNode;
+    auto* n = new (take_slot()) TreeNode;
     n->label_ = label;
     n->data_ = std::move(data);
     n->font_ = font_id(font);
@@ -175,7 +203,8 @@ void TreeCanvas::free_branch(TreeNode* top) {
         }
         n->refs_ = nullptr;
         --count_;
-        delete n;
+        n->~TreeNode();
+        give_slot(n);
     }
 }
 
@@ -215,89 +244,116 @@ std::vector<TreeNode*> TreeCanvas::all_nodes() const {
     return order;
 }
 
-// Four passes over the nodes in pre-order: bands bottom-up (each node's
-// children stacked, the node centred on its first and last child), positions
-// top-down, right edges bottom-up. A parent taller than its children's stack
-// pushes the stack down rather than reaching into a neighbour's band.
+// Three passes: the nodes into cells in pre-order (the only pass that visits
+// the nodes themselves); bands bottom-up, where each node's children are
+// stacked and the node centred on its first and last child; positions
+// top-down. A parent taller than its children's stack pushes the stack down
+// rather than reaching into a neighbour's band. Cells are written in order
+// and read with their parent's cell, so memory is walked, not jumped about.
 void TreeCanvas::layout() {
     layout_dirty_ = false;
-    std::vector<TreeNode*> order = all_nodes();
-
-    for (size_t i = order.size(); i-- > 0;) {
-        TreeNode* n = order[i];
-        if (n->children_.empty()) {
-            n->rel_ = 0;
-            n->band_h_ = n->h_;
-            continue;
-        }
-        int run = 0;
-        for (TreeNode* c : n->children_) {
-            c->off_ = run;
-            run += c->band_h_ + kSiblingGap;
-        }
-        int stack_h = run - kSiblingGap;
-        const TreeNode* f = n->children_.front();
-        const TreeNode* l = n->children_.back();
-        // Twice the centres, to stay in integers.
-        int first2 = 2 * (f->off_ + f->rel_) + f->h_;
-        int last2 = 2 * (l->off_ + l->rel_) + l->h_;
-        int top = floor_div(first2 + last2 - 2 * n->h_, 4);
-        if (top < 0) {
-            for (TreeNode* c : n->children_) c->off_ -= top;
-            stack_h -= top;
-            top = 0;
-        }
-        n->rel_ = top;
-        n->band_h_ = std::max(stack_h, top + n->h_);
+    cells_.resize(count_);
+    walk_.clear();
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) walk_.emplace_back(*it, -1);
+    int next = 0;
+    while (!walk_.empty()) {
+        auto [n, parent] = walk_.back();
+        walk_.pop_back();
+        // The nodes a few steps down the stack come next: ask for them now,
+        // so a large tree costs memory bandwidth rather than a wait per node.
+        if (walk_.size() > kAhead) __builtin_prefetch(walk_[walk_.size() - kAhead].first);
+        const int i = next++;
+        n->cell_ = i;
+        Cell& c = cells_[static_cast<size_t>(i)];
+        c.parent = parent;
+        c.w = c.sub_w = n->w_;
+        c.h = n->h_;
+        c.stack = 0;
+        c.last = -1;
+        c.shift = 0;
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it)
+            walk_.emplace_back(*it, i);
     }
 
-    int cursor = kTop;
-    for (TreeNode* r : roots_) {
-        r->band_top_ = cursor;
-        r->x_ = kMargin;
-        cursor += r->band_h_ + kRootGap;
-    }
-    for (TreeNode* n : order) {
-        if (const TreeNode* p = n->parent_) {
-            n->band_top_ = p->band_top_ + n->off_;
-            n->x_ = p->x_ + p->w_ + distance_;
+    for (size_t i = cells_.size(); i-- > 0;) {
+        Cell& c = cells_[i];
+        if (c.last >= 0) {
+            // The first child is the next cell; its band starts the stack.
+            const Cell& f = cells_[i + 1];
+            const Cell& l = cells_[static_cast<size_t>(c.last)];
+            const int stack_h = c.stack - kSiblingGap;
+            // Twice the centres, to stay in integers.
+            const int first2 = 2 * f.rel + f.h;
+            const int last2 = 2 * (stack_h - l.band_h + l.rel) + l.h;
+            int top = floor_div(first2 + last2 - 2 * c.h, 4);
+            if (top < 0) {
+                c.shift = -top;
+                top = 0;
+            }
+            c.rel = top;
+            c.band_h = std::max(stack_h + c.shift, top + c.h);
+            c.stack = stack_h;
+        } else {
+            c.rel = 0;
+            c.band_h = c.h;
         }
-        n->y_ = n->band_top_ + n->rel_;
-        n->sub_right_ = n->x_ + n->w_;
+        if (c.parent >= 0) {
+            Cell& p = cells_[static_cast<size_t>(c.parent)];
+            c.rev_off = p.stack;
+            p.stack += c.band_h + kSiblingGap;
+            if (p.last < 0) p.last = static_cast<int>(i);
+            p.sub_w = std::max(p.sub_w, p.w + distance_ + c.sub_w);
+        }
     }
-    int right = 0;
-    for (size_t i = order.size(); i-- > 0;) {
-        TreeNode* n = order[i];
-        if (n->parent_) n->parent_->sub_right_ = std::max(n->parent_->sub_right_, n->sub_right_);
-        else right = std::max(right, n->sub_right_);
+
+    int cursor = kTop, right = 0;
+    for (Cell& c : cells_) {
+        if (c.parent < 0) {
+            c.band_top = cursor;
+            c.x = kMargin;
+            cursor += c.band_h + kRootGap;
+        } else {
+            const Cell& p = cells_[static_cast<size_t>(c.parent)];
+            c.band_top = p.band_top + p.shift + (p.stack - c.rev_off - c.band_h);
+            c.x = p.x + p.w + distance_;
+        }
+        c.y = c.band_top + c.rel;
+        c.sub_right = c.x + c.sub_w;
+        right = std::max(right, c.sub_right);
     }
-    int bottom = roots_.empty() ? 0 : cursor - kRootGap;
+    const int bottom = roots_.empty() ? 0 : cursor - kRootGap;
     grown_w_ = std::max(tree_w_, roots_.empty() ? 0 : right + kMargin);
     grown_h_ = std::max(tree_h_, roots_.empty() ? 0 : bottom + kMargin);
 }
 
 TreePoint TreeCanvas::position(const TreeNode& n) {
     ensure_layout();
-    return {n.x_, n.y_};
+    return {cell(n).x, cell(n).y};
 }
 
 TreeRect TreeCanvas::bounds(const TreeNode& n) {
     ensure_layout();
-    return {n.x_, n.y_, n.w_, n.h_};
+    const Cell& c = cell(n);
+    return {c.x, c.y, c.w, c.h};
 }
 
 std::optional<TreeLine> TreeCanvas::line_to_parent(const TreeNode& n) {
-    const TreeNode* p = n.parent_;
-    if (!p) return std::nullopt;
+    if (!n.parent_) return std::nullopt;
     ensure_layout();
-    return TreeLine{p->x_ + p->w_, p->y_ + p->h_ / 2, n.x_, n.y_ + n.h_ / 2};
+    const Cell& p = cell(*n.parent_);
+    const Cell& c = cell(n);
+    return TreeLine{p.x + p.w, p.y + p.h / 2, c.x, c.y + c.h / 2};
 }
 
 void TreeCanvas::sel_unlink(TreeNode* n) {
-    if (n->sel_prev_) n->sel_prev_->sel_next_ = n->sel_next_;
-    else sel_head_ = n->sel_next_;
-    if (n->sel_next_) n->sel_next_->sel_prev_ = n->sel_prev_;
-    else sel_tail_ = n->sel_prev_;
+    if (n->sel_prev_)
+        n->sel_prev_->sel_next_ = n->sel_next_;
+    else
+        sel_head_ = n->sel_next_;
+    if (n->sel_next_)
+        n->sel_next_->sel_prev_ = n->sel_prev_;
+    else
+        sel_tail_ = n->sel_prev_;
     n->sel_prev_ = n->sel_next_ = nullptr;
     n->selected_ = false;
     --sel_count_;
@@ -309,8 +365,10 @@ void TreeCanvas::select(TreeNode* n, bool on) {
         n->selected_ = true;
         n->sel_prev_ = sel_tail_;
         n->sel_next_ = nullptr;
-        if (sel_tail_) sel_tail_->sel_next_ = n;
-        else sel_head_ = n;
+        if (sel_tail_)
+            sel_tail_->sel_next_ = n;
+        else
+            sel_head_ = n;
         sel_tail_ = n;
         ++sel_count_;
     } else {
@@ -380,7 +438,9 @@ void TreeCanvas::set_view_start(Axis a, int units) {
     touch();
 }
 
-void TreeCanvas::suspend_repaint() { ++suspended_; }
+void TreeCanvas::suspend_repaint() {
+    ++suspended_;
+}
 
 void TreeCanvas::resume_repaint() {
     if (suspended_ == 0) return;
@@ -392,49 +452,81 @@ void TreeCanvas::resume_repaint() {
 void TreeCanvas::visit_visible(const TreeRect& r,
                                const std::function<void(const TreeNode&)>& node_fn,
                                const std::function<void(const TreeLine&)>& line_fn) {
+    if (r.w <= 0 || r.h <= 0) return;
     ensure_layout();
     const int x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
-    if (r.w <= 0 || r.h <= 0) return;
     std::vector<TreeNode*> stack;
     // Sibling bands are stacked in order, so those meeting [y0, y1) are one
     // run, found by bisection.
     auto push_meeting = [&](const std::vector<TreeNode*>& v) {
-        auto it = std::partition_point(v.begin(), v.end(), [&](const TreeNode* c) {
-            return c->band_top_ + c->band_h_ <= y0;
+        auto it = std::partition_point(v.begin(), v.end(), [&](const TreeNode* k) {
+            return cell(*k).band_top + cell(*k).band_h <= y0;
         });
-        for (; it != v.end() && (*it)->band_top_ < y1; ++it)
-            if ((*it)->x_ < x1 && (*it)->sub_right_ > x0) stack.push_back(*it);
+        for (; it != v.end() && cell(**it).band_top < y1; ++it)
+            if (cell(**it).x < x1 && cell(**it).sub_right > x0) stack.push_back(*it);
     };
     push_meeting(roots_);
     while (!stack.empty()) {
-        TreeNode* n = stack.back();
+        const TreeNode* n = stack.back();
         stack.pop_back();
-        if (node_fn && n->x_ < x1 && n->x_ + n->w_ > x0 && n->y_ < y1 && n->y_ + n->h_ > y0)
-            node_fn(*n);
+        const Cell& c = cell(*n);
+        if (node_fn && c.x < x1 && c.x + c.w > x0 && c.y < y1 && c.y + c.h > y0) node_fn(*n);
         if (n->children_.empty()) continue;
-        const int gap0 = n->x_ + n->w_, gap1 = gap0 + distance_;
-        if (line_fn && gap0 < x1 && gap1 >= x0) {
-            // The lines whose vertical extent meets [y0, y1) are again one
-            // run of children: their ends rise with the index.
-            const int pm = n->y_ + n->h_ / 2;
-            const std::vector<TreeNode*>& kids = n->children_;
-            auto end_y = [](const TreeNode* c) { return c->y_ + c->h_ / 2; };
-            auto from = kids.begin(), to = kids.end();
-            if (pm < y0)
-                from = std::partition_point(kids.begin(), kids.end(),
-                                            [&](const TreeNode* c) { return end_y(c) < y0; });
-            else if (pm >= y1)
-                to = std::partition_point(kids.begin(), kids.end(),
-                                          [&](const TreeNode* c) { return end_y(c) < y1; });
-            TreeLine last{-1, -1, -1, -1};
-            for (auto it = from; it != to; ++it) {
-                TreeLine l{gap0, pm, (*it)->x_, end_y(*it)}, c;
-                if (!clip(l, x0, y0, x1 - 1, y1 - 1, c) || c == last) continue;
-                last = c;
-                line_fn(c);
-            }
-        }
+        const int gap0 = c.x + c.w, gap1 = gap0 + distance_;
+        if (line_fn && gap0 < x1 && gap1 >= x0) visible_lines(*n, r, line_fn);
         if (gap1 < x1) push_meeting(n->children_);
+    }
+}
+
+// The lines from n to its children that cross r. Their ends rise with the
+// child's index, so those whose vertical extent meets r are one run; within
+// it, lines that clip to the same pixels (the many far children of a wide
+// fan-out, all drawn as one stub near n) are one run too, skipped over by
+// galloping, so the work grows with what r shows rather than with the fan-out.
+void TreeCanvas::visible_lines(const TreeNode& n, const TreeRect& r,
+                               const std::function<void(const TreeLine&)>& line_fn) {
+    const int y0 = r.y, y1 = r.y + r.h;
+    const Cell& c = cell(n);
+    const int px = c.x + c.w, pm = c.y + c.h / 2;
+    const std::vector<TreeNode*>& kids = n.children_;
+    auto end_y = [this](const TreeNode* k) { return cell(*k).y + cell(*k).h / 2; };
+    size_t from = 0, to = kids.size();
+    if (pm < y0)
+        from = static_cast<size_t>(
+            std::partition_point(kids.begin(), kids.end(),
+                                 [&](const TreeNode* k) { return end_y(k) < y0; }) -
+            kids.begin());
+    else if (pm >= y1)
+        to = static_cast<size_t>(
+            std::partition_point(kids.begin(), kids.end(),
+                                 [&](const TreeNode* k) { return end_y(k) < y1; }) -
+            kids.begin());
+    auto segment = [&](size_t k, TreeLine& out) {
+        const Cell& kc = cell(*kids[k]);
+        return clip({px, pm, kc.x, kc.y + kc.h / 2}, r.x, y0, r.x + r.w - 1, y1 - 1, out);
+    };
+    auto same = [&](size_t k, const TreeLine& s) {
+        TreeLine t;
+        return segment(k, t) && t == s;
+    };
+    for (size_t i = from; i < to;) {
+        TreeLine s;
+        if (!segment(i, s)) {
+            ++i;
+            continue;
+        }
+        size_t lo = i, step = 1;
+        while (lo + step < to && same(lo + step, s)) {
+            lo += step;
+            step *= 2;
+        }
+        size_t hi = std::min(lo + step, to);
+        while (hi - lo > 1) {
+            size_t mid = lo + (hi - lo) / 2;
+            (same(mid, s) ? lo : hi) = mid;
+        }
+        line_fn(s);
+        i = lo + 1;
     }
 }
 

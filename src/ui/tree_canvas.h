@@ -40,7 +40,7 @@ struct TreeNodeData {
 class TreeNodeRef {
 public:
     TreeNodeRef() = default;
-    TreeNodeRef(TreeNode* n) { attach(n); }   // NOLINT: a handle stands for its node
+    TreeNodeRef(TreeNode* n) { attach(n); }  // NOLINT: a handle stands for its node
     TreeNodeRef(const TreeNodeRef& o) { attach(o.node_); }
     TreeNodeRef& operator=(const TreeNodeRef& o) {
         if (this != &o) reset(o.node_);
@@ -91,7 +91,7 @@ public:
     TreeNode& operator=(const TreeNode&) = delete;
 
     const std::string& label() const { return label_; }
-    TreeNode* parent() const { return parent_; }   // null for a root
+    TreeNode* parent() const { return parent_; }  // null for a root
     const std::vector<TreeNode*>& children() const { return children_; }
     TreeNodeData* data() const { return data_.get(); }
     bool selected() const { return selected_; }
@@ -106,21 +106,18 @@ private:
     TreeNode() = default;
     ~TreeNode() = default;
 
+    // What every layout reads comes first, to share a cache line.
+    std::vector<TreeNode*> children_;
+    int w_ = 0, h_ = 0;  // label size
+    int cell_ = 0;       // where the last layout put this node's figures
+    uint16_t font_ = 0;
+    bool selected_ = false;
+    TreeNode* parent_ = nullptr;
     std::string label_;
     std::unique_ptr<TreeNodeData> data_;
-    TreeNode* parent_ = nullptr;
-    std::vector<TreeNode*> children_;
     TreeNode* sel_prev_ = nullptr;
     TreeNode* sel_next_ = nullptr;
     TreeNodeRef* refs_ = nullptr;
-    uint16_t font_ = 0;
-    bool selected_ = false;
-    // Label size; position; the subtree's band (top, height) and right edge.
-    int w_ = 0, h_ = 0;
-    int x_ = 0, y_ = 0;
-    int band_top_ = 0, band_h_ = 0, sub_right_ = 0;
-    // Layout scratch: own top within the band, band offset within the parent's.
-    int rel_ = 0, off_ = 0;
 };
 
 // A view bound to a canvas learns when the canvas goes before it does.
@@ -130,13 +127,13 @@ struct TreeCanvasView : View {
 
 class TreeCanvas : public Control {
 public:
-    static constexpr int kUnit = 10;   // pixels per scroll unit
+    static constexpr int kUnit = 10;  // pixels per scroll unit
     enum Axis { Horizontal = 0, Vertical = 1 };
     using NodeHandler = std::function<void(TreeCanvas&, TreeNode&)>;
     using Measure = std::function<TreePoint(std::string_view label, const Font& font)>;
 
     explicit TreeCanvas(std::string label = {});
-    ~TreeCanvas() override;   // destroys every node
+    ~TreeCanvas() override;  // destroys every node
     Kind kind() const override { return Kind::Canvas; }
 
     // --- the tree object
@@ -168,7 +165,7 @@ public:
     TreeRect bounds(const TreeNode& n);
     // The line joining n to its parent; none for a root.
     std::optional<TreeLine> line_to_parent(const TreeNode& n);
-    void layout();   // now, whether needed or not
+    void layout();  // now, whether needed or not
     // Labels are measured with this; by default from the font's point size.
     void set_measure(Measure m);
 
@@ -193,7 +190,7 @@ public:
     NodeHandler on_click, on_double_click;
 
     // --- the drawing area
-    std::shared_ptr<Menu> menu;   // the pop-up menu of the right button
+    std::shared_ptr<Menu> menu;  // the pop-up menu of the right button
     std::function<void(TreeCanvas&, int w, int h)> on_resize;
     // The view's visible area changed size (pixels); runs on_resize.
     void viewport_resized(int w, int h);
@@ -225,16 +222,43 @@ public:
     unsigned serial() const { return serial_; }
 
 private:
-    void touch();                     // the drawing changed
+    // A node's figures from the last layout, kept in one array in pre-order
+    // so that layout and drawing walk memory in order rather than node by
+    // node. Positions and bands are in pixels; the rest is layout scratch.
+    struct Cell {
+        int x, y;              // the label's top left
+        int band_top, band_h;  // the subtree's horizontal band
+        int sub_right;         // the subtree's right edge
+        int parent;            // cell of the parent, -1 for a root
+        int w, h;
+        int rel;      // own top within the band
+        int stack;    // children's bands stacked so far
+        int rev_off;  // where this band starts, from the end of the stack
+        int last;     // cell of the last child, -1 before it is seen
+        int shift;    // the children's stack moved down by this
+        int sub_w;    // the subtree's right edge from x
+    };
+    const Cell& cell(const TreeNode& n) const { return cells_[static_cast<size_t>(n.cell_)]; }
+
+    void* take_slot();
+    void give_slot(TreeNode* n);
+    void visible_lines(const TreeNode& n, const TreeRect& r,
+                       const std::function<void(const TreeLine&)>& line_fn);
+    void touch();  // the drawing changed
     void relayout_needed();
     void ensure_layout();
     void unlink_from_parent(TreeNode* n);
-    void free_branch(TreeNode* n);    // unlinked already
+    void free_branch(TreeNode* n);  // unlinked already
     void measure(TreeNode& n);
     uint16_t font_id(const Font& f);
     void sel_unlink(TreeNode* n);
 
     std::vector<TreeNode*> roots_;
+    std::vector<Cell> cells_;
+    std::vector<void*> chunks_;
+    std::vector<TreeNode*> free_slots_;
+    std::vector<TreeNode*> order_;  // layout scratch, kept for its capacity
+    std::vector<std::pair<TreeNode*, int>> walk_;
     std::vector<Font> fonts_;
     size_t count_ = 0;
     TreeNode* sel_head_ = nullptr;
@@ -242,8 +266,8 @@ private:
     size_t sel_count_ = 0;
     Measure measure_;
     int distance_ = 50;
-    int tree_w_ = 0, tree_h_ = 0;       // as set
-    int grown_w_ = 0, grown_h_ = 0;     // covering the nodes
+    int tree_w_ = 0, tree_h_ = 0;    // as set
+    int grown_w_ = 0, grown_h_ = 0;  // covering the nodes
     int view_px_[2] = {0, 0};
     int object_px_[2] = {0, 0};
     int start_[2] = {0, 0};

@@ -7,7 +7,14 @@ namespace ui {
 Window::Window(std::string title, int width, int height, Window* owner)
     : title_(std::move(title)), width_(width), height_(height), owner_(owner) {}
 
-Window::~Window() = default;
+Window::~Window() { release_view(); }
+
+void Window::release_view() {
+    if (WindowView* v = view) {
+        view = nullptr;
+        v->release();
+    }
+}
 
 void Window::refresh() {
     if (view) view->refresh();

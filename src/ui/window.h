@@ -16,6 +16,7 @@ struct WindowView {
     virtual ~WindowView() = default;
     virtual void refresh() = 0;   // title, footers, busy, iconic, geometry
     virtual void show(bool on) = 0;
+    virtual void release() = 0;   // the record goes: the view goes first
 };
 
 class Window {
@@ -68,6 +69,9 @@ public:
     Control* find(std::string_view label) const;
 
     WindowView* view = nullptr;
+    // Destroys the view while the record and its controls still exist. Every
+    // concrete window type's owner calls it before the record goes away.
+    void release_view();
     // The window system's close: by default the window is only hidden; a
     // handler set here decides instead (the base window asks to quit).
     std::function<void()> on_close;

@@ -69,7 +69,7 @@ TEST_F(Browser, TheTraceHoldsNinetyNineSteps) {
     ui::TreeNode* before = tree().first_selected();
     FileTreeGoBack();
     EXPECT_EQ(footer(), "Can't store more traces");
-    EXPECT_EQ(tree().first_selected(), before->parent());   // the move is made
+    EXPECT_EQ(tree().first_selected(), before->parent());  // the move is made
     int steps = 0;
     for (;; ++steps) {
         FileTreeGoForward();
@@ -116,7 +116,7 @@ TEST_F(Browser, SelectionButtonsRefuse) {
         EXPECT_EQ(footer(), c.none);
         if (!c.two) continue;
         click(r->children()[0]);
-        click(r, true);   // the last selected is the root
+        click(r, true);  // the last selected is the root
         c.button();
         EXPECT_EQ(footer(), c.two);
     }
@@ -134,7 +134,7 @@ TEST_F(Browser, TraceBackSelectAllFindRoot) {
     click(deep);
     FileTreeTraceBack();
     EXPECT_EQ(tree().selection(), (std::vector<ui::TreeNode*>{deep, d2, d1, r}));
-    FileTreeFindRoot();   // the last selected is the root itself
+    FileTreeFindRoot();  // the last selected is the root itself
     EXPECT_EQ(footer(), "Already at the root");
     click(deep);
     GlobalObject.reset();
@@ -251,22 +251,17 @@ TEST_F(Browser, SetDirectoryGoesToTheShellQuoted) {
 }
 
 TEST_F(Browser, ScrollButtonsStopAtTheEdges) {
-    tree().viewport_resized(400, 300);   // 40 by 30 units
+    tree().viewport_resized(400, 300);      // 40 by 30 units
     tree().set_scrollable_size(1000, 500);  // 100 by 50
     struct Case {
         void (*button)();
         int h0, v0, h, v;
     } cases[] = {
-        {FileTreeTopLeft, 33, 7, 0, 0},
-        {FileTreeTopRight, 0, 7, 60, 0},
-        {FileTreeBottomLeft, 33, 0, 0, 20},
-        {FileTreeBottomRight, 0, 0, 60, 20},
-        {FileTreeScrollRight, 10, 5, 50, 5},
-        {FileTreeScrollRight, 50, 5, 60, 5},
-        {FileTreeScrollLeft, 50, 5, 10, 5},
-        {FileTreeScrollLeft, 30, 5, 0, 5},
-        {FileTreeScrollDown, 0, 0, 0, 20},
-        {FileTreeScrollUp, 0, 15, 0, 0},
+        {FileTreeTopLeft, 33, 7, 0, 0},      {FileTreeTopRight, 0, 7, 60, 0},
+        {FileTreeBottomLeft, 33, 0, 0, 20},  {FileTreeBottomRight, 0, 0, 60, 20},
+        {FileTreeScrollRight, 10, 5, 50, 5}, {FileTreeScrollRight, 50, 5, 60, 5},
+        {FileTreeScrollLeft, 50, 5, 10, 5},  {FileTreeScrollLeft, 30, 5, 0, 5},
+        {FileTreeScrollDown, 0, 0, 0, 20},   {FileTreeScrollUp, 0, 15, 0, 0},
     };
     for (const Case& c : cases) {
         tree().set_view_start(A::Horizontal, c.h0);
@@ -285,7 +280,7 @@ TEST_F(Browser, ScrollButtonsStopAtTheEdges) {
 }
 
 TEST_F(Browser, WindowSizes) {
-    static_cast<ui::Window&>(w().base).move(30, 40);   // its "move" is a button
+    static_cast<ui::Window&>(w().base).move(30, 40);  // its "move" is a button
     FileTreeFullSize();
     EXPECT_EQ(ft().x(), 30);
     EXPECT_EQ(ft().width(), 1267);

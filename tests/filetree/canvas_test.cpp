@@ -1,14 +1,14 @@
 // The tree canvas record on its own: layout, destruction, selection, the
 // scroll state, repaint suspension and the visible-part query that painting
 // uses.
-#include "ui/tree_canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "ui/tree_canvas.h"
 
 namespace {
 
@@ -143,9 +143,9 @@ TEST(TreeCanvasSelection, GesturesKeepTheSelectionOrder) {
     c.click(r, true);
     EXPECT_EQ(c.selection(), (std::vector<ui::TreeNode*>{b, a, r}));
     EXPECT_EQ(c.last_selected(), r);
-    c.click(a, true);   // Ctrl-click on a selected node takes it out
+    c.click(a, true);  // Ctrl-click on a selected node takes it out
     EXPECT_EQ(c.selection(), (std::vector<ui::TreeNode*>{b, r}));
-    c.select(b);        // selecting again keeps its place
+    c.select(b);  // selecting again keeps its place
     EXPECT_EQ(c.first_selected(), b);
     c.click(a);
     EXPECT_EQ(c.selection(), std::vector<ui::TreeNode*>{a});
@@ -155,7 +155,7 @@ TEST(TreeCanvasSelection, GesturesKeepTheSelectionOrder) {
 
     ui::TreeRect box = c.bounds(*b);
     EXPECT_EQ(c.hit(box.x + box.w / 2, box.y + box.h / 2), b);
-    c.click(c.hit(box.x - 20, box.y));   // the background
+    c.click(c.hit(box.x - 20, box.y));  // the background
     EXPECT_EQ(c.selection_count(), 0u);
 }
 
@@ -178,7 +178,7 @@ TEST(TreeCanvasArea, ScrollStateSuspendAndResize) {
     EXPECT_EQ(c.view_start(ui::TreeCanvas::Horizontal), 71);
     c.set_view_start(ui::TreeCanvas::Vertical, -3);
     EXPECT_EQ(c.view_start(ui::TreeCanvas::Vertical), 0);
-    c.set_scrollable_size(100, 100);   // the view start follows a smaller area
+    c.set_scrollable_size(100, 100);  // the view start follows a smaller area
     EXPECT_EQ(c.view_start(ui::TreeCanvas::Horizontal), 0);
 
     view.refreshes = 0;
@@ -198,8 +198,10 @@ TEST(TreeCanvasVisible, FindsWhatMeetsTheRectangleOnly) {
     ui::TreeCanvas c;
     std::vector<ui::TreeNode*> nodes = mixed_tree(c, 20000);
     const int W = c.tree_width(), H = c.tree_height();
-    const ui::TreeRect rects[] = {
-        {0, 0, 1000, 600}, {W / 3, H / 2, 800, 500}, {W - 500, H - 400, 500, 400}, {10, H / 4, 1, 1}};
+    const ui::TreeRect rects[] = {{0, 0, 1000, 600},
+                                  {W / 3, H / 2, 800, 500},
+                                  {W - 500, H - 400, 500, 400},
+                                  {10, H / 4, 1, 1}};
     for (const ui::TreeRect& r : rects) {
         std::set<const ui::TreeNode*> want, got;
         for (const ui::TreeNode* n : nodes)

@@ -1,9 +1,10 @@
 // Setting roots and expanding directories on real temporary directories.
+#include "filetree/construction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "filetree/construction.h"
 #include "tree_fixture.h"
 
 using namespace tree_test;
@@ -20,6 +21,7 @@ struct ExpandCase {
 };
 
 TEST_F(TreeTest, ExpansionTable) {
+    // clang-format off
     const ExpandCase cases[] = {
         {"byte order, directories not grouped", {".hidden", "b", "a"}, {"A", "c"}, false, false,
          {"A", "a", "b", "c"}, "Total number of files : 5. Files displayed : 4"},
@@ -34,6 +36,7 @@ TEST_F(TreeTest, ExpansionTable) {
         {"empty directory", {}, {}, false, false, {},
          "Total number of files : 0. Files displayed : 0"},
     };
+    // clang-format on
     int i = 0;
     for (const ExpandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,7 +79,7 @@ TEST_F(TreeTest, TooManyEntriesGoToTheFileListBrowser) {
     FileListBrowser& fl = w().file_list;
     EXPECT_TRUE(fl.shown());
     EXPECT_EQ(fl.directory.value(), dir);
-    EXPECT_EQ(fl.list.size(), 151);   // the go-up row and every entry
+    EXPECT_EQ(fl.list.size(), 151);  // the go-up row and every entry
     EXPECT_EQ(fl.right_footer(), "Number of files displayed: 150");
 
     // Raised above the count, the same directory expands in the tree.
@@ -87,7 +90,7 @@ TEST_F(TreeTest, TooManyEntriesGoToTheFileListBrowser) {
 
 struct RootCase {
     std::string text;
-    const char* footer;          // "" when a root is made
+    const char* footer;  // "" when a root is made
     std::string label, root_dir;
 };
 

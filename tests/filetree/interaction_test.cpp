@@ -1,12 +1,13 @@
 // Clicks and double clicks on nodes, the scroll to the current node and the
 // scroll timer, and the selected file other windows read.
+#include "filetree/interaction.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "filetree/interaction.h"
 #include "text/subst.h"
 #include "tree_fixture.h"
 
@@ -25,7 +26,7 @@ TEST_F(TreeTest, DoubleClickRereadsADirectory) {
     ui::TreeNodeRef old = d->children().front();
     touch(tmp.file("d/two"));
     double_click(d);
-    EXPECT_FALSE(old);   // the first set went before the second read
+    EXPECT_FALSE(old);  // the first set went before the second read
     EXPECT_EQ(labels(d->children()), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(GlobalObject.get(), d);
     EXPECT_TRUE(ft().scroll_timer.pending());
@@ -53,7 +54,7 @@ TEST_F(TreeTest, DoubleClickOpensAFileInTheEditorAsOneWord) {
     touch(tmp.file("my notes.txt"));
     touch(tmp.file("it's"));
     ui::TreeNode* r = root(tmp.path());
-    w().text_editor.text_editor.set(4);   // gedit
+    w().text_editor.text_editor.set(4);  // gedit
     double_click(child(r, "my notes.txt"));
     EXPECT_EQ(footer(), "");
     EXPECT_EQ(board(), "gedit '" + tmp.file("my notes.txt") + "' &\n");
@@ -75,7 +76,7 @@ TEST_F(TreeTest, DoubleClickRefusals) {
     EXPECT_EQ(footer(), "Clear all other selection");
     EXPECT_EQ(plexa_test::headless().bells, bells + 1);
 
-    w().text_editor.text_editor.set(6);   // "user def" without a command
+    w().text_editor.text_editor.set(6);  // "user def" without a command
     double_click(child(r, "a"));
     EXPECT_EQ(footer(), "User editor not specified");
 
@@ -131,11 +132,11 @@ TEST(ScrollArithmetic, CentredStartWithinTheArea) {
     struct Case {
         int position, view, object, start;
     } cases[] = {
-        {30, 40, 100, 0},      // near the top left: 0
-        {500, 40, 100, 30},    // centred: (500 - 200) / 10
-        {5000, 40, 100, 60},   // past the end: object - view
-        {205, 40, 100, 0},     // (205 - 200) / 10 truncates to 0
-        {150, 40, 30, 0},      // a view longer than the object
+        {30, 40, 100, 0},     // near the top left: 0
+        {500, 40, 100, 30},   // centred: (500 - 200) / 10
+        {5000, 40, 100, 60},  // past the end: object - view
+        {205, 40, 100, 0},    // (205 - 200) / 10 truncates to 0
+        {150, 40, 30, 0},     // a view longer than the object
     };
     for (const Case& c : cases)
         EXPECT_EQ(centred_start(c.position, c.view, c.object), c.start) << c.position;
@@ -156,8 +157,7 @@ TEST_F(TreeTest, ScrollTimerBringsTheNewRootIntoView) {
     EXPECT_EQ(tree().view_start(A::Vertical), 0);
     plexa_test::headless().advance(1);
     const int end = tree().object_length(A::Vertical) - tree().view_length(A::Vertical);
-    EXPECT_EQ(tree().view_start(A::Vertical),
-              std::min(end, (tree().position(*last).y - 150) / 10));
+    EXPECT_EQ(tree().view_start(A::Vertical), std::min(end, (tree().position(*last).y - 150) / 10));
     EXPECT_GT(tree().view_start(A::Vertical), 0);
     EXPECT_EQ(tree().view_start(A::Horizontal), 0);
 }

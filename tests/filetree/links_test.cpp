@@ -43,7 +43,7 @@ TEST_F(TreeTest, CopyToTreeAddsALeafForTheCopy) {
     ui::TreeNode* dest = child(r, "dest");
     click(dest);
     fl.copy_to_tree.press();
-    fl.copy_to_tree.press();   // the second copy gets "_NEW"
+    fl.copy_to_tree.press();  // the second copy gets "_NEW"
     EXPECT_EQ(fl.left_footer(), "");
     EXPECT_EQ(plexa_test::read_file(tmp.file("dest/a.c_NEW")), "text\n");
     ASSERT_EQ(labels(dest->children()), (std::vector<std::string>{"a.c", "a.c_NEW"}));
@@ -108,8 +108,7 @@ TEST(TreeProgram, UserButtonFillsTheTreePathIntoTheShell) {
     tree.click(tree.roots()[0]->children().at(0));
     w.user_buttons.commands[0].set("echo ???");
     w.base.user_buttons[0].press();
-    EXPECT_TRUE(p.screen_shows("\n" + dir.file("it's here") + "\n"))
-        << w.base.term.screen_text();
+    EXPECT_TRUE(p.screen_shows("\n" + dir.file("it's here") + "\n")) << w.base.term.screen_text();
 }
 
 }  // namespace

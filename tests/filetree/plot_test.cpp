@@ -41,13 +41,13 @@ TEST_F(Plot, ASingleRootByteForByte) {
     make_dir(tmp.file("src"));
     user_name = "tester";
     ft().font_size.set(1);
-    ps().scale.set(2);   // 100 %
+    ps().scale.set(2);  // 100 %
     ui::TreeNode* r = root(tmp.file("src"));
     ASSERT_EQ(tree().position(*r), (ui::TreePoint{10, 20}));
     std::vector<std::string> l = lines_of(plot_to(tmp.file("out.ps")));
     ASSERT_EQ(l.size(), 40u);
     EXPECT_EQ(ps().left_footer(), "");
-    EXPECT_EQ(ps().width.value(), 7);    // 21 points
+    EXPECT_EQ(ps().width.value(), 7);  // 21 points
     EXPECT_EQ(ps().height.value(), 0);
     const std::vector<std::string> head{
         "%!PS-Adobe-3.0",
@@ -71,9 +71,18 @@ TEST_F(Plot, ASingleRootByteForByte) {
         "%%EndSetup",
         "%%Page: ? 1",
         "0.5 setlinewidth",
-        "50 20 moveto", "500 0 rlineto", "0 20 rlineto", "-500 0 rlineto", "0 -20 rlineto",
-        "stroke", "400 20 moveto", "0 20 rlineto", "stroke",
-        "470 20 moveto", "0 20 rlineto", "stroke",
+        "50 20 moveto",
+        "500 0 rlineto",
+        "0 20 rlineto",
+        "-500 0 rlineto",
+        "0 -20 rlineto",
+        "stroke",
+        "400 20 moveto",
+        "0 20 rlineto",
+        "stroke",
+        "470 20 moveto",
+        "0 20 rlineto",
+        "stroke",
         "(Root Directory) 52 42 F3 SMS",
         "(For) 402 42 F3 SMS",
         "(Date) 472 42 F3 SMS",
@@ -201,7 +210,7 @@ TEST_F(Plot, GhostscriptRendersARealTree) {
     }
     ui::TreeNode* r = root(tmp.file("proj"));
     for (ui::TreeNode* c : r->children()) double_click(c);
-    ft().root_dir.set("/a (b");   // unbalanced in the title box
+    ft().root_dir.set("/a (b");  // unbalanced in the title box
     ps().scale.set(1);
     plot_to(tmp.file("tree.ps"));
     std::string cmd = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage " + tmp.file("tree.ps") +

@@ -19,8 +19,12 @@
 
 namespace tree_test {
 
-inline void make_dir(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path; }
-inline void touch(const std::string& path) { plexa_test::write_file(path, ""); }
+inline void make_dir(const std::string& path) {
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0) << path;
+}
+inline void touch(const std::string& path) {
+    plexa_test::write_file(path, "");
+}
 
 inline std::vector<std::string> labels(const std::vector<ui::TreeNode*>& nodes) {
     std::vector<std::string> out;

@@ -32,6 +32,7 @@ struct Sample : ui::Window {
         add(rows, nullptr, 10, 160);
         add(pane, nullptr, 250, 160, -1, -1);
     }
+    ~Sample() override { release_view(); }
     ui::Text name{"Name:", 20, 8};
     ui::Number count{"Count:", 1, 10, 5};
     ui::Choice mode{"Mode", {"On", "Off"}};

@@ -31,7 +31,9 @@ protected:
         win->show();
         area = dynamic_cast<QAbstractScrollArea*>(win->canvas.view);
         ASSERT_NE(area, nullptr);
-        QApplication::processEvents();
+        // Only this window's pending events: other tests' windows may have
+        // lost their records already.
+        QApplication::sendPostedEvents(ui::qt::window_widget(*win), 0);
     }
     QPoint centre_of(const ui::TreeNode* n) {
         ui::TreeRect b = win->canvas.bounds(*n);
@@ -51,7 +53,8 @@ TEST_F(TreeView, SizeAndScrollBarsFollowTheRecord) {
     EXPECT_EQ(c.viewport_height(), area->viewport()->height());
     c.set_scrollable_size(c.tree_width(), c.tree_height());
     QScrollBar* v = area->verticalScrollBar();
-    EXPECT_EQ(v->maximum(), c.object_length(ui::TreeCanvas::Vertical) - c.view_length(ui::TreeCanvas::Vertical));
+    EXPECT_EQ(v->maximum(),
+              c.object_length(ui::TreeCanvas::Vertical) - c.view_length(ui::TreeCanvas::Vertical));
     ASSERT_GT(v->maximum(), 3);
     c.set_view_start(ui::TreeCanvas::Vertical, 3);
     EXPECT_EQ(v->value(), 3);
@@ -79,10 +82,10 @@ TEST_F(TreeView, ClicksSelectAndDoubleClicksReachTheRecord) {
 TEST_F(TreeView, PaintsTheSelectionAndOpensTheMenu) {
     ui::TreeCanvas& c = win->canvas;
     c.select(kids[0]);
-    QApplication::processEvents();
     QImage shot = area->viewport()->grab().toImage();
     QPoint in = centre_of(kids[0]);
-    EXPECT_EQ(shot.pixelColor(in.x(), c.bounds(*kids[0]).y + 1), area->palette().highlight().color());
+    EXPECT_EQ(shot.pixelColor(in.x(), c.bounds(*kids[0]).y + 1),
+              area->palette().highlight().color());
     EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() - 3), area->palette().base().color());
 
     auto menu = std::make_shared<ui::Menu>("Options", true, "Options");

@@ -79,6 +79,11 @@ const std::vector<Replay>& replays() {
          {"b", "c", "d", "S"}, 2, 1, "d", 1},
         {"strings are kept off the screen", 1, 20,
          "a\033Pzz\033\\b\033P$qm\033\\c\033P$qPWNED\033\\d\033]0;title\007e\033 Pzz\033\\f", {"abcdef"}, 0, 6, "abcdef"},
+        // libvterm 0.1 loops for ever on a repeat before the first glyph,
+        // and takes C1 code points for glyphs of width -1.
+        {"a repeat before any glyph repeats a blank", 1, 10, "\033[bx", {" x"}, 0, 2, " x"},
+        {"C1 code points show as replacement characters", 1, 10, "\xc2\x80\033H\xc2\x9b" "1mx\033[b",
+         {"\xef\xbf\xbd\xef\xbf\xbd" "1mxx"}, 0, 6, "\xef\xbf\xbd\xef\xbf\xbd" "1mxx"},
         {"insert and delete characters", 1, 10, "abcdef\033[3G\033[2@XY\033[6G\033[P", {"abXYcef"}, 0, 5, "abXYc"},
         {"insert and delete lines", 4, 5, "a\r\nb\r\nc\r\nd\033[2;1H\033[L\033[4;1H\033[M", {"a", "", "b"}, 3, 0, "", 0},
         // less on a 10x40 pty between two printf calls: alternate screen,
@@ -235,10 +240,11 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
         "tle\007", "\033]2;x\033\\", "\033P", "zz\033\\", "\033P$qm\033\\", "\033X", "\033^", "\033_",
         "\033[", "\033[?", "1;2", "\030", "\032", "\033 ", "\033 P", "\xe4\xb8\xad", "e\xcc\x81", "\xcc\x81",
         "\xc3", "\xa9", "\033[?1049h", "\033[?1049l", "\033[L", "\033[M", "\033M", "\033D", "\033E", "\033[30G",
-        "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l",
+        "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l", "\033[b", "\033[3b", "\xc2\x80", "\xc2\x9b", "\xc2",
+        "\xc2\xb0", "\033H", "\033[3g", "\033[I", "\033[Z",
     };
-    std::mt19937 rng(20240611);
-    for (int round = 0; round < 600; ++round) {
+    std::mt19937 rng(4);
+    for (int round = 0; round < 20000; ++round) {
         std::string in;
         int n = 5 + static_cast<int>(rng() % 60);
         for (int k = 0; k < n; ++k) {

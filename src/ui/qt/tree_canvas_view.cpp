@@ -7,7 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,15 +20,18 @@ namespace ui::qt {
 
 namespace {
 
-constexpr int kPadX = 2, kPadY = 1;   // around a label's text
+constexpr int kPadX = 2, kPadY = 1;  // around a label's text
 constexpr int kUnit = ui::TreeCanvas::kUnit;
 using Axis = ui::TreeCanvas::Axis;
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 class TreeCanvasWidget : public QAbstractScrollArea, public ui::TreeCanvasView {
 public:
-    TreeCanvasWidget(ui::TreeCanvas& c, QWidget* parent) : QAbstractScrollArea(parent), canvas_(&c) {
+    TreeCanvasWidget(ui::TreeCanvas& c, QWidget* parent)
+        : QAbstractScrollArea(parent), canvas_(&c) {
         c.view = this;
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,7 +64,7 @@ public:
     }
 
 protected:
-    void scrollContentsBy(int, int) override {}   // the canvas's view start moved; refresh paints
+    void scrollContentsBy(int, int) override {}  // the canvas's view start moved; refresh paints
 
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);

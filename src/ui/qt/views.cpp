@@ -549,6 +549,10 @@ public:
             activateWindow();
         }
     }
+    void release() override {
+        win.view = nullptr;
+        delete this;
+    }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
         report();

@@ -17,14 +17,17 @@ constexpr ui::Image picture(const char* name, const char* const (&rows)[16]) {
     return img;
 }
 
-constexpr bool pixel(const ui::Image& img, int r, int c) { return (img.rows[r] >> (15 - c)) & 1u; }
+constexpr bool pixel(const ui::Image& img, int r, int c) {
+    return (img.rows[r] >> (15 - c)) & 1u;
+}
 
 // Left for right.
 constexpr ui::Image mirrored(const char* name, const ui::Image& src) {
     ui::Image img{name, {}};
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 16; ++c)
-            if (pixel(src, r, 15 - c)) img.rows[r] = static_cast<uint16_t>(img.rows[r] | (1u << (15 - c)));
+            if (pixel(src, r, 15 - c))
+                img.rows[r] = static_cast<uint16_t>(img.rows[r] | (1u << (15 - c)));
     return img;
 }
 
@@ -40,7 +43,8 @@ constexpr ui::Image transposed(const char* name, const ui::Image& src) {
     ui::Image img{name, {}};
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 16; ++c)
-            if (pixel(src, c, r)) img.rows[r] = static_cast<uint16_t>(img.rows[r] | (1u << (15 - c)));
+            if (pixel(src, c, r))
+                img.rows[r] = static_cast<uint16_t>(img.rows[r] | (1u << (15 - c)));
     return img;
 }
 

@@ -3,7 +3,12 @@
 Windows* g_windows = nullptr;
 
 Windows::Windows() = default;
-Windows::~Windows() = default;
+Windows::~Windows() {
+    // Views refer to their records: they go while every record still exists,
+    // popups before the base window that owns their frames.
+    for (ui::Window* w : popups()) w->release_view();
+    base.release_view();
+}
 
 std::vector<ui::Window*> Windows::popups() {
     return {&file_list, &file_tree, &file_tree_setup, &plot_setup, &select_files,

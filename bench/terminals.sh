@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# The terminal pane against peer terminals (xterm, st, qterminal, alacritty,
+# kitty), all under one Xvfb of our own, on the same inputs, in the same
+# run. Prints one table per figure with each terminal's figure and ours
+# divided by it. Times on these machines are noise; the ratios are the
+# figures. Nothing here fails on a figure.
+#
+#   bash bench/terminals.sh BUILD_DIR
+#
+# BENCH_REPEATS (3) throughput runs, BENCH_STARTS (5) start-ups and
+# BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
+# limits the peers (names as in the tables).
+set -u
+BUILD=$(readlink -f "${1:-build}")
+here=$(cd "$(dirname "$0")" && pwd)
+REPEATS=${BENCH_REPEATS:-3}
+STARTS=${BENCH_STARTS:-5}
+KEYS=${BENCH_KEYS:-20}
+PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
+
+for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
+  [ -x "$BUILD/$b" ] || { echo "terminals: $BUILD/$b missing (build first)"; exit 1; }
+done
+for t in Xvfb; do
+  command -v $t >/dev/null || { echo "terminals: $t missing; skipped"; exit 0; }
+done
+bash "$here/setup_peers.sh"
+
+work=$(mktemp -d /tmp/plexa-terminals.XXXXXX)
+pid=""
+xvfb=""
+cleanup() {
+  [ -n "$pid" ] && stop_term
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display number nobody uses.
+disp=""
+for n in $(seq 150 250); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
+done
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$disp
+for i in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+
+tool=$BUILD/term_tool
+"$tool" gen text "$work/text.txt" && "$tool" gen sgr "$work/sgr.txt" || exit 1
+mib=$(( $(stat -c %s "$work/text.txt") / 1048576 ))
+
+# Every terminal runs the same bash with the same start-up file ($work/rc,
+# written anew for each figure): peers get it on their command line, our
+# program through the login profile of its own HOME. The prompt starts with
+# two magenta cells, which x_probe looks for.
+mkdir -p "$work/home" "$work/start" "$work/peerhome/.config/qterminal.org"
+printf '. %s/rc\n' "$work" >"$work/home/.bash_profile"
+cat >"$work/peerhome/.config/qterminal.org/qterminal.ini" <<'EOF'
+[General]
+fontFamily=DejaVu Sans Mono
+fontSize=10
+HistoryLimited=true
+HistoryLimitedTo=10000
+EOF
+prompt='\[\e[48;2;255;0;255m\]  \[\e[0m\]$ '
+
+write_rc() {   # the mode's lines follow on stdin
+  {
+    echo "PS1='$1'"
+    echo "HISTFILE=/dev/null"
+    cat
+  } >"$work/rc"
+}
+
+shell=(bash --noprofile --rcfile "$work/rc" -i)
+term_cmd() {
+  case $1 in
+    plexa) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
+                PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$BUILD/plexa") ;;
+    xterm) cmd=(env HOME="$work/peerhome" xterm -geometry 80x24 -sl 10000 -e "${shell[@]}") ;;
+    st) cmd=(env HOME="$work/peerhome" stterm -g 80x24 -e "${shell[@]}") ;;
+    qterminal) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb qterminal -e "${shell[@]}") ;;
+    alacritty) cmd=(env HOME="$work/peerhome" alacritty --config-file /dev/null -o scrolling.history=10000
+                    -o window.dimensions.columns=80 -o window.dimensions.lines=24 -e "${shell[@]}") ;;
+    kitty) cmd=(env HOME="$work/peerhome" kitty --config NONE -o scrollback_lines=10000
+                -o cursor_blink_interval=0 -o shell_integration=disabled -o remember_window_size=no
+                -o initial_window_width=80c -o initial_window_height=24c "${shell[@]}") ;;
+  esac
+}
+bin_of() { case $1 in plexa) echo "$BUILD/plexa" ;; st) echo stterm ;; *) echo "$1" ;; esac; }
+
+# The terminal in a session of its own, so that it and its helpers can be
+# found (and stopped) by its session id.
+launch() {
+  term_cmd "$1"
+  setsid "${cmd[@]}" >"$work/log.$1" 2>&1 &
+  pid=$!
+}
+stop_term() {
+  kill -TERM -- "-$pid" 2>/dev/null
+  for i in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
+wait_file() {   # FILE SECONDS
+  local i
+  for i in $(seq 1 $(( $2 * 20 ))); do [ -s "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
+median() { sort -g | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (a=="-"||b=="-"||b==0) print "-"; else printf "%.2f", a/b}'; }
+res=$work/res
+mkdir -p "$res"
+
+echo "Terminal benchmarks on $(nproc) cores, display $disp; inputs: ${mib} MiB text, ${mib} MiB SGR colour"
+
+# --- start-up: exec to the first prompt painted, then SIGTERM and reaped ------
+write_rc "$prompt" </dev/null
+terms=(plexa)
+for t in $PEERS; do
+  if command -v "$(bin_of "$t")" >/dev/null; then terms+=("$t"); else echo "$t: not installed; skipped"; fi
+done
+for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
+  for t in "${terms[@]}"; do
+    term_cmd "$t"
+    out=$("$BUILD/x_probe" startup -- "${cmd[@]}")
+    [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.$t"
+  done
+done
+started=()
+for t in "${terms[@]}"; do
+  if awk '$1!="-"{ok=1} END{exit !ok}' "$res/start.$t"; then started+=("$t"); else echo "$t: did not start under Xvfb; skipped"; fi
+done
+peers_ok=()
+for t in "${started[@]}"; do [ "$t" != plexa ] && peers_ok+=("$t"); done
+
+# --- throughput: cat timed by the shell inside each terminal -------------------
+for rep in $(seq 1 "$REPEATS"); do
+  for f in text sgr; do
+    for t in raw "${started[@]}"; do
+      rm -f "$work/out" "$work/size"
+      write_rc "$prompt" <<EOF
+sleep 1
+stty size >$work/size
+t0=\$(date +%s%N); cat $work/$f.txt; t1=\$(date +%s%N)
+echo \$(( (t1 - t0) / 1000 )) >$work/out
+exit
+EOF
+      if [ "$t" = raw ]; then
+        "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
+      else
+        launch "$t"
+        wait_file "$work/out" 300
+        stop_term
+      fi
+      [ -s "$work/out" ] && awk '{print $1/1e6}' "$work/out" >>"$res/thr.$t.$f"
+      [ -s "$work/size" ] && [ "$rep" = 1 ] && [ "$f" = text ] && cp "$work/size" "$res/size.$t"
+    done
+  done
+done
+"$BUILD/term_emulator_bench" "$work/text.txt" "$work/sgr.txt" >"$res/emu"
+
+# --- memory: PSS idle, then after 100 MB went through the scrollback -----------
+pss() {   # kB, summed over the terminal's session (the shell has its own)
+  local p sum=0 v
+  for p in $(ps -o pid= -s "$pid" 2>/dev/null); do
+    v=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
+    sum=$((sum + ${v:-0}))
+  done
+  echo "$sum"
+}
+for t in "${started[@]}"; do
+  rm -f "$work/go" "$work/done" "$work/size"
+  write_rc "$prompt" <<EOF
+stty size >$work/size
+{ while [ ! -e $work/go ]; do sleep 0.1; done
+  for i in 1 2 3 4 5; do cat $work/text.txt; done; : >$work/done; } &
+EOF
+  launch "$t"
+  if wait_file "$work/size" 30; then
+    sleep 3
+    idle=$(pss)
+    : >"$work/go"
+    if wait_file "$work/done" 600; then
+      sleep 2
+      echo "$idle $(pss)" >"$res/mem.$t"
+    else
+      echo "$idle -" >"$res/mem.$t"
+    fi
+  fi
+  stop_term
+done
+
+# --- keystroke to screen, from outside (every terminal alike) ------------------
+flood_rc() {
+  write_rc '\[\e[99;1H\]'"$prompt" <<EOF
+stty size >$work/size
+{ while [ ! -e $work/flood.go ]; do sleep 0.05; done; exec $tool flood 60; } &
+EOF
+}
+for t in "${started[@]}"; do
+  rm -f "$work/flood.go" "$work/size"
+  flood_rc
+  launch "$t"
+  if wait_file "$work/size" 30; then
+    sleep 2
+    "$BUILD/x_probe" keys "$KEYS" "$work/flood.go" >"$res/keys.$t" 2>>"$work/log.probe"
+  fi
+  stop_term
+done
+
+# --- keystroke to frame, inside the pane (instrumented) ------------------------
+rm -f "$work/flood.go"
+flood_rc
+env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
+  "$BUILD/termpane_latency" "$KEYS" "$work/flood.go" >"$res/inproc" 2>>"$work/log.probe"
+
+# --- tables ----------------------------------------------------------------------
+field() { awk -v k="$2" '{print $k}' "$1" 2>/dev/null | median; }
+echo
+echo "== Throughput: cat of a ${mib} MiB file, timed by the shell inside the terminal (seconds, median of $REPEATS)"
+printf '%-12s %-7s %9s %9s %9s %9s\n' terminal size text "ours/it" sgr "ours/it"
+ot=$(median <"$res/thr.plexa.text" 2>/dev/null); os=$(median <"$res/thr.plexa.sgr" 2>/dev/null)
+for t in raw "${started[@]}"; do
+  tt=$(median <"$res/thr.$t.text" 2>/dev/null); ts=$(median <"$res/thr.$t.sgr" 2>/dev/null)
+  size=$( [ "$t" = raw ] && echo 24x80 || awk '{print $1 "x" $2}' "$res/size.$t" 2>/dev/null)
+  name=$t; [ "$t" = raw ] && name="raw pty"
+  printf '%-12s %-7s %9.3f %9s %9.3f %9s\n' "$name" "${size:--}" "${tt:-0}" "$(ratio "$ot" "$tt")" "${ts:-0}" "$(ratio "$os" "$ts")"
+done
+rt=$(median <"$res/thr.raw.text"); rs=$(median <"$res/thr.raw.sgr")
+et=$(awk '$1=="text.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
+es=$(awk '$1=="sgr.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
+printf '%-12s %-7s %9.3f %9s %9.3f %9s\n' "pane alone" "24x80" "$et" "$(ratio "$et" "$rt")" "$es" "$(ratio "$es" "$rs")"
+echo "  (pane alone: TermPane::ttysw_output without pty or window; its ratio is against the raw pty)"
+echo "  our share of the raw pty's throughput: text $(ratio "$rt" "$ot"), sgr $(ratio "$rs" "$os") (goal: at least 0.80)"
+fastest_peer() {   # FILE-KIND: the best peer's seconds
+  for t in "${peers_ok[@]}"; do median <"$res/thr.$t.$1" 2>/dev/null; done | grep -v '^-$' | sort -g | head -1
+}
+echo "  against the fastest peer: text $(ratio "$ot" "$(fastest_peer text)"), sgr $(ratio "$os" "$(fastest_peer sgr)") (goal: below 1)"
+echo "  emulator alone:"; sed 's/^/    /' "$res/emu"
+
+echo
+echo "== Start-up: exec to the first prompt painted; exit after SIGTERM (ms, median of $STARTS)"
+printf '%-12s %9s %9s %9s %9s\n' terminal painted "ours/it" exited "ours/it"
+op=$(field "$res/start.plexa" 1); oe=$(field "$res/start.plexa" 2)
+for t in "${started[@]}"; do
+  p=$(field "$res/start.$t" 1); e=$(field "$res/start.$t" 2)
+  printf '%-12s %9s %9s %9s %9s\n' "$t" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
+done
+echo "  goal: painted no later than st (ours/st at most 1)"
+
+echo
+echo "== Memory: PSS of the terminal's processes (MiB), idle and after $((mib * 5)) MiB of text through a 10,000-line scrollback"
+printf '%-12s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it"
+read -r oi oa 2>/dev/null <"$res/mem.plexa"
+for t in "${started[@]}"; do
+  read -r i a 2>/dev/null <"$res/mem.$t" || { i=-; a=-; }
+  mi=$(awk -v v="$i" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
+  ma=$(awk -v v="$a" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
+  printf '%-12s %9s %9s %9s %9s\n' "$t" "$mi" "$(ratio "${oi:--}" "$i")" "$ma" "$(ratio "${oa:--}" "$a")"
+done
+echo "  goal: ours/qterminal at most 0.5 and ours/xterm at most 3 (st keeps no scrollback)"
+
+echo
+echo "== Keystroke to screen, from outside: XTEST key press to the echo's pixels (ms, median and 90th percentile of $KEYS)"
+printf '%-12s %8s %8s %8s %8s %8s %8s\n' terminal idle p90 "ours/it" flood p90 "ours/it"
+oi=$(awk '$1=="idle"{print $2}' "$res/keys.plexa" 2>/dev/null); of=$(awk '$1=="flood"{print $2}' "$res/keys.plexa" 2>/dev/null)
+for t in "${started[@]}"; do
+  read -r _ i ip ic <<<"$(grep '^idle' "$res/keys.$t" 2>/dev/null || echo 'idle - - -')"
+  read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t" 2>/dev/null || echo 'flood - - -')"
+  printf '%-12s %8s %8s %8s %8s %8s %8s   (%s, %s seen)\n' "$t" "$i" "$ip" "$(ratio "${oi:--}" "$i")" "$f" "$fp" "$(ratio "${of:--}" "$f")" "$ic" "$fc"
+done
+echo
+echo "== Keystroke to frame, inside the pane: key event to the frame showing the echo flushed (ms)"
+printf '%-8s %8s %8s %8s %8s\n' phase median p90 max seen
+awk '$1=="idle"||$1=="flood"{printf "%-8s %8s %8s %8s %8s\n", $1, $2, $3, $4, $5} $1=="note:"{print "  " $0}' "$res/inproc"
+echo "  goal: within one display frame (16.7 ms at 60 Hz)"
+if [ -s "$work/log.probe" ]; then echo "  probe notes:"; sort -u "$work/log.probe" | sed 's/^/    /'; fi
+exit 0
