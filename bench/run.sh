@@ -4,3 +4,4 @@ set -e
 BUILD=${1:-build}
 "$BUILD"/filelist_bench
 "$BUILD"/filetree_bench
+bash "$(dirname "$0")"/terminals.sh "$BUILD"

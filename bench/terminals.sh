@@ -118,12 +118,15 @@ mkdir -p "$res"
 
 echo "Terminal benchmarks on $(nproc) cores, display $disp; inputs: ${mib} MiB text, ${mib} MiB SGR colour"
 
+note() { echo "terminals: $*" >&2; }
+
 # --- start-up: exec to the first prompt painted, then SIGTERM and reaped ------
 write_rc "$prompt" </dev/null
 terms=(plexa)
 for t in $PEERS; do
   if command -v "$(bin_of "$t")" >/dev/null; then terms+=("$t"); else echo "$t: not installed; skipped"; fi
 done
+note "start-up"
 for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
   for t in "${terms[@]}"; do
     term_cmd "$t"
@@ -140,6 +143,7 @@ for t in "${started[@]}"; do [ "$t" != plexa ] && peers_ok+=("$t"); done
 
 # --- throughput: cat timed by the shell inside each terminal -------------------
 for rep in $(seq 1 "$REPEATS"); do
+  note "throughput, run $rep of $REPEATS"
   for f in text sgr; do
     for t in raw "${started[@]}"; do
       rm -f "$work/out" "$work/size"
@@ -173,6 +177,7 @@ pss() {   # kB, summed over the terminal's session (the shell has its own)
   done
   echo "$sum"
 }
+note "memory"
 for t in "${started[@]}"; do
   rm -f "$work/go" "$work/done" "$work/size"
   write_rc "$prompt" <<EOF
@@ -202,6 +207,7 @@ stty size >$work/size
 { while [ ! -e $work/flood.go ]; do sleep 0.05; done; exec $tool flood 60; } &
 EOF
 }
+note "keystrokes"
 for t in "${started[@]}"; do
   rm -f "$work/flood.go" "$work/size"
   flood_rc

@@ -7,6 +7,7 @@
 // while another process floods the rows above the prompt.
 //
 //   termpane_latency N FLOOD_FILE
+//   termpane_latency hold FLOOD_FILE   (only shows the pane, for x_probe)
 //
 // The shell is $SHELL's login shell; its profile (set up by the harness)
 // puts the prompt on the bottom row and starts the flood when FLOOD_FILE
@@ -196,7 +197,8 @@ int main(int argc, char** argv) {
         const char* shell = std::getenv("SHELL");
         pane.start_shell(shell && *shell ? shell : "/bin/bash");
         Probe probe(pane, view, n, argv[2]);
-        probe.start();
+        // "hold": only show the pane, for a probe from outside.
+        if (std::string(argv[1]) != "hold") probe.start();
         rc = backend.run();
         delete view;
     }

@@ -63,6 +63,17 @@ struct XTest {
     }
 };
 
+// Windows come and go while we look (a terminal's helper windows, the one
+// that just closed): a request about one that is gone is not an error here.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+Display* open_display() {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) std::fprintf(stderr, "x_probe: no display\n");
+    else XSetErrorHandler(ignore_x_error);
+    return dpy;
+}
+
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
@@ -144,11 +155,8 @@ bool shows_prompt(const Shot& s) {
 
 int startup(int argc, char** argv) {
     if (argc < 4 || std::strcmp(argv[2], "--") != 0) return 2;
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) {
-        std::fprintf(stderr, "x_probe: no display\n");
-        return 1;
-    }
+    Display* dpy = open_display();
+    if (!dpy) return 1;
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -238,11 +246,8 @@ int keys(int argc, char** argv) {
     if (argc < 4) return 2;
     int n = std::max(1, std::atoi(argv[2]));
     const char* flood_file = argv[3];
-    Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) {
-        std::fprintf(stderr, "x_probe: no display\n");
-        return 1;
-    }
+    Display* dpy = open_display();
+    if (!dpy) return 1;
     Keys k{dpy, {}};
     if (!k.xt.load()) {
         std::fprintf(stderr, "x_probe: XTEST (libXtst.so.6) not available\n");

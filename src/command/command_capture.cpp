@@ -53,6 +53,7 @@ void move_command_line(const CaptureMessages& m) {
     if (!command) return;
     if (command->empty()) {
         w.base.command_line.set("");
+        w.base.term.take_focus();
         return;
     }
     if (w.defaults.open_long_command_window.value() == 1) {

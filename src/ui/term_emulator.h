@@ -1,10 +1,17 @@
 // The terminal emulator: libvterm's state layer parses what the application
 // writes and calls back into our own Grid (its screen layer is not used).
+//
+// What reaches libvterm is guarded: DECRQSS requests for settings it does
+// not know, C1 code points in UTF-8 and REP are kept from it (in 0.1.4 they
+// hit undefined behaviour, a column of -1, and an endless loop). Runs of
+// plain ASCII text skip it where its own handling would only put glyphs in
+// a row (about four times less work per byte; tests compare both ways).
+//
 // Replies the state layer produces (device attributes, cursor reports) pass
-// a filter first: only well-formed CSI reports and the numeric DECRQSS
-// answers reach the application, so no reply can carry text taken from the
-// output stream, and OSC/DCS requests we do not know are refused silently
-// (DECRQSS for a setting libvterm does not know never reaches it).
+// a filter: only well-formed CSI reports and the numeric DECRQSS answers
+// reach the application, so no reply carries text taken from the output
+// stream; OSC and DCS requests we do not know (titles, colours, OSC 52
+// clipboard reads) are refused without a reply.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +34,8 @@ public:
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
-    // Parse bytes written by the application; everything in one call.
+    // Parse bytes written by the application. Sequences may be cut anywhere
+    // between calls.
     void feed(const char* bytes, size_t len);
     // Clamped to 1..kMaxRows by 2..kMaxCols.
     void resize(int rows, int cols);

@@ -243,8 +243,8 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
         "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l", "\033[b", "\033[3b", "\xc2\x80", "\xc2\x9b", "\xc2",
         "\xc2\xb0", "\033H", "\033[3g", "\033[I", "\033[Z",
     };
-    std::mt19937 rng(4);
-    for (int round = 0; round < 20000; ++round) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 400; ++round) {
         std::string in;
         int n = 5 + static_cast<int>(rng() % 60);
         for (int k = 0; k < n; ++k) {

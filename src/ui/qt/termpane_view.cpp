@@ -126,6 +126,8 @@ public:
 
     // Coalesces: whatever changed until the timer fires is painted once,
     // no sooner than a frame after the previous paint.
+    void focus() override { setFocus(Qt::OtherFocusReason); }
+
     void refresh() override {
         if (!(applied_ == pane_.font)) apply_font();
         if (timer_.isActive()) return;

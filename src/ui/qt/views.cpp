@@ -94,6 +94,7 @@ public:
         });
         refresh();
     }
+    void focus() override { edit->setFocus(Qt::OtherFocusReason); }
     void update_value() override {
         edit->setReadOnly(text.read_only);
         if (writing) return;
