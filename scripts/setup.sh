@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   bash tcsh ksh zsh
   xvfb xdotool xclip x11-utils imagemagick
-  subversion tar gzip procps ghostscript
+  subversion tar gzip procps vim less ghostscript
 )
 
 missing=()

@@ -60,10 +60,32 @@ else
   echo "FAIL: typed command did not run"; status=1
 fi
 
-# Select the first row of the pane with a triple click: it becomes the primary selection.
-xdotool type --delay 20 "echo selectme"
+# A double click on a word of the pane's top row makes it the primary selection.
+xdotool type --delay 20 "clear; echo selectme"
 xdotool key Return
 sleep 1
+xdotool mousemove --window "$win" 70 118 click --repeat 2 --delay 80 1
+sleep 0.5
+sel=$(timeout 5 xclip -o -selection primary 2>/dev/null)
+if [ "$sel" = "selectme" ]; then
+  echo "ok: the selected word is the primary selection"
+else
+  echo "FAIL: primary selection is '$sel'"; status=1
+fi
+# vim runs on the alternate screen and gives the screen back when it ends.
+xdotool type --delay 20 "vim -u NONE $work/start/v.txt"
+xdotool key Return
+sleep 1.5
+xdotool type --delay 20 "ihello from vim"
+xdotool key Escape
+xdotool type --delay 20 ":wq"
+xdotool key Return
+for i in $(seq 1 50); do [ -s "$work/start/v.txt" ] && break; sleep 0.1; done
+if [ "$(cat "$work/start/v.txt" 2>/dev/null)" = "hello from vim" ]; then
+  echo "ok: vim edited a file"
+else
+  echo "FAIL: vim did not write the file"; status=1
+fi
 import -window root "$artifacts/base_window.png" 2>/dev/null || true
 [ -s "$artifacts/base_window.png" ] && echo "screenshot: $artifacts/base_window.png"
 exit $status
