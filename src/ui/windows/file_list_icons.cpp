@@ -2,23 +2,8 @@
 #include "ui/windows/file_list_icons.h"
 
 namespace icons {
-namespace {
-
-constexpr ui::Image picture(const char* name, const char* const (&rows)[16]) {
-    ui::Image img{name, {}};
-    for (int r = 0; r < 16; ++r) {
-        uint16_t bits = 0;
-        for (int c = 0; c < 16 && rows[r][c]; ++c)
-            if (rows[r][c] == '#') bits = static_cast<uint16_t>(bits | (1u << (15 - c)));
-        img.rows[r] = bits;
-    }
-    return img;
-}
-
-}  // namespace
-
 // clang-format off
-const ui::Image fl_edit = picture("fl_edit", {
+const ui::Image fl_edit = ui::picture("fl_edit", {
     "..#########.....",
     "..#.......##....",
     "..#.......#.#...",
@@ -36,7 +21,7 @@ const ui::Image fl_edit = picture("fl_edit", {
     "..#..........#..",
     "..############..",
 });
-const ui::Image fl_open_document = picture("fl_open_document", {
+const ui::Image fl_open_document = ui::picture("fl_open_document", {
     "..#########.....",
     "..#.......##....",
     "..#.......#.#...",
@@ -54,7 +39,7 @@ const ui::Image fl_open_document = picture("fl_open_document", {
     "..#..........#..",
     "..############..",
 });
-const ui::Image fl_print = picture("fl_print", {
+const ui::Image fl_print = ui::picture("fl_print", {
     "................",
     "....########....",
     "....#......#....",
@@ -72,7 +57,7 @@ const ui::Image fl_print = picture("fl_print", {
     "....#......#....",
     "....########....",
 });
-const ui::Image fl_home = picture("fl_home", {
+const ui::Image fl_home = ui::picture("fl_home", {
     ".......##.......",
     "......####......",
     ".....##..##..##.",
@@ -90,7 +75,7 @@ const ui::Image fl_home = picture("fl_home", {
     "..#......#.#.#..",
     "..############..",
 });
-const ui::Image fl_config_spec = picture("fl_config_spec", {
+const ui::Image fl_config_spec = ui::picture("fl_config_spec", {
     "................",
     "..##............",
     "..##............",
@@ -108,7 +93,7 @@ const ui::Image fl_config_spec = picture("fl_config_spec", {
     "..###..#........",
     "..###...........",
 });
-const ui::Image fl_current_dir = picture("fl_current_dir", {
+const ui::Image fl_current_dir = ui::picture("fl_current_dir", {
     "................",
     "................",
     ".#####..........",
@@ -126,7 +111,7 @@ const ui::Image fl_current_dir = picture("fl_current_dir", {
     "................",
     "................",
 });
-const ui::Image fl_bookmark = picture("fl_bookmark", {
+const ui::Image fl_bookmark = ui::picture("fl_bookmark", {
     "................",
     "..###########...",
     "..#.#.......#...",
@@ -144,7 +129,7 @@ const ui::Image fl_bookmark = picture("fl_bookmark", {
     "..###...........",
     "................",
 });
-const ui::Image fl_file_status = picture("fl_file_status", {
+const ui::Image fl_file_status = ui::picture("fl_file_status", {
     "................",
     ".##############.",
     ".#....#....#..#.",
@@ -162,7 +147,7 @@ const ui::Image fl_file_status = picture("fl_file_status", {
     "................",
     "................",
 });
-const ui::Image fl_tree_root = picture("fl_tree_root", {
+const ui::Image fl_tree_root = ui::picture("fl_tree_root", {
     "................",
     "###.............",
     "###.............",
@@ -180,7 +165,7 @@ const ui::Image fl_tree_root = picture("fl_tree_root", {
     "................",
     "................",
 });
-const ui::Image fl_copy_to_working = picture("fl_copy_to_working", {
+const ui::Image fl_copy_to_working = ui::picture("fl_copy_to_working", {
     "......#.........",
     "......#.........",
     "......#.........",
@@ -198,7 +183,7 @@ const ui::Image fl_copy_to_working = picture("fl_copy_to_working", {
     "###############.",
     "................",
 });
-const ui::Image fl_copy_to_tree = picture("fl_copy_to_tree", {
+const ui::Image fl_copy_to_tree = ui::picture("fl_copy_to_tree", {
     "######..........",
     "#....##.........",
     "#....#.#........",
@@ -216,7 +201,7 @@ const ui::Image fl_copy_to_tree = picture("fl_copy_to_tree", {
     "................",
     "................",
 });
-const ui::Image fl_head = picture("fl_head", {
+const ui::Image fl_head = ui::picture("fl_head", {
     "################",
     "################",
     "################",
@@ -234,7 +219,7 @@ const ui::Image fl_head = picture("fl_head", {
     "#..............#",
     "################",
 });
-const ui::Image fl_change_dir = picture("fl_change_dir", {
+const ui::Image fl_change_dir = ui::picture("fl_change_dir", {
     "................",
     ".....######.....",
     "...##......##...",

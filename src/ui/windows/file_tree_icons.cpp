@@ -6,17 +6,6 @@
 namespace icons {
 namespace {
 
-constexpr ui::Image picture(const char* name, const char* const (&rows)[16]) {
-    ui::Image img{name, {}};
-    for (int r = 0; r < 16; ++r) {
-        uint16_t bits = 0;
-        for (int c = 0; c < 16 && rows[r][c]; ++c)
-            if (rows[r][c] == '#') bits = static_cast<uint16_t>(bits | (1u << (15 - c)));
-        img.rows[r] = bits;
-    }
-    return img;
-}
-
 constexpr bool pixel(const ui::Image& img, int r, int c) {
     return (img.rows[r] >> (15 - c)) & 1u;
 }
@@ -50,7 +39,7 @@ constexpr ui::Image transposed(const char* name, const ui::Image& src) {
 
 // clang-format off
 // An arrow from the selected node back to its parent's box.
-constexpr ui::Image back_drawing = picture("ft_back", {
+constexpr ui::Image back_drawing = ui::picture("ft_back", {
     "................",
     "................",
     "................",
@@ -69,7 +58,7 @@ constexpr ui::Image back_drawing = picture("ft_back", {
     "................",
 });
 // An arrow into the top left corner of a frame.
-constexpr ui::Image corner_drawing = picture("ft_top_left", {
+constexpr ui::Image corner_drawing = ui::picture("ft_top_left", {
     "################",
     "#...............",
     "#.######........",
@@ -87,7 +76,7 @@ constexpr ui::Image corner_drawing = picture("ft_top_left", {
     "#...............",
     "#...............",
 });
-constexpr ui::Image chevrons_left = picture("ft_scroll_left", {
+constexpr ui::Image chevrons_left = ui::picture("ft_scroll_left", {
     "................",
     "................",
     "......##.....##.",
@@ -110,7 +99,7 @@ constexpr ui::Image chevrons_left = picture("ft_scroll_left", {
 const ui::Image ft_back = back_drawing;
 const ui::Image ft_forward = mirrored("ft_forward", back_drawing);
 // A magnifying glass over a selected node.
-const ui::Image ft_find_selection = picture("ft_find_selection", {
+const ui::Image ft_find_selection = ui::picture("ft_find_selection", {
     "................",
     "....#####.......",
     "...#.....#......",
@@ -129,7 +118,7 @@ const ui::Image ft_find_selection = picture("ft_find_selection", {
     "................",
 });
 // A magnifying glass over the letter R.
-const ui::Image ft_find_root = picture("ft_find_root", {
+const ui::Image ft_find_root = ui::picture("ft_find_root", {
     "....#######.....",
     "...#.......#....",
     "..#..####...#...",
@@ -148,7 +137,7 @@ const ui::Image ft_find_root = picture("ft_find_root", {
     "................",
 });
 // The path from a node up to its root, every step highlighted.
-const ui::Image ft_trace_back = picture("ft_trace_back", {
+const ui::Image ft_trace_back = ui::picture("ft_trace_back", {
     "................",
     "####............",
     "####............",
@@ -167,7 +156,7 @@ const ui::Image ft_trace_back = picture("ft_trace_back", {
     "................",
 });
 // A node with all its children highlighted.
-const ui::Image ft_select_all = picture("ft_select_all", {
+const ui::Image ft_select_all = ui::picture("ft_select_all", {
     "................",
     "...........####.",
     "...........####.",
@@ -194,7 +183,7 @@ const ui::Image ft_scroll_left = chevrons_left;
 const ui::Image ft_scroll_up = transposed("ft_scroll_up", chevrons_left);
 const ui::Image ft_scroll_down = flipped("ft_scroll_down", transposed("", chevrons_left));
 // A circling arrow.
-const ui::Image ft_refresh = picture("ft_refresh", {
+const ui::Image ft_refresh = ui::picture("ft_refresh", {
     "................",
     ".....#####......",
     "...##.....##....",
@@ -213,7 +202,7 @@ const ui::Image ft_refresh = picture("ft_refresh", {
     "................",
 });
 // A window as large as the screen.
-const ui::Image ft_full_size = picture("ft_full_size", {
+const ui::Image ft_full_size = ui::picture("ft_full_size", {
     "################",
     "################",
     "#..............#",
@@ -232,7 +221,7 @@ const ui::Image ft_full_size = picture("ft_full_size", {
     "################",
 });
 // A window of the usual size.
-const ui::Image ft_normal_size = picture("ft_normal_size", {
+const ui::Image ft_normal_size = ui::picture("ft_normal_size", {
     "................",
     "................",
     "................",
@@ -251,7 +240,7 @@ const ui::Image ft_normal_size = picture("ft_normal_size", {
     "................",
 });
 // Down into an icon.
-const ui::Image ft_iconify = picture("ft_iconify", {
+const ui::Image ft_iconify = ui::picture("ft_iconify", {
     "................",
     ".......##.......",
     ".......##.......",

@@ -2,22 +2,8 @@
 #include "ui/windows/icons.h"
 
 namespace icons {
-namespace {
 
-constexpr ui::Image picture(const char* name, const char* const (&rows)[16]) {
-    ui::Image img{name, {}};
-    for (int r = 0; r < 16; ++r) {
-        uint16_t bits = 0;
-        for (int c = 0; c < 16 && rows[r][c]; ++c)
-            if (rows[r][c] == '#') bits = static_cast<uint16_t>(bits | (1u << (15 - c)));
-        img.rows[r] = bits;
-    }
-    return img;
-}
-
-}  // namespace
-
-const ui::Image arrow = picture("arrow", {
+const ui::Image arrow = ui::picture("arrow", {
     ".......##.......",
     "......####......",
     ".....######.....",
@@ -35,7 +21,7 @@ const ui::Image arrow = picture("arrow", {
     "................",
     "................",
 });
-const ui::Image directory = picture("directory", {
+const ui::Image directory = ui::picture("directory", {
     "................",
     ".#####..........",
     "#.....#.........",
@@ -53,7 +39,7 @@ const ui::Image directory = picture("directory", {
     "................",
     "................",
 });
-const ui::Image document = picture("document", {
+const ui::Image document = ui::picture("document", {
     "..#########.....",
     "..#.......##....",
     "..#.......#.#...",
@@ -71,7 +57,7 @@ const ui::Image document = picture("document", {
     "..############..",
     "................",
 });
-const ui::Image clear_command = picture("clear_command", {
+const ui::Image clear_command = ui::picture("clear_command", {
     "................",
     ".##..........##.",
     "..##........##..",
@@ -89,7 +75,7 @@ const ui::Image clear_command = picture("clear_command", {
     "................",
     "................",
 });
-const ui::Image last_command = picture("last_command", {
+const ui::Image last_command = ui::picture("last_command", {
     "................",
     "......#.........",
     ".....##.........",
@@ -107,7 +93,7 @@ const ui::Image last_command = picture("last_command", {
     "................",
     "................",
 });
-const ui::Image move = picture("move", {
+const ui::Image move = ui::picture("move", {
     ".......##.......",
     "......####......",
     ".....######.....",
@@ -125,7 +111,7 @@ const ui::Image move = picture("move", {
     "................",
     "................",
 });
-const ui::Image history = picture("history", {
+const ui::Image history = ui::picture("history", {
     "................",
     ".....######.....",
     "...##......##...",
@@ -143,7 +129,7 @@ const ui::Image history = picture("history", {
     "................",
     "................",
 });
-const ui::Image history_up = picture("history_up", {
+const ui::Image history_up = ui::picture("history_up", {
     "................",
     "................",
     ".......##.......",
@@ -161,7 +147,7 @@ const ui::Image history_up = picture("history_up", {
     "................",
     "................",
 });
-const ui::Image history_down = picture("history_down", {
+const ui::Image history_down = ui::picture("history_down", {
     "................",
     "................",
     "................",
@@ -179,7 +165,7 @@ const ui::Image history_down = picture("history_down", {
     "................",
     "................",
 });
-const ui::Image add_bookmark = picture("add_bookmark", {
+const ui::Image add_bookmark = ui::picture("add_bookmark", {
     "................",
     "..##########....",
     "..##########....",
@@ -197,7 +183,7 @@ const ui::Image add_bookmark = picture("add_bookmark", {
     "................",
     "................",
 });
-const ui::Image lookup = picture("lookup", {
+const ui::Image lookup = ui::picture("lookup", {
     "................",
     "....#####.......",
     "...#.....#......",
@@ -215,7 +201,7 @@ const ui::Image lookup = picture("lookup", {
     "................",
     "................",
 });
-const ui::Image large_font = picture("large_font", {
+const ui::Image large_font = ui::picture("large_font", {
     "................",
     "......###.......",
     "......###.......",
@@ -233,7 +219,7 @@ const ui::Image large_font = picture("large_font", {
     "................",
     "................",
 });
-const ui::Image dir_up = picture("dir_up", {
+const ui::Image dir_up = ui::picture("dir_up", {
     ".......#........",
     "......###.......",
     ".....#####......",
@@ -251,7 +237,7 @@ const ui::Image dir_up = picture("dir_up", {
     "................",
     "................",
 });
-const ui::Image dir_down = picture("dir_down", {
+const ui::Image dir_down = ui::picture("dir_down", {
     ".#####..........",
     "#.....#.........",
     "#......########.",
@@ -269,7 +255,7 @@ const ui::Image dir_down = picture("dir_down", {
     ".......#........",
     "................",
 });
-const ui::Image edit_file = picture("edit_file", {
+const ui::Image edit_file = ui::picture("edit_file", {
     "..#########.....",
     "..#.......##....",
     "..#.......#.#...",
@@ -287,7 +273,7 @@ const ui::Image edit_file = picture("edit_file", {
     "..############..",
     "................",
 });
-const ui::Image execute_fg = picture("execute_fg", {
+const ui::Image execute_fg = ui::picture("execute_fg", {
     "................",
     ".##.............",
     ".####...........",
@@ -305,7 +291,7 @@ const ui::Image execute_fg = picture("execute_fg", {
     "................",
     "................",
 });
-const ui::Image execute_bg = picture("execute_bg", {
+const ui::Image execute_bg = ui::picture("execute_bg", {
     "................",
     ".#..............",
     ".###............",
@@ -323,7 +309,7 @@ const ui::Image execute_bg = picture("execute_bg", {
     "................",
     "................",
 });
-const ui::Image copy = picture("copy", {
+const ui::Image copy = ui::picture("copy", {
     "#########.......",
     "#.......#.......",
     "#.......#.......",
@@ -341,7 +327,7 @@ const ui::Image copy = picture("copy", {
     "................",
     "................",
 });
-const ui::Image bookmark = picture("bookmark", {
+const ui::Image bookmark = ui::picture("bookmark", {
     "................",
     "....########....",
     "....########....",
@@ -359,7 +345,7 @@ const ui::Image bookmark = picture("bookmark", {
     "................",
     "................",
 });
-const ui::Image floating_command = picture("floating_command", {
+const ui::Image floating_command = ui::picture("floating_command", {
     "................",
     "................",
     "################",
@@ -377,7 +363,7 @@ const ui::Image floating_command = picture("floating_command", {
     "................",
     "................",
 });
-const ui::Image set_alias = picture("set_alias", {
+const ui::Image set_alias = ui::picture("set_alias", {
     "................",
     ".....######.....",
     "....#......#....",
@@ -395,7 +381,7 @@ const ui::Image set_alias = picture("set_alias", {
     "................",
     "................",
 });
-const ui::Image copy_to_board = picture("copy_to_board", {
+const ui::Image copy_to_board = ui::picture("copy_to_board", {
     "###########.....",
     "#.........#.....",
     "#.#######.#.....",
@@ -413,7 +399,7 @@ const ui::Image copy_to_board = picture("copy_to_board", {
     "................",
     "................",
 });
-const ui::Image wide_screen = picture("wide_screen", {
+const ui::Image wide_screen = ui::picture("wide_screen", {
     "................",
     "................",
     "................",
@@ -431,7 +417,7 @@ const ui::Image wide_screen = picture("wide_screen", {
     "................",
     "................",
 });
-const ui::Image normal_width = picture("normal_width", {
+const ui::Image normal_width = ui::picture("normal_width", {
     "................",
     "................",
     "................",
@@ -449,7 +435,7 @@ const ui::Image normal_width = picture("normal_width", {
     "................",
     "................",
 });
-const ui::Image small_font = picture("small_font", {
+const ui::Image small_font = ui::picture("small_font", {
     "................",
     "................",
     "................",
