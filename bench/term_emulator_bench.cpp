@@ -1,18 +1,23 @@
 // The terminal pane's emulator alone, without a pty or a window: the bytes
 // of a file fed as the pane's reader hands them over (64 KiB at a time),
 // once straight into term::Emulator and once through TermPane::ttysw_output
-// (which adds the pane's own bookkeeping). What is left of a terminal's
-// time when neither the kernel nor the painting takes any.
+// (which adds the pane's own bookkeeping), and for reference into libvterm
+// with its own screen layer. What is left of a terminal's time when neither
+// the kernel nor the painting takes any.
 //
 //   term_emulator_bench [FILE...]      (default: the two generated inputs)
 //
-// Prints one line per input and path: median seconds over the runs and MB/s.
+// Prints one line per input and path: median seconds over BENCH_REPEATS (3)
+// runs and MB/s.
+#include <vterm.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,20 +31,59 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr size_t kChunk = 64 * 1024;
 
-template <typename Feed>
-double median_seconds(int runs, const std::string& data, Feed feed) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
-        for (size_t at = 0; at < data.size(); at += kChunk) feed(data.data() + at, std::min(kChunk, data.size() - at), i);
-        t.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+// libvterm with its own screen layer, the way a plain libvterm terminal
+// keeps its cells: the reference our grid is meant to beat.
+struct ScreenLayer {
+    VTerm* vt = vterm_new(24, 80);
+    ScreenLayer() {
+        vterm_set_utf8(vt, 1);
+        VTermScreen* s = vterm_obtain_screen(vt);
+        vterm_screen_enable_altscreen(s, 1);
+        vterm_screen_reset(s, 1);
     }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    ~ScreenLayer() { vterm_free(vt); }
+    void feed(const char* p, size_t n) { vterm_input_write(vt, p, n); }
+};
+
+// One run on a fresh object (made and destroyed outside the clock).
+template <typename T>
+double one_run(const std::string& data) {
+    auto t = std::make_unique<T>();
+    auto t0 = Clock::now();
+    for (size_t at = 0; at < data.size(); at += kChunk)
+        t->feed(data.data() + at, std::min(kChunk, data.size() - at));
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+struct Emu {
+    term::Emulator e{24, 80};
+    void feed(const char* p, size_t n) { e.feed(p, n); }
+};
+struct Pane {
+    ui::TermPane p{24, 80};
+    void feed(const char* b, size_t n) { p.ttysw_output(b, n); }
+};
+
+// What a terminal reads when `cat` writes the file: the tty turns each line
+// feed into a carriage return and a line feed.
+std::string as_from_pty(const std::string& file) {
+    std::string out;
+    out.reserve(file.size() + file.size() / 32);
+    for (char c : file) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void report(const std::string& name, const char* path, size_t bytes, double s) {
-    std::printf("%-10s %-14s %8.3f s %9.1f MB/s\n", name.c_str(), path, s, static_cast<double>(bytes) / 1e6 / s);
+    std::printf("%-10s %-14s %8.3f s %9.1f MB/s\n", name.c_str(), path, s,
+                static_cast<double>(bytes) / 1e6 / s);
 }
 
 }  // namespace
@@ -47,7 +91,8 @@ void report(const std::string& name, const char* path, size_t bytes, double s) {
 int main(int argc, char** argv) {
     ui::HeadlessBackend backend;
     ui::set_backend(&backend);
-    const int runs = std::getenv("BENCH_REPEATS") ? std::max(1, std::atoi(std::getenv("BENCH_REPEATS"))) : 3;
+    const int runs =
+        std::getenv("BENCH_REPEATS") ? std::max(1, std::atoi(std::getenv("BENCH_REPEATS"))) : 3;
 
     std::vector<std::pair<std::string, std::string>> inputs;
     if (argc > 1) {
@@ -59,25 +104,29 @@ int main(int argc, char** argv) {
             }
             std::string name = argv[i];
             name = name.substr(name.find_last_of('/') + 1);
-            inputs.emplace_back(name, std::string(std::istreambuf_iterator<char>(in), {}));
+            inputs.emplace_back(name,
+                                as_from_pty(std::string(std::istreambuf_iterator<char>(in), {})));
         }
     } else {
-        inputs.emplace_back("text", bench::make_input(bench::kInputBytes, false));
-        inputs.emplace_back("sgr", bench::make_input(bench::kInputBytes, true));
+        inputs.emplace_back("text", as_from_pty(bench::make_input(bench::kInputBytes, false)));
+        inputs.emplace_back("sgr", as_from_pty(bench::make_input(bench::kInputBytes, true)));
     }
 
     for (const auto& [name, data] : inputs) {
-        // A new emulator per run, so every run starts from an empty scrollback.
-        std::vector<std::unique_ptr<term::Emulator>> emus;
-        for (int i = 0; i < runs; ++i) emus.push_back(std::make_unique<term::Emulator>(24, 80));
-        double s = median_seconds(runs, data, [&](const char* p, size_t n, int i) { emus[static_cast<size_t>(i)]->feed(p, n); });
-        report(name, "emulator", data.size(), s);
-        emus.clear();
-
-        std::vector<std::unique_ptr<ui::TermPane>> panes;
-        for (int i = 0; i < runs; ++i) panes.push_back(std::make_unique<ui::TermPane>(24, 80));
-        s = median_seconds(runs, data, [&](const char* p, size_t n, int i) { panes[static_cast<size_t>(i)]->ttysw_output(p, n); });
-        report(name, "ttysw_output", data.size(), s);
+        // Turn about, after one run of each that warms the caches and the
+        // allocator, so a drift of the machine's speed hits all alike.
+        one_run<Emu>(data);
+        one_run<Pane>(data);
+        one_run<ScreenLayer>(data);
+        std::vector<double> emu, pane, screen;
+        for (int i = 0; i < runs; ++i) {
+            emu.push_back(one_run<Emu>(data));
+            pane.push_back(one_run<Pane>(data));
+            screen.push_back(one_run<ScreenLayer>(data));
+        }
+        report(name, "emulator", data.size(), median(emu));
+        report(name, "ttysw_output", data.size(), median(pane));
+        report(name, "vterm_screen", data.size(), median(screen));
     }
     ui::set_backend(nullptr);
     return 0;

@@ -29,14 +29,15 @@ private:
     uint64_t s_;
 };
 
+// clang-format off
 inline const char* const kWords[] = {
-    "the",     "build",   "src/ui/term_grid.cpp", "error:", "warning:", "0x7ffd3a10",
-    "return",  "static",  "const",   "int",     "value",   "line",    "column",
-    "terminal", "scroll", "buffer",  "/usr/include/c++/12/bits/stl_vector.h:1123",
-    "std::vector<Cell>",  "->",      "=",       "{",       "}",       "(void)",
-    "make[2]:", "Leaving", "directory", "'/work/build'", "OK", "PASS", "1234567",
-    "commit",  "a1b2c3d", "Merge",   "branch",  "of",      "into",    "main",
+    "the", "build", "src/ui/term_grid.cpp", "error:", "warning:", "0x7ffd3a10", "return",
+    "static", "const", "int", "value", "line", "column", "terminal", "scroll", "buffer",
+    "/usr/include/c++/12/bits/stl_vector.h:1123", "std::vector<Cell>", "->", "=", "{", "}",
+    "(void)", "make[2]:", "Leaving", "directory", "'/work/build'", "OK", "PASS", "1234567",
+    "commit", "a1b2c3d", "Merge", "branch", "of", "into", "main",
 };
+// clang-format on
 constexpr unsigned kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // One line of text, without its line end; lengths spread from empty to about
@@ -49,15 +50,26 @@ inline void text_line(Rng& r, std::string& out, bool colour) {
         if (colour) {
             char sgr[48];
             switch (r.below(6)) {
-                case 0: std::snprintf(sgr, sizeof sgr, "\x1b[3%um", r.below(8)); break;
-                case 1: std::snprintf(sgr, sizeof sgr, "\x1b[1;9%um", r.below(8)); break;
-                case 2: std::snprintf(sgr, sizeof sgr, "\x1b[38;5;%um", r.below(256)); break;
+                case 0:
+                    std::snprintf(sgr, sizeof sgr, "\x1b[3%um", r.below(8));
+                    break;
+                case 1:
+                    std::snprintf(sgr, sizeof sgr, "\x1b[1;9%um", r.below(8));
+                    break;
+                case 2:
+                    std::snprintf(sgr, sizeof sgr, "\x1b[38;5;%um", r.below(256));
+                    break;
                 case 3:
-                    std::snprintf(sgr, sizeof sgr, "\x1b[38;2;%u;%u;%um", r.below(256), r.below(256),
+                    std::snprintf(sgr, sizeof sgr, "\x1b[38;2;%u;%u;%um", r.below(256),
+                                  r.below(256), r.below(256));
+                    break;
+                case 4:
+                    std::snprintf(sgr, sizeof sgr, "\x1b[48;5;%u;38;5;%um", r.below(256),
                                   r.below(256));
                     break;
-                case 4: std::snprintf(sgr, sizeof sgr, "\x1b[48;5;%u;38;5;%um", r.below(256), r.below(256)); break;
-                default: std::snprintf(sgr, sizeof sgr, "\x1b[0m"); break;
+                default:
+                    std::snprintf(sgr, sizeof sgr, "\x1b[0m");
+                    break;
             }
             out += sgr;
         }

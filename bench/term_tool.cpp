@@ -77,7 +77,7 @@ int pty_read(int argc, char** argv) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        break;   // EIO: the child side closed
+        break;  // EIO: the child side closed
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -91,13 +91,16 @@ int flood(int argc, char** argv) {
     double seconds = std::atof(argv[2]);
     winsize ws{};
     if (ioctl(1, TIOCGWINSZ, &ws) != 0 || ws.ws_row < 6) ws.ws_row = 24;
-    int bottom = ws.ws_row - 2;   // the last two rows stay untouched
+    int bottom = ws.ws_row - 2;  // the last two rows stay untouched
     // Each write is one whole chunk, which the tty layer does not split
     // between writers, so the shell's echo never lands inside the region.
     bench::Rng r(42);
     std::vector<std::string> chunks;
     for (int k = 0; k < 16; ++k) {
-        std::string c = "\x1b" "7\x1b[1;" + std::to_string(bottom) + "r\x1b[" + std::to_string(bottom) + ";1H";
+        std::string c =
+            "\x1b"
+            "7\x1b[1;" +
+            std::to_string(bottom) + "r\x1b[" + std::to_string(bottom) + ";1H";
         while (c.size() < 3500) {
             std::string line;
             while (line.size() < 70) {
@@ -107,13 +110,14 @@ int flood(int argc, char** argv) {
             line.resize(70);
             c += "\r\n" + line;
         }
-        c += "\x1b[r\x1b" "8";
+        c += "\x1b[r\x1b"
+             "8";
         chunks.push_back(std::move(c));
     }
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (size_t k = 0; std::chrono::steady_clock::now() < end; ++k) {
         const std::string& c = chunks[k % chunks.size()];
-        if (write(1, c.data(), c.size()) < 0 && errno != EINTR) return 0;   // the terminal went away
+        if (write(1, c.data(), c.size()) < 0 && errno != EINTR) return 0;  // the terminal went away
     }
     return 0;
 }

@@ -117,6 +117,7 @@ res=$work/res
 mkdir -p "$res"
 
 echo "Terminal benchmarks on $(nproc) cores, display $disp; inputs: ${mib} MiB text, ${mib} MiB SGR colour"
+echo "(ours/it: our figure divided by the terminal's; below 1 means ours is faster or smaller)"
 
 note() { echo "terminals: $*" >&2; }
 
@@ -133,6 +134,10 @@ for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
     out=$("$BUILD/x_probe" startup -- "${cmd[@]}")
     [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.$t"
   done
+  # The pane's view alone in a bare Qt window: what Qt itself costs.
+  out=$("$BUILD/x_probe" startup -- env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
+        "$BUILD/termpane_latency" hold "$work/flood.go")
+  [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.paneonly"
 done
 started=()
 for t in "${terms[@]}"; do
@@ -148,7 +153,7 @@ for rep in $(seq 1 "$REPEATS"); do
     for t in raw "${started[@]}"; do
       rm -f "$work/out" "$work/size"
       write_rc "$prompt" <<EOF
-sleep 1
+sleep 0.5
 stty size >$work/size
 t0=\$(date +%s%N); cat $work/$f.txt; t1=\$(date +%s%N)
 echo \$(( (t1 - t0) / 1000 )) >$work/out
@@ -183,15 +188,15 @@ for t in "${started[@]}"; do
   write_rc "$prompt" <<EOF
 stty size >$work/size
 { while [ ! -e $work/go ]; do sleep 0.1; done
-  for i in 1 2 3 4 5; do cat $work/text.txt; done; : >$work/done; } &
+  for i in 1 2 3 4 5; do cat $work/text.txt; done; echo done >$work/done; } &
 EOF
   launch "$t"
   if wait_file "$work/size" 30; then
-    sleep 3
+    sleep 2
     idle=$(pss)
-    : >"$work/go"
-    if wait_file "$work/done" 600; then
-      sleep 2
+    echo go >"$work/go"
+    if wait_file "$work/done" 300; then
+      sleep 1
       echo "$idle $(pss)" >"$res/mem.$t"
     else
       echo "$idle -" >"$res/mem.$t"
@@ -257,6 +262,9 @@ for t in "${started[@]}"; do
   p=$(field "$res/start.$t" 1); e=$(field "$res/start.$t" 2)
   printf '%-12s %9s %9s %9s %9s\n' "$t" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
 done
+p=$(field "$res/start.paneonly" 1); e=$(field "$res/start.paneonly" 2)
+printf '%-12s %9s %9s %9s %9s\n' "pane in Qt" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
+echo "  (pane in Qt: the pane's view alone in a bare Qt window, no other window of the program)"
 echo "  goal: painted no later than st (ours/st at most 1)"
 
 echo

@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -43,14 +42,17 @@ public:
         clock_.start();
     }
 
-    void start() { QTimer::singleShot(20, this, [this] { wait_prompt(); }); }
+    void start() {
+        QTimer::singleShot(20, this, [this] { wait_prompt(); });
+    }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
         if (obj == view_ && e->type() == QEvent::KeyPress && waiting_ && !pressed_) {
             pressed_ = true;
             t_key_ = clock_.nsecsElapsed();
-        } else if (obj == view_->viewport() && e->type() == QEvent::Paint && pressed_ && !echo_painted_) {
+        } else if (obj == view_->viewport() && e->type() == QEvent::Paint && pressed_ &&
+                   !echo_painted_) {
             if (echo_shown()) {
                 echo_painted_ = true;
                 t_paint_ = clock_.nsecsElapsed();
@@ -78,8 +80,8 @@ private:
             return;
         }
         if (clock_.elapsed() > 15000) {
-            std::fprintf(stderr, "termpane_latency: no prompt on the bottom row of %dx%d:\n%s\n", pane_.rows(),
-                         pane_.cols(), pane_.screen_text().c_str());
+            std::fprintf(stderr, "termpane_latency: no prompt on the bottom row of %dx%d:\n%s\n",
+                         pane_.rows(), pane_.cols(), pane_.screen_text().c_str());
             QCoreApplication::exit(1);
             return;
         }

@@ -43,7 +43,9 @@ double ms_between(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void sleep_ms(double ms) { usleep(static_cast<useconds_t>(ms * 1000)); }
+void sleep_ms(double ms) {
+    usleep(static_cast<useconds_t>(ms * 1000));
+}
 
 struct XTest {
     using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
@@ -65,12 +67,16 @@ struct XTest {
 
 // Windows come and go while we look (a terminal's helper windows, the one
 // that just closed): a request about one that is gone is not an error here.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+int ignore_x_error(Display*, XErrorEvent*) {
+    return 0;
+}
 
 Display* open_display() {
     Display* dpy = XOpenDisplay(nullptr);
-    if (!dpy) std::fprintf(stderr, "x_probe: no display\n");
-    else XSetErrorHandler(ignore_x_error);
+    if (!dpy)
+        std::fprintf(stderr, "x_probe: no display\n");
+    else
+        XSetErrorHandler(ignore_x_error);
     return dpy;
 }
 
@@ -78,15 +84,18 @@ struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The largest top-level window that is mapped, in root coordinates.
-bool find_window(Display* dpy, Window* out, Rect* r) {
+// The largest top-level window that is mapped, in root coordinates, leaving
+// out those in `old`.
+bool find_window(Display* dpy, Window* out, Rect* r, const std::vector<Window>& old = {}) {
     Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr;
     unsigned n = 0;
     if (!XQueryTree(dpy, root, &root, &parent, &kids, &n)) return false;
     long best = 0;
     for (unsigned i = 0; i < n; ++i) {
+        if (std::find(old.begin(), old.end(), kids[i]) != old.end()) continue;
         XWindowAttributes a;
-        if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput)
+        if (!XGetWindowAttributes(dpy, kids[i], &a) || a.map_state != IsViewable ||
+            a.c_class != InputOutput)
             continue;
         long area = static_cast<long>(a.width) * a.height;
         if (area > best && a.width > 32 && a.height > 32) {
@@ -118,8 +127,8 @@ bool grab(Display* dpy, const Rect& r, Shot* s) {
     s->w = x1 - x0;
     s->h = y1 - y0;
     s->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    bool fast = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
-                img->blue_mask == 0xff;
+    bool fast = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 &&
+                img->green_mask == 0xff00 && img->blue_mask == 0xff;
     for (int y = 0; y < s->h; ++y) {
         for (int x = 0; x < s->w; ++x) {
             uint32_t v;
@@ -157,6 +166,14 @@ int startup(int argc, char** argv) {
     if (argc < 4 || std::strcmp(argv[2], "--") != 0) return 2;
     Display* dpy = open_display();
     if (!dpy) return 1;
+    // Only a window that appears after the start counts.
+    std::vector<Window> old;
+    {
+        Window root = DefaultRootWindow(dpy), parent = 0, *kids = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(dpy, root, &root, &parent, &kids, &n)) old.assign(kids, kids + n);
+        if (kids) XFree(kids);
+    }
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -179,7 +196,7 @@ int startup(int argc, char** argv) {
         Window w;
         Rect r;
         Shot s;
-        if (find_window(dpy, &w, &r) && grab(dpy, r, &s) && shows_prompt(s)) {
+        if (find_window(dpy, &w, &r, old) && grab(dpy, r, &s) && shows_prompt(s)) {
             paint = ms_between(t0, Clock::now());
             break;
         }
@@ -201,8 +218,10 @@ int startup(int argc, char** argv) {
     // What the terminal left behind in its group (its shell) goes too.
     kill(-pid, SIGKILL);
     XCloseDisplay(dpy);
-    if (paint < 0) std::printf("- -\n");
-    else std::printf("%.1f %.1f\n", paint, exit_ms);
+    if (paint < 0)
+        std::printf("- -\n");
+    else
+        std::printf("%.1f %.1f\n", paint, exit_ms);
     return 0;
 }
 
@@ -222,7 +241,8 @@ struct Keys {
 };
 
 // Waits for the pixels of r to differ from before; the time it took, or -1.
-double until_changed(Display* dpy, const Rect& r, const Shot& before, Clock::time_point t0, double limit_ms) {
+double until_changed(Display* dpy, const Rect& r, const Shot& before, Clock::time_point t0,
+                     double limit_ms) {
     Shot now;
     for (;;) {
         if (grab(dpy, r, &now) && !(now == before)) return ms_between(t0, Clock::now());
@@ -280,7 +300,8 @@ int keys(int argc, char** argv) {
     int x0 = after.w, y0 = after.h, x1 = -1, y1 = -1;
     for (int y = 0; y < after.h; ++y)
         for (int x = 0; x < after.w; ++x)
-            if (before.px[static_cast<size_t>(y * after.w + x)] != after.px[static_cast<size_t>(y * after.w + x)]) {
+            if (before.px[static_cast<size_t>(y * after.w + x)] !=
+                after.px[static_cast<size_t>(y * after.w + x)]) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -329,9 +350,12 @@ int keys(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::string cmd = argc > 1 ? argv[1] : "";
     int rc = 2;
-    if (cmd == "startup") rc = startup(argc, argv);
-    else if (cmd == "keys") rc = keys(argc, argv);
+    if (cmd == "startup")
+        rc = startup(argc, argv);
+    else if (cmd == "keys")
+        rc = keys(argc, argv);
     if (rc == 2)
-        std::fprintf(stderr, "usage: x_probe startup -- CMD [ARG...]\n       x_probe keys N FLOOD_FILE\n");
+        std::fprintf(stderr,
+                     "usage: x_probe startup -- CMD [ARG...]\n       x_probe keys N FLOOD_FILE\n");
     return rc;
 }
