@@ -47,6 +47,9 @@ xvfb=$!
 export DISPLAY=$disp
 for i in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
+# Qt programs (ours and qterminal) want a runtime directory of their own.
+export XDG_RUNTIME_DIR=$work/xdg
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 tool=$BUILD/term_tool
 "$tool" gen text "$work/text.txt" && "$tool" gen sgr "$work/sgr.txt" || exit 1
@@ -151,6 +154,11 @@ for rep in $(seq 1 "$REPEATS"); do
   note "throughput, run $rep of $REPEATS"
   for f in text sgr; do
     for t in raw "${started[@]}"; do
+      # A terminal that took over 20 s is not run again: its one figure
+      # stands, and the whole run stays short.
+      if [ "$rep" -gt 1 ] && awk '$1 > 20 {slow=1} END{exit !slow}' "$res/thr.$t.$f" 2>/dev/null; then
+        continue
+      fi
       rm -f "$work/out" "$work/size"
       write_rc "$prompt" <<EOF
 sleep 0.5
@@ -233,7 +241,7 @@ env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
 # --- tables ----------------------------------------------------------------------
 field() { awk -v k="$2" '{print $k}' "$1" 2>/dev/null | median; }
 echo
-echo "== Throughput: cat of a ${mib} MiB file, timed by the shell inside the terminal (seconds, median of $REPEATS)"
+echo "== Throughput: cat of a ${mib} MiB file, timed by the shell inside the terminal (seconds, median of $REPEATS; 1 run past 20 s)"
 printf '%-12s %-7s %9s %9s %9s %9s\n' terminal size text "ours/it" sgr "ours/it"
 ot=$(median <"$res/thr.plexa.text" 2>/dev/null); os=$(median <"$res/thr.plexa.sgr" 2>/dev/null)
 for t in raw "${started[@]}"; do

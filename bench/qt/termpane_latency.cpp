@@ -36,10 +36,18 @@ namespace {
 class Probe : public QObject {
 public:
     Probe(ui::TermPane& pane, QAbstractScrollArea* view, int n, std::string flood_file)
-        : pane_(pane), view_(view), n_(n), flood_file_(std::move(flood_file)) {
+        : pane_(pane),
+          view_(view),
+          viewport_(view->viewport()),
+          n_(n),
+          flood_file_(std::move(flood_file)) {
         view_->installEventFilter(this);
-        view_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         clock_.start();
+    }
+    ~Probe() override {
+        view_->removeEventFilter(this);
+        viewport_->removeEventFilter(this);
     }
 
     void start() {
@@ -51,8 +59,7 @@ protected:
         if (obj == view_ && e->type() == QEvent::KeyPress && waiting_ && !pressed_) {
             pressed_ = true;
             t_key_ = clock_.nsecsElapsed();
-        } else if (obj == view_->viewport() && e->type() == QEvent::Paint && pressed_ &&
-                   !echo_painted_) {
+        } else if (obj == viewport_ && e->type() == QEvent::Paint && pressed_ && !echo_painted_) {
             if (echo_shown()) {
                 echo_painted_ = true;
                 t_paint_ = clock_.nsecsElapsed();
@@ -165,6 +172,7 @@ private:
 
     ui::TermPane& pane_;
     QAbstractScrollArea* view_;
+    QWidget* viewport_;
     int n_;
     std::string flood_file_;
     QElapsedTimer clock_;
@@ -198,10 +206,12 @@ int main(int argc, char** argv) {
         view->show();
         const char* shell = std::getenv("SHELL");
         pane.start_shell(shell && *shell ? shell : "/bin/bash");
-        Probe probe(pane, view, n, argv[2]);
-        // "hold": only show the pane, for a probe from outside.
-        if (std::string(argv[1]) != "hold") probe.start();
-        rc = backend.run();
+        {
+            Probe probe(pane, view, n, argv[2]);
+            // "hold": only show the pane, for a probe from outside.
+            if (std::string(argv[1]) != "hold") probe.start();
+            rc = backend.run();
+        }
         delete view;
     }
     ui::set_backend(nullptr);
