@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need, when
-# any is missing. Uses sudo when not root. Says what it installs.
+# any is missing. Uses sudo when not root. Says what it installs. Given
+# package names, it installs those instead (the benchmarks' peer terminals).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,8 @@ packages=(
   xvfb xdotool xclip x11-utils imagemagick
   subversion tar gzip procps vim less ghostscript
 )
+
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
