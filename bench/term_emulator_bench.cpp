@@ -7,6 +7,7 @@
 //
 //   term_emulator_bench [FILE...]      (default: the two generated inputs)
 //
+// BENCH_EMULATOR_ONLY=1 runs the emulator path alone (for a profiler).
 // Prints one line per input and path: median seconds over BENCH_REPEATS (3)
 // runs and MB/s.
 #include <vterm.h>
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     ui::set_backend(&backend);
     const int runs =
         std::getenv("BENCH_REPEATS") ? std::max(1, std::atoi(std::getenv("BENCH_REPEATS"))) : 3;
+    // For profiling the emulator by itself.
+    const bool emulator_only = std::getenv("BENCH_EMULATOR_ONLY") != nullptr;
 
     std::vector<std::pair<std::string, std::string>> inputs;
     if (argc > 1) {
@@ -116,15 +119,19 @@ int main(int argc, char** argv) {
         // Turn about, after one run of each that warms the caches and the
         // allocator, so a drift of the machine's speed hits all alike.
         one_run<Emu>(data);
-        one_run<Pane>(data);
-        one_run<ScreenLayer>(data);
+        if (!emulator_only) {
+            one_run<Pane>(data);
+            one_run<ScreenLayer>(data);
+        }
         std::vector<double> emu, pane, screen;
         for (int i = 0; i < runs; ++i) {
             emu.push_back(one_run<Emu>(data));
+            if (emulator_only) continue;
             pane.push_back(one_run<Pane>(data));
             screen.push_back(one_run<ScreenLayer>(data));
         }
         report(name, "emulator", data.size(), median(emu));
+        if (emulator_only) continue;
         report(name, "ttysw_output", data.size(), median(pane));
         report(name, "vterm_screen", data.size(), median(screen));
     }

@@ -9,7 +9,8 @@
 #
 # BENCH_REPEATS (3) throughput runs, BENCH_STARTS (5) start-ups and
 # BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
-# limits the peers (names as in the tables).
+# limits the peers (names as in the tables), BENCH_FIGURES the figures
+# (startup throughput memory keys).
 set -u
 BUILD=$(readlink -f "${1:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +18,8 @@ REPEATS=${BENCH_REPEATS:-3}
 STARTS=${BENCH_STARTS:-5}
 KEYS=${BENCH_KEYS:-20}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
+FIGURES=${BENCH_FIGURES:-startup throughput memory keys}
+want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
 
 for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
   [ -x "$BUILD/$b" ] || { echo "terminals: $BUILD/$b missing (build first)"; exit 1; }
@@ -130,6 +133,7 @@ terms=(plexa)
 for t in $PEERS; do
   if command -v "$(bin_of "$t")" >/dev/null; then terms+=("$t"); else echo "$t: not installed; skipped"; fi
 done
+if want startup; then
 note "start-up"
 for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
   for t in "${terms[@]}"; do
@@ -142,14 +146,17 @@ for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
         "$BUILD/termpane_latency" hold "$work/flood.go")
   [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.paneonly"
 done
+fi
 started=()
 for t in "${terms[@]}"; do
+  if ! want startup; then started+=("$t"); continue; fi
   if awk '$1!="-"{ok=1} END{exit !ok}' "$res/start.$t"; then started+=("$t"); else echo "$t: did not start under Xvfb; skipped"; fi
 done
 peers_ok=()
 for t in "${started[@]}"; do [ "$t" != plexa ] && peers_ok+=("$t"); done
 
 # --- throughput: cat timed by the shell inside each terminal -------------------
+if want throughput; then
 for rep in $(seq 1 "$REPEATS"); do
   note "throughput, run $rep of $REPEATS"
   for f in text sgr; do
@@ -180,6 +187,7 @@ EOF
   done
 done
 "$BUILD/term_emulator_bench" "$work/text.txt" "$work/sgr.txt" >"$res/emu"
+fi
 
 # --- memory: PSS idle, then after 100 MB went through the scrollback -----------
 pss() {   # kB, summed over the terminal's session (the shell has its own)
@@ -190,6 +198,7 @@ pss() {   # kB, summed over the terminal's session (the shell has its own)
   done
   echo "$sum"
 }
+if want memory; then
 note "memory"
 for t in "${started[@]}"; do
   rm -f "$work/go" "$work/done" "$work/size"
@@ -212,6 +221,7 @@ EOF
   fi
   stop_term
 done
+fi
 
 # --- keystroke to screen, from outside (every terminal alike) ------------------
 flood_rc() {
@@ -220,6 +230,7 @@ stty size >$work/size
 { while [ ! -e $work/flood.go ]; do sleep 0.05; done; exec $tool flood 60; } &
 EOF
 }
+if want keys; then
 note "keystrokes"
 for t in "${started[@]}"; do
   rm -f "$work/flood.go" "$work/size"
@@ -237,6 +248,7 @@ rm -f "$work/flood.go"
 flood_rc
 env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
   "$BUILD/termpane_latency" "$KEYS" "$work/flood.go" >"$res/inproc" 2>>"$work/log.probe"
+fi
 
 # --- tables ----------------------------------------------------------------------
 field() { awk -v k="$2" '{print $k}' "$1" 2>/dev/null | median; }

@@ -64,6 +64,8 @@ struct Emulator::Callbacks {
         if (end >= cols - 1) {
             e.wrap_from_ = pos.row;
             e.past_edge_ = end >= cols;
+            // Past the edge the cursor stays on the glyph (a wide one too).
+            e.wrap_col_ = e.past_edge_ ? pos.col : end;
         }
     }
 
@@ -71,8 +73,8 @@ struct Emulator::Callbacks {
         Emulator& e = self(user);
         e.cursor_visible_ = visible != 0;
         // The state layer reports a cursor waiting past the edge as sitting
-        // on the last column; anything else ends the pending wrap.
-        if (e.wrap_from_ >= 0 && !(pos.row == e.wrap_from_ && pos.col == e.grid_.cols() - 1)) {
+        // on the last glyph; anything else ends the pending wrap.
+        if (e.wrap_from_ >= 0 && !(pos.row == e.wrap_from_ && pos.col == e.wrap_col_)) {
             e.wrap_from_ = -1;
             e.past_edge_ = false;
         }
@@ -230,30 +232,46 @@ Emulator::Emulator(int rows, int cols) : grid_(clamp_rows(rows), clamp_cols(cols
 
 Emulator::~Emulator() { vterm_free(vt_); }
 
-// --- the plain-text shortcut ---------------------------------------------------
+// --- the fast lane ----------------------------------------------------------
 //
-// libvterm spends most of its time per glyph. A run of printable ASCII in
-// the parser's ground state, with the ASCII character set shifted in and no
-// insert mode, origin mode (CHA would clamp the row to the margins) or
-// left/right margins, only puts glyphs in a row: that much
-// we do ourselves. The run's first byte still goes through libvterm (it
-// settles a pending wrap, a single shift or a cut UTF-8 sequence), and so
-// do its last byte and the row's last columns (the wrap and combining
-// state stay libvterm's); between them the cursor is handed back with CHA.
-// Shadow follows just enough of the byte stream to know when that holds;
-// where it is unsure it says no.
+// libvterm spends most of its time per byte: its parser, then its state
+// layer, then a callback per glyph. Most output is printable ASCII, carriage
+// returns, line feeds and SGR colour changes; in the parser's ground state,
+// with the ASCII set shifted in, no insert, origin, newline or left/right
+// margin mode, a scrolling region of the whole screen and no double-size
+// lines, all libvterm would do with those is put glyphs in rows, move the
+// cursor and scroll the whole screen: that much we do ourselves, with our
+// own cursor, and tell libvterm where it ended (CUP) when we hand back. SGR
+// goes to libvterm as it is (it moves no cursor), so the pen stays its own.
+// The row's last two columns and the wrap are left to libvterm, and so is
+// the first ASCII byte after non-ASCII text (it ends a cut UTF-8 sequence
+// the way libvterm does). libvterm joins a combining mark to the last glyph
+// it put, so the last glyph the lane put is put again through libvterm when
+// handing back, and the cell it lands on is given back what it held.
+// Shadow follows just enough of the byte stream to know when all that
+// holds; where it is unsure it says no.
 
 void Emulator::Shadow::reset_modes() {
     for (bool& a : ascii) a = true;
     gl = 0;
-    irm = lrmm = decom = single_shift = false;
+    irm = lrmm = decom = single_shift = lnm = false;
+    region_full = true;
+    for (int g = 0; g < 4; ++g) {   // a reset makes every slot UTF-8 again
+        table[g] = false;
+        left[g] = 0;
+    }
 }
 
 void Emulator::Shadow::escape(unsigned char c) {
     if (ninter == 1 && inter >= '(' && inter <= '+') {
         ascii[inter - '('] = c == 'B';
+        // The sets libvterm knows replace the slot's decoder with a table.
+        if (c == 'B' || c == 'A' || c == '0') table[inter - '('] = true;
         return;
     }
+    // DECDHL, DECDWL: libvterm keeps line sizes per row and moves them when
+    // it scrolls; once any was asked for, it does every line feed itself.
+    if (ninter == 1 && inter == '#' && (c == '3' || c == '4' || c == '6')) line_sizes = true;
     if (ninter) return;
     switch (c) {
         case 'c': reset_modes(); break;   // RIS
@@ -271,6 +289,24 @@ void Emulator::Shadow::control(unsigned char c1) {
     if (c1 == 0x8e || c1 == 0x8f) single_shift = true;
 }
 
+// A UTF-8 decoder keeps a cut sequence across controls, escapes and calls;
+// an ASCII byte or a lead byte settles it. Which decoder a byte reaches
+// depends on how the text call began (see the header).
+void Emulator::Shadow::text(unsigned char c) {
+    if (single_shift) {   // decoded by G2 or G3 for one character: not followed
+        for (int& l : left) l = kUnsure;
+        call = -1;
+        return;
+    }
+    if (call < 0) call = c >= 0x80 ? kMain : gl;
+    else if (call != kMain && table[call] && c >= 0x80) call = kMain;
+    if (call != kMain && table[call]) return;
+    int& l = left[call];
+    if (c < 0x80) l = 0;
+    else if (c >= 0xc0 && c < 0xfe) l = c < 0xe0 ? 1 : c < 0xf0 ? 2 : c < 0xf8 ? 3 : c < 0xfc ? 4 : 5;
+    else if (c < 0xc0 && l > 0 && l != kUnsure) --l;
+}
+
 void Emulator::Shadow::csi(unsigned char final) {
     if (final == 'b' && !leader && !leader_bad && !csi_inter && !inter_bad) {
         repeat = np > 0 && params[0] > 0 ? params[0] : 1;   // REP, done by write()
@@ -278,6 +314,14 @@ void Emulator::Shadow::csi(unsigned char final) {
     }
     // (libvterm 0.1 takes DECSTR, CSI ! p, for a leader and never matches
     // it, so a soft reset changes nothing here either.)
+    bool clean = !leader && !leader_bad && !inter_bad && !csi_inter;
+    if (final == 'r') {
+        // DECSTBM: the whole screen only when both margins are left out
+        // (or the top one is 1); anything else, or anything that merely
+        // looks like it, counts as a region.
+        region_full = clean && np >= 1 && params[0] <= 1 && (np < 2 || params[1] < 0);
+        return;
+    }
     if (leader_bad || inter_bad || csi_inter || (final != 'h' && final != 'l')) return;
     // libvterm sets only the first mode of a list; setting counts for any
     // (we may think a mode on that is off, never the reverse).
@@ -286,7 +330,8 @@ void Emulator::Shadow::csi(unsigned char final) {
         int number;
         bool Shadow::*flag;
     };
-    static const Mode modes[] = {{0, 4, &Shadow::irm}, {'?', 69, &Shadow::lrmm}, {'?', 6, &Shadow::decom}};
+    static const Mode modes[] = {
+        {0, 4, &Shadow::irm}, {0, 20, &Shadow::lnm}, {'?', 69, &Shadow::lrmm}, {'?', 6, &Shadow::decom}};
     for (const Mode& m : modes) {
         if (m.leader != leader) continue;
         if (final == 'h') {
@@ -385,26 +430,390 @@ void Emulator::Shadow::step(unsigned char c) {
     }
 }
 
+static bool printable(unsigned char c) { return static_cast<unsigned char>(c - 0x20) < 0x5f; }
+
+// The length of a complete SGR (ESC [ numbers m, no leader or intermediate)
+// at p, or 0.
+static size_t sgr_length(const char* p, size_t n) {
+    constexpr size_t kLongest = 96;
+    if (n < 3 || p[0] != 0x1b || p[1] != '[') return 0;
+    size_t k = 2;
+    while (k < n && k < kLongest && ((p[k] >= '0' && p[k] <= '9') || p[k] == ';' || p[k] == ':')) ++k;
+    return k < n && p[k] == 'm' ? k + 1 : 0;
+}
+
+// At least kMinRun bytes the lane can take start at p.
+bool Emulator::fast_ahead(const char* p, size_t n) {
+    size_t k = 0;
+    while (k < n && k < kMinRun) {
+        unsigned char c = static_cast<unsigned char>(p[k]);
+        if (printable(c) || (c >= '\n' && c <= '\r')) {   // text, LF, VT, FF, CR
+            ++k;
+            continue;
+        }
+        size_t m = c == 0x1b ? sgr_length(p + k, n - k) : 0;
+        if (!m) break;
+        k += m;
+    }
+    return k >= kMinRun;
+}
+
+// "ESC [ row ; col H" for a 0-based position.
+static char* put_cup(char* out, int row, int col) {
+    auto num = [&](int v) {
+        char d[12];
+        int n = 0;
+        for (++v; v > 0; v /= 10) d[n++] = static_cast<char>('0' + v % 10);
+        while (n > 0) *out++ = d[--n];
+    };
+    *out++ = '\x1b';
+    *out++ = '[';
+    num(row);
+    *out++ = ';';
+    num(col);
+    *out++ = 'H';
+    return out;
+}
+
+// The lane's cursor, and what libvterm has not seen.
+struct Emulator::Lane {
+    int row = 0, col = 0;
+    bool moved = false;        // the cursor is not where libvterm has it
+    bool glyph = false;        // the lane put a glyph (at grow, gcol)...
+    bool glyph_last = false;   // ...and did nothing after it
+    int grow = 0, gcol = 0;
+    char gch = 0;
+    // The pen fields the lane changed that libvterm has not been told,
+    // and whether the lane reset the pen since it last told.
+    enum : uint8_t { Bold = 1, Italic = 2, Underline = 4, Blink = 8, Reverse = 16, Strike = 32, Fg = 64, Bg = 128 };
+    uint8_t touched = 0;
+    bool reset = false;
+
+    // The SGR at p (its parameters, as sgr_length found them) applied to
+    // the pen, if every parameter is one of the common ones; otherwise
+    // nothing changes and libvterm must take it.
+    static bool sgr(Emulator& e, Lane& l, const char* p, size_t m) {
+        constexpr int kMax = 32;
+        long v[kMax];
+        int nv = 0;
+        long cur = -1;
+        for (size_t k = 2; k + 1 < m; ++k) {
+            char c = p[k];
+            if (c == ':') return false;
+            if (c == ';') {
+                if (nv == kMax) return false;
+                v[nv++] = cur;
+                cur = -1;
+            } else {
+                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000L);
+            }
+        }
+        if (nv == kMax) return false;
+        v[nv++] = cur;
+        Pen pen = e.pen_;
+        uint8_t touched = 0;
+        bool reset = false;
+        auto byte = [](long x) { return x >= 0 && x <= 255; };
+        auto attr = [&](uint8_t bit, uint8_t field, bool on) {
+            pen.attrs = static_cast<uint8_t>(on ? pen.attrs | bit : pen.attrs & ~bit);
+            touched |= field;
+        };
+        for (int i = 0; i < nv; ++i) {
+            long a = v[i];
+            if (a <= 0) {
+                pen = Pen{};
+                reset = true;
+                touched = 0;
+            } else if (a == 1 || a == 22) {
+                attr(AttrBold, Bold, a == 1);
+            } else if (a == 3 || a == 23) {
+                attr(AttrItalic, Italic, a == 3);
+            } else if (a == 4 || a == 24) {
+                attr(AttrUnderline, Underline, a == 4);
+            } else if (a == 5 || a == 25) {
+                attr(AttrBlink, Blink, a == 5);
+            } else if (a == 7 || a == 27) {
+                attr(AttrReverse, Reverse, a == 7);
+            } else if (a == 9 || a == 29) {
+                attr(AttrStrike, Strike, a == 9);
+            } else if ((a >= 30 && a <= 39) || (a >= 90 && a <= 97)) {
+                Color c;
+                if (a == 39) c = kDefaultColor;
+                else if (a >= 90) c = indexed_color(static_cast<unsigned>(a - 90 + 8));
+                else if (a <= 37) c = indexed_color(static_cast<unsigned>(a - 30));
+                else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) c = indexed_color(static_cast<unsigned>(v[i += 2]));
+                else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
+                    c = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
+                    i += 4;
+                } else return false;
+                pen.fg = c;
+                touched |= Fg;
+            } else if ((a >= 40 && a <= 49) || (a >= 100 && a <= 107)) {
+                Color c;
+                if (a == 49) c = kDefaultColor;
+                else if (a >= 100) c = indexed_color(static_cast<unsigned>(a - 100 + 8));
+                else if (a <= 47) c = indexed_color(static_cast<unsigned>(a - 40));
+                else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) c = indexed_color(static_cast<unsigned>(v[i += 2]));
+                else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
+                    c = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
+                    i += 4;
+                } else return false;
+                pen.bg = c;
+                touched |= Bg;
+            } else {
+                return false;
+            }
+        }
+        e.pen_ = pen;
+        if (reset) {
+            l.reset = true;
+            l.touched = 0;
+        }
+        l.touched |= touched;
+        return true;
+    }
+
+    // The SGR that tells libvterm what the lane did to the pen.
+    static char* pen_sync(const Emulator& e, const Lane& l, char* o) {
+        auto num = [&](unsigned v) {
+            char d[4];
+            int n = 0;
+            do d[n++] = static_cast<char>('0' + v % 10);
+            while ((v /= 10) > 0);
+            while (n > 0) *o++ = d[--n];
+            *o++ = ';';
+        };
+        auto color = [&](Color c, unsigned base) {
+            if (is_default(c)) {
+                num(base + 9);
+            } else if (is_indexed(c)) {
+                num(base + 8);
+                num(5);
+                num(color_index(c));
+            } else {
+                num(base + 8);
+                num(2);
+                num((c >> 16) & 0xff);
+                num((c >> 8) & 0xff);
+                num(c & 0xff);
+            }
+        };
+        const Pen& p = e.pen_;
+        uint8_t t = l.touched;
+        *o++ = '\x1b';
+        *o++ = '[';
+        if (l.reset) {
+            num(0);
+            // After a reset only what is not the default needs saying.
+            t = 0;
+            if (p.attrs & AttrBold) t |= Bold;
+            if (p.attrs & AttrItalic) t |= Italic;
+            if (p.attrs & AttrUnderline) t |= Underline;
+            if (p.attrs & AttrBlink) t |= Blink;
+            if (p.attrs & AttrReverse) t |= Reverse;
+            if (p.attrs & AttrStrike) t |= Strike;
+            if (!is_default(p.fg)) t |= Fg;
+            if (!is_default(p.bg)) t |= Bg;
+        }
+        static const struct { uint8_t field, bit; unsigned on, off; } attrs[] = {
+            {Bold, AttrBold, 1, 22}, {Italic, AttrItalic, 3, 23}, {Underline, AttrUnderline, 4, 24},
+            {Blink, AttrBlink, 5, 25}, {Reverse, AttrReverse, 7, 27}, {Strike, AttrStrike, 9, 29},
+        };
+        for (const auto& a : attrs)
+            if (t & a.field) num(p.attrs & a.bit ? a.on : a.off);
+        if (t & Fg) color(p.fg, 30);
+        if (t & Bg) color(p.bg, 40);
+        o[-1] = 'm';   // the last ';'
+        return o;
+    }
+
+    // Hands the cursor, the pen (unless only glyphs follow) and the last
+    // glyph to libvterm (see above).
+    static void hand_over(Emulator& e, Lane& l, bool pen = true) {
+        char buf[160];
+        char* o = buf;
+        if (pen && (l.touched || l.reset)) {
+            o = pen_sync(e, l, o);
+            l.touched = 0;
+            l.reset = false;
+        }
+        if (l.glyph) {
+            o = put_cup(o, l.grow, l.gcol);
+            *o++ = l.gch;
+            if (l.glyph_last && l.row == l.grow && l.col == l.gcol + 1) {
+                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
+            } else {
+                o = put_cup(o, l.row, l.col);
+                Row& row = e.grid_.row(l.grow);
+                const Cell keep = row.cells[static_cast<size_t>(l.gcol)];
+                const int extent = row.extent;
+                bool simple = keep.width == 1 && !(keep.attrs & AttrMarks);
+                if (!simple) e.saved_row_ = row;
+                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
+                if (simple) {
+                    row.cells[static_cast<size_t>(l.gcol)] = keep;
+                    row.extent = extent;
+                } else {
+                    row = e.saved_row_;
+                }
+                row.dirty = true;
+            }
+        } else {
+            if (l.moved) o = put_cup(o, l.row, l.col);
+            if (o > buf) vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
+        }
+        l.glyph = l.glyph_last = l.moved = false;
+    }
+
+    // n ASCII glyphs at the cursor with the pen, short of the row's last
+    // two columns.
+    static void put(Emulator& e, Lane& l, const char* p, int n) {
+        Row& row = e.grid_.row(l.row);
+        Cell* cells = row.cells.data() + l.col;
+        bool simple = true;
+        if (!row.simple)
+            for (int t = 0; t < n && simple; ++t) simple = cells[t].width == 1 && !(cells[t].attrs & AttrMarks);
+        if (simple) {
+            Cell c{0, e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
+            for (int t = 0; t < n; ++t) {
+                c.ch = static_cast<unsigned char>(p[t]);
+                __builtin_memcpy(static_cast<void*>(cells + t), &c, sizeof c);
+            }
+        } else {
+            // Over wide characters or marks: the careful way.
+            uint32_t ch[2] = {0, 0};
+            for (int t = 0; t < n; ++t) {
+                ch[0] = static_cast<unsigned char>(p[t]);
+                e.grid_.put(l.row, l.col + t, ch, 1, e.pen_);
+            }
+        }
+        row.extent = std::max(row.extent, l.col + n);
+        row.dirty = true;
+        l.col += n;
+        l.moved = l.glyph = l.glyph_last = true;
+        l.grow = l.row;
+        l.gcol = l.col - 1;
+        l.gch = p[n - 1];
+        e.last_[0] = static_cast<unsigned char>(l.gch);
+        e.last_[1] = 0;
+        e.last_width_ = 1;
+    }
+};
+
+// Takes what it can from p (see above) and leaves libvterm where the lane
+// ended. Returns the bytes taken.
+size_t Emulator::fast_lane(const char* p, size_t n) {
+    if (!shadow_.simple_lines() || wrap_from_ >= 0) return 0;
+    const int rows = grid_.rows(), cols = grid_.cols();
+    VTermPos pos;
+    vterm_state_get_cursorpos(state_, &pos);
+    if (pos.row < 0 || pos.row >= rows || pos.col < 0 || pos.col >= cols - 1) return 0;
+    Lane l;
+    l.row = pos.row;
+    l.col = pos.col;
+    size_t k = 0;
+    while (k < n) {
+        unsigned char c = static_cast<unsigned char>(p[k]);
+        if (printable(c)) {
+            size_t j = k + 1;
+            while (j < n && printable(static_cast<unsigned char>(p[j]))) ++j;
+            // Non-ASCII text right after: libvterm decodes it differently
+            // when its text call began with ASCII, so the run's last byte
+            // goes to libvterm with it.
+            if (j < n && static_cast<unsigned char>(p[j]) >= 0x80 && --j == k) break;
+            shadow_.after_text = true;
+            long room = cols - 2 - l.col;
+            if (room > 0) {
+                long m = std::min(static_cast<long>(j - k), room);
+                Lane::put(*this, l, p + k, static_cast<int>(m));
+                k += static_cast<size_t>(m);
+                if (k == j) continue;
+            }
+            // The row's end and the wrap: libvterm puts the glyphs up to the
+            // first one of the next row (with our pen: it need not know it).
+            Lane::hand_over(*this, l, false);
+            size_t give = std::min(j - k, static_cast<size_t>(cols - l.col + 1));
+            vterm_input_write(vt_, p + k, give);
+            k += give;
+            vterm_state_get_cursorpos(state_, &pos);
+            if (wrap_from_ >= 0 || pos.col >= cols - 1) {
+                Lane::hand_over(*this, l);   // the pen
+                return k;
+            }
+            l.row = pos.row;
+            l.col = pos.col;
+            continue;
+        }
+        if (c == '\r') {
+            l.col = 0;
+        } else if (c >= '\n' && c <= '\f') {   // LF, VT, FF
+            if (l.row == rows - 1) grid_.scroll_up(0, rows, 1, pen_.bg);
+            else ++l.row;
+        } else {
+            size_t m = c == 0x1b ? sgr_length(p + k, n - k) : 0;
+            if (!m) break;
+            if (!Lane::sgr(*this, l, p + k, m)) {
+                // Not one of ours: libvterm sets the pen (the cursor may lag).
+                if (l.touched || l.reset) {
+                    char buf[96];
+                    char* o = Lane::pen_sync(*this, l, buf);
+                    vterm_input_write(vt_, buf, static_cast<size_t>(o - buf));
+                    l.touched = 0;
+                    l.reset = false;
+                }
+                vterm_input_write(vt_, p + k, m);
+            }
+            shadow_.after_text = false;
+            l.glyph_last = false;
+            k += m;
+            continue;
+        }
+        shadow_.after_text = false;
+        l.moved = true;
+        l.glyph_last = false;
+        ++k;
+    }
+    Lane::hand_over(*this, l);
+    return k;
+}
+
 void Emulator::write(const char* bytes, size_t len) {
     size_t from = 0, i = 0;
+    shadow_.call = -1;   // a call of libvterm's own begins
     while (i < len) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (shadow_.s == Shadow::Ground) {
-            size_t j = i;
-            while (j < len && static_cast<unsigned char>(bytes[j] - 0x20) < 0x5f) ++j;
-            // Only a run that starts libvterm's text call: one that goes on
-            // from other text is decoded with it, in the set it began in.
-            if (j - i >= kMinRun && shortcut_ && shadow_.plain() && !shadow_.after_text) {
-                vterm_input_write(vt_, bytes + from, i + 1 - from);
-                from = i + 1 + place_plain(bytes + i + 1, j - i - 1);
+            bool text = printable(c);
+            // (Checked before anything goes to libvterm: cutting its text
+            // call in two may change how the second part is decoded.)
+            // The lane's text must not cut a text call libvterm began with
+            // its main decoder (the rest would reach another one).
+            if (shortcut_ && shadow_.simple_lines() && shadow_.settled() &&
+                !(text && shadow_.call == Shadow::kMain) && fast_ahead(bytes + i, len - i)) {
+                if (i > from) vterm_input_write(vt_, bytes + from, i - from);
+                from = i;
+                size_t used = fast_lane(bytes + i, len - i);
+                shadow_.call = -1;   // what follows starts a call of its own
+                if (used) {
+                    i += used;
+                    from = i;
+                    continue;
+                }
             }
-            if (j > i) {
+            if (text) {   // for libvterm, with what went before
+                size_t j = i + 1;
+                while (j < len && printable(static_cast<unsigned char>(bytes[j]))) ++j;
+                shadow_.text(c);
+                if (j > i + 1) shadow_.text(static_cast<unsigned char>(bytes[j - 1]));
                 shadow_.after_text = true;
                 shadow_.single_shift = false;
                 i = j;
                 continue;
             }
         }
-        shadow_.step(static_cast<unsigned char>(bytes[i]));
+        shadow_.step(c);
+        if (shadow_.after_text && c >= 0x80) shadow_.text(c);
+        else if (!shadow_.after_text || c == 0 || c == 0x7f) shadow_.call = -1;
         if (shadow_.repeat) {
             // libvterm 0.1 repeats in steps of the last glyph's width, which
             // is 0 after a lone combining mark: that loop never ends. The
@@ -414,6 +823,8 @@ void Emulator::write(const char* bytes, size_t len) {
             vterm_input_write(vt_, "x", 1);
             repeat_last(shadow_.repeat);
             shadow_.repeat = 0;
+            for (int& l : shadow_.left) l = Shadow::kUnsure;   // the glyph went through one
+            shadow_.call = -1;
             from = i + 1;
         }
         ++i;
@@ -431,50 +842,6 @@ void Emulator::repeat_last(int count) {
     for (long k = 0; k < n; ++k) text += one;
     vterm_input_write(vt_, text.data(), text.size());
     shadow_.after_text = true;
-}
-
-// Puts up to n - 1 of the bytes right of the cursor, short of the row's last
-// two columns, and moves libvterm's cursor past them. Returns how many.
-size_t Emulator::place_plain(const char* p, size_t n) {
-    if (wrap_from_ >= 0 || n < 2) return 0;
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    if (pos.row < 0 || pos.row >= grid_.rows() || pos.col < 0) return 0;
-    if (vterm_state_get_lineinfo(state_, pos.row)->doublewidth) return 0;
-    long room = static_cast<long>(grid_.cols()) - 2 - pos.col;
-    long k = std::min(static_cast<long>(n) - 1, room);
-    if (k < 4) return 0;
-    Row& row = grid_.row(pos.row);
-    Cell* cells = row.cells.data() + pos.col;
-    bool simple = true;
-    for (long t = 0; t < k && simple; ++t) simple = cells[t].width == 1 && !(cells[t].attrs & AttrMarks);
-    if (simple) {
-        const Color fg = pen_.fg, bg = pen_.bg;
-        const uint8_t attrs = pen_.attrs;
-        for (long t = 0; t < k; ++t) {
-            Cell c{static_cast<unsigned char>(p[t]), fg, bg, 1, attrs};
-            std::memcpy(static_cast<void*>(cells + t), &c, sizeof c);
-        }
-    } else {
-        // Over wide characters or marks: the careful way.
-        uint32_t ch[2] = {0, 0};
-        for (long t = 0; t < k; ++t) {
-            ch[0] = static_cast<unsigned char>(p[t]);
-            grid_.put(pos.row, pos.col + static_cast<int>(t), ch, 1, pen_);
-        }
-    }
-    row.extent = std::max(row.extent, pos.col + static_cast<int>(k));
-    row.dirty = true;
-    // CHA to the column after them.
-    char cha[16] = "\x1b[";
-    char digits[12];
-    int nd = 0;
-    for (long v = pos.col + k + 1; v > 0; v /= 10) digits[nd++] = static_cast<char>('0' + v % 10);
-    int m = 2;
-    while (nd > 0) cha[m++] = digits[--nd];
-    cha[m++] = 'G';
-    vterm_input_write(vt_, cha, static_cast<size_t>(m));
-    return static_cast<size_t>(k);
 }
 
 // DECRQSS settings the state layer answers by itself.
@@ -751,7 +1118,7 @@ int Emulator::cursor_col() const {
 }
 
 bool Emulator::cursor_past_edge() const {
-    return past_edge_ && wrap_from_ == cursor_row() && cursor_col() == grid_.cols() - 1;
+    return past_edge_ && wrap_from_ == cursor_row() && cursor_col() == wrap_col_;
 }
 
 void Emulator::clear_screen() {

@@ -3,9 +3,11 @@
 //
 // What reaches libvterm is guarded: DECRQSS requests for settings it does
 // not know, C1 code points in UTF-8 and REP are kept from it (in 0.1.4 they
-// hit undefined behaviour, a column of -1, and an endless loop). Runs of
-// plain ASCII text skip it where its own handling would only put glyphs in
-// a row (about four times less work per byte; tests compare both ways).
+// hit undefined behaviour, a column of -1, and an endless loop). What most
+// output is made of (plain ASCII text, carriage returns, line feeds and SGR
+// colour changes) takes a fast lane that skips its parser and state layer
+// where their handling would only put glyphs in rows and scroll (several
+// times less work per byte; tests compare both ways).
 //
 // Replies the state layer produces (device attributes, cursor reports) pass
 // a filter: only well-formed CSI reports and the numeric DECRQSS answers
@@ -100,23 +102,44 @@ private:
         bool ascii[4] = {true, true, true, true};
         int gl = 0;
         bool irm = false, lrmm = false, decom = false;
+        bool lnm = false;            // a line feed also returns the carriage
+        bool region_full = true;     // the scrolling region is the whole screen
+        bool line_sizes = false;     // a double-width or -height line was asked for
         bool after_text = false;     // the last byte was text
+        // libvterm's text decoders: in UTF-8 mode each of G0..G3 starts as
+        // a UTF-8 decoder of its own, and a text call that begins with a
+        // non-ASCII byte uses one more ("main"). A designated set decodes
+        // by table and hands non-ASCII bytes to main. For each UTF-8
+        // decoder: the bytes it still waits for (kUnsure: not known).
+        static constexpr int kUnsure = 6, kMain = 4;
+        bool table[4] = {};
+        int left[5] = {};
+        int call = -1;   // the decoder of libvterm's text call (-1: none)
         int repeat = 0;              // a REP just ended: its count
         bool single_shift = false;   // SS2/SS3 waiting for its character
 
         bool plain() const { return ascii[gl] && !irm && !lrmm && !decom && !single_shift; }
+        // Line feeds and carriage returns do only what the fast lane does.
+        bool simple_lines() const { return plain() && !lnm && region_full && !line_sizes; }
         void step(unsigned char c);
         void escape(unsigned char c);
         void control(unsigned char c1);
         void csi(unsigned char final);
         void reset_modes();
+        void text(unsigned char c);   // a byte of text that reaches libvterm
+        bool settled() const { return table[gl] || left[gl] == 0; }
     };
+    // The fast lane (see term_emulator.cpp): worth entering only for this
+    // many bytes it can take.
     static constexpr size_t kMinRun = 8;
+    static bool fast_ahead(const char* p, size_t n);
+    size_t fast_lane(const char* p, size_t n);
+    struct Lane;
     void repeat_last(int count);
     static constexpr int kLastChars = 8;
     uint32_t last_[kLastChars] = {};   // the last glyph put, for REP
     int last_width_ = 0;
-    size_t place_plain(const char* p, size_t n);
+    Row saved_row_;   // scratch for the fast lane's hand-over
     Shadow shadow_;
     bool shortcut_ = true;
 
@@ -139,6 +162,7 @@ private:
     // right edge with no cursor motion since; a glyph that then lands in
     // column 0 of the next row continues it.
     int wrap_from_ = -1;
+    int wrap_col_ = 0;   // where the cursor waits meanwhile
     bool past_edge_ = false;
 };
 

@@ -73,14 +73,14 @@ int Row::used() const {
 // --- Grid ------------------------------------------------------------------
 
 static void make_blank(Row& r, int cols, Color bg) {
-    if (static_cast<int>(r.cells.size()) == cols && bg == kDefaultColor)
-        std::fill(r.cells.begin(), r.cells.begin() + std::min(r.extent, cols), Cell{});
-    else
-        r.cells.assign(static_cast<size_t>(cols), Cell{0, kDefaultColor, bg, 1, 0});
+    const Cell blank{0, kDefaultColor, bg, 1, 0};
+    if (static_cast<int>(r.cells.size()) != cols) r.cells.resize(static_cast<size_t>(cols));
+    fill_cells(r.cells.data(), static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
     r.wrapped = false;
     r.dirty = true;
+    r.simple = true;
 }
 
 // A cell that lost the other half of its wide character becomes blank.
@@ -126,7 +126,9 @@ void Grid::put_slow(int r, int c, const uint32_t* chars, int width, const Pen& p
     cell.bg = pen.bg;
     cell.width = static_cast<uint8_t>(w);
     cell.attrs = pen.attrs;
+    if (w == 2) row.simple = false;
     if (chars[0] && chars[1]) {
+        row.simple = false;
         std::u32string m;
         for (int k = 1; chars[k]; ++k) m += static_cast<char32_t>(chars[k]);
         row.set_marks(c, std::move(m));
@@ -152,7 +154,7 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
     if (cells[c0].width == 0 && c0 > 0) unhalf(row, c0 - 1);
     if (c1 < cols_ && cells[c1].width == 0) unhalf(row, c1);
     if (!row.marks.empty()) row.drop_marks(c0, c1);
-    std::fill(cells + c0, cells + c1, Cell{0, kDefaultColor, bg, 1, 0});
+    fill_cells(cells + c0, static_cast<size_t>(c1 - c0), Cell{0, kDefaultColor, bg, 1, 0});
     if (bg != kDefaultColor) row.extent = std::max(row.extent, c1);
     else if (c1 >= row.extent) row.extent = std::min(row.extent, c0);
     if (c1 == cols_) row.wrapped = false;
@@ -180,6 +182,7 @@ void Grid::push_scrollback(const Row& r) {
     dst->extent = n;
     dst->wrapped = r.wrapped;
     dst->dirty = false;
+    dst->simple = r.simple;
     ++pushed_;
 }
 
@@ -256,6 +259,7 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
         if (cells[e - 1].width == 2 && (e >= cols_ || cells[e].width != 0)) unhalf(d, e - 1);
         if (e < cols_ && cells[e].width == 0 && cells[e - 1].width != 2) unhalf(d, e);
         if (c0 == 0 && w == cols_) d.wrapped = s.wrapped;
+        d.simple = d.simple && s.simple;
         d.extent = std::max(d.extent, c0 + w);
         d.dirty = true;
     }

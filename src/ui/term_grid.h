@@ -59,6 +59,9 @@ struct Row {
     int extent = 0;
     bool wrapped = false;   // the line goes on in the next row (auto-wrap)
     bool dirty = true;
+    // No cell is part of a wide character or carries marks (false: maybe),
+    // so plain text may be written without looking at what it covers.
+    bool simple = true;
 
     const std::u32string* marks_at(int col) const;
     void set_marks(int col, std::u32string m);
@@ -170,5 +173,10 @@ private:
 
 // Code point to UTF-8, appended.
 void append_utf8(std::string& out, char32_t c);
+
+// n copies of v (one 16-byte store each; std::fill stores field by field).
+inline void fill_cells(Cell* p, size_t n, const Cell& v) {
+    for (size_t i = 0; i < n; ++i) __builtin_memcpy(static_cast<void*>(p + i), &v, sizeof v);
+}
 
 }  // namespace term

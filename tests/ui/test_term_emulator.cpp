@@ -54,6 +54,9 @@ const std::vector<Replay>& replays() {
         {"cursor past the last column", 2, 5, "$ abc", {"$ abc"}, 0, 4, "$ abc"},
         {"a wide character that does not fit wraps whole", 2, 5, "abcd\xe4\xb8\xad", {"abcd", "\xe4\xb8\xad"}, 1, 2,
          "abcd\xe4\xb8\xad", 0, {{1, 0, U'\u4e2d', 0, 0, 0, 2}, {1, 1, 0, 0, 0, 0, 0}}},
+        // The cursor waits on the wide character, not on the last column.
+        {"a wide character that ends the row wraps on", 2, 5, "abc\xe4\xb8\xad" "d", {"abc\xe4\xb8\xad", "d"}, 1, 1,
+         "abc\xe4\xb8\xad" "d"},
         {"combining marks stay on their base", 1, 10, "e\xcc\x81" "a\xcc\x8a\xcc\x81z", {"e\xcc\x81" "a\xcc\x8a\xcc\x81z"}, 0,
          3, "e\xcc\x81" "a\xcc\x8a\xcc\x81z"},
         {"overwriting half of a wide character blanks the other half", 1, 6, "\xe4\xb8\xad\xe6\x96\x87\033[2Gx",
@@ -228,8 +231,10 @@ TEST(TermReplay, AlternateScreenHasNoScrollback) {
     EXPECT_EQ(pane.cursor_row(), 1);
 }
 
-// Plain text skips libvterm (term_emulator.cpp); it must leave exactly the
-// screen that libvterm alone leaves, whatever modes and sequences surround it.
+// Plain text, line feeds and colour changes skip libvterm's parser
+// (term_emulator.cpp); that must leave exactly the screen and scrollback
+// libvterm alone leaves, whatever modes and sequences surround them and
+// wherever the reads cut them.
 TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
     static const std::vector<std::string> pieces = {
         "\r", "\n", "\r\n", "\t", "\b", "\007", "\033(0", "\033(B", "\033)0", "\033(A", "\033*0", "\033+B",
@@ -241,10 +246,14 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
         "\033[", "\033[?", "1;2", "\030", "\032", "\033 ", "\033 P", "\xe4\xb8\xad", "e\xcc\x81", "\xcc\x81",
         "\xc3", "\xa9", "\033[?1049h", "\033[?1049l", "\033[L", "\033[M", "\033M", "\033D", "\033E", "\033[30G",
         "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l", "\033[b", "\033[3b", "\xc2\x80", "\xc2\x9b", "\xc2",
-        "\xc2\xb0", "\033H", "\033[3g", "\033[I", "\033[Z",
+        "\xc2\xb0", "\033H", "\033[3g", "\033[I", "\033[Z", "\033[20h", "\033[20l", "\033[1r", "\033[2;5r",
+        "\033[;r", "\v", "\f", "\033[m", "\033[38:5:3m", "\033[21m", "\033[8m", "\033[?5h", "\033#8",
+        "\033[2;3;4m", "\xfe", "\xe4\xb8", "\xad", "\033[1;38;5;200;48;2;1;2;3m", "\033[22;24;27m", "\033[0;1m",
+        "\033[38;5m", "\033[38;2;1;2m", "\033[300m", "\033[4;5;7;9m", "\033[25;29;23m", "\033[92;103m", "\033[39;49m",
+        "\033[11m", "\033[;3m", "\033[38;5;300m",
     };
     std::mt19937 rng(20240611);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         std::string in;
         int n = 5 + static_cast<int>(rng() % 60);
         for (int k = 0; k < n; ++k) {
@@ -257,6 +266,9 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
         }
         term::Emulator fast(8, 40), slow(8, 40);
         slow.set_shortcut(false);
+        std::string fast_replies, slow_replies;   // DECRQSS reports libvterm's own pen
+        fast.on_reply = [&](const char* p, size_t k) { fast_replies.append(p, k); };
+        slow.on_reply = [&](const char* p, size_t k) { slow_replies.append(p, k); };
         for (size_t off = 0; off < in.size();) {
             size_t m = std::min(in.size() - off, static_cast<size_t>(1 + rng() % 200));
             fast.feed(in.data() + off, m);
@@ -274,9 +286,16 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
             }
         }
         SCOPED_TRACE(shown);
+        ASSERT_EQ(fast_replies, slow_replies);
+        ASSERT_TRUE(fast.pen().fg == slow.pen().fg && fast.pen().bg == slow.pen().bg &&
+                    fast.pen().attrs == slow.pen().attrs);
         ASSERT_EQ(fast.cursor_row(), slow.cursor_row());
         ASSERT_EQ(fast.cursor_col(), slow.cursor_col());
         ASSERT_EQ(fast.grid().scrollback_size(), slow.grid().scrollback_size());
+        for (int k = 0; k < fast.grid().scrollback_size(); ++k) {
+            ASSERT_EQ(fast.grid().scrollback(k).text(0, 40), slow.grid().scrollback(k).text(0, 40)) << "scrollback " << k;
+            ASSERT_EQ(fast.grid().scrollback(k).wrapped, slow.grid().scrollback(k).wrapped) << "scrollback " << k;
+        }
         for (int r = 0; r < 8; ++r) {
             const term::Row& a = fast.grid().row(r);
             const term::Row& b = slow.grid().row(r);
