@@ -1,7 +1,16 @@
 #include "ui/termpane.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "ui/pty.h"
 #include "ui/services.h"
@@ -13,8 +22,10 @@ namespace {
 
 constexpr size_t kReadChunk = 64 * 1024;
 // A producer that never pauses (yes(1)) must not keep the event loop from
-// painting and taking keys: one wake-up parses at most this much.
-constexpr size_t kPumpLimit = 512 * 1024;
+// painting and taking keys: one wake-up parses for at most this long (and
+// at most so much, should the clock stall).
+constexpr auto kPumpTime = std::chrono::milliseconds(4);
+constexpr size_t kPumpLimit = 4 * 1024 * 1024;
 constexpr int kWheelRows = 3;
 constexpr int kFlushRetryMs = 10;
 
@@ -27,6 +38,143 @@ bool word_char(char32_t c) {
         if (*p == c) return false;
     return true;
 }
+
+// Reads the pty on a thread of its own, so that the kernel's side of
+// reading (a good part of what a flood costs) overlaps parsing and painting
+// on the event thread. The bytes wait in a bounded buffer; while it is full
+// the thread reads nothing and the shell's writes block, as they would
+// with a slow reader. The event thread watches notify_fd(): it is readable
+// while bytes wait (or the shell has ended).
+class Reader {
+public:
+    ~Reader() { stop(); }
+
+    bool start(int pty_fd) {
+        stop();
+        if (pipe2(notify_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            close_pipes();
+            return false;
+        }
+        pty_ = pty_fd;
+        thread_ = std::thread([this] { run(); });
+        return true;
+    }
+
+    void stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard<std::mutex> lk(m_);
+                stopping_ = true;
+            }
+            room_.notify_one();
+            (void)!::write(wake_[1], "x", 1);
+            thread_.join();
+        }
+        close_pipes();
+        buf_.clear();
+        off_ = 0;
+        notified_ = ended_ = stopping_ = false;
+        pty_ = -1;
+    }
+
+    int notify_fd() const { return notify_[0]; }
+
+    // Appends up to max waiting bytes to out; *ended once the shell's side
+    // has closed and nothing is left.
+    void take(std::string& out, size_t max, bool* ended) {
+        {
+            std::lock_guard<std::mutex> lk(m_);
+            size_t k = std::min(buf_.size() - off_, max);
+            out.append(buf_, off_, k);
+            off_ += k;
+            if (off_ == buf_.size()) {
+                buf_.clear();
+                off_ = 0;
+                notified_ = false;
+                char drain[64];
+                while (::read(notify_[0], drain, sizeof drain) > 0) {
+                }
+            } else if (off_ >= kCap / 2) {
+                buf_.erase(0, off_);
+                off_ = 0;
+            }
+            *ended = ended_ && buf_.empty();
+        }
+        room_.notify_one();
+    }
+
+private:
+    static constexpr size_t kCap = 1024 * 1024;
+    static constexpr size_t kBatch = kReadChunk;
+    static constexpr long kQuietNs = 500 * 1000;
+
+    void close_pipes() {
+        for (int* p : {notify_, wake_})
+            for (int k = 0; k < 2; ++k)
+                if (p[k] >= 0) {
+                    ::close(p[k]);
+                    p[k] = -1;
+                }
+    }
+
+    // The event thread is told once some bytes wait: at once when they make
+    // a batch, else when the pty has been quiet for a moment (a typed key's
+    // echo waits that long; a flood wakes the event thread per batch, not
+    // per read).
+    void run() {
+        std::vector<char> chunk(kReadChunk);
+        bool due = false;   // bytes wait that the event thread was not told of
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lk(m_);
+                room_.wait(lk, [this] { return stopping_ || buf_.size() - off_ < kCap; });
+                if (stopping_) return;
+            }
+            pollfd p[2] = {{pty_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            const timespec quiet{0, kQuietNs};
+            int r = ::ppoll(p, 2, due ? &quiet : nullptr, nullptr);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (r == 0) {
+                std::lock_guard<std::mutex> lk(m_);
+                tell();
+                due = false;
+                continue;
+            }
+            if (p[1].revents) return;
+            if (!p[0].revents) continue;
+            ssize_t n = ::read(pty_, chunk.data(), chunk.size());
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+            std::lock_guard<std::mutex> lk(m_);
+            if (n <= 0) {
+                ended_ = true;   // EIO: every slave descriptor is closed
+                tell();
+                return;
+            }
+            buf_.append(chunk.data(), static_cast<size_t>(n));
+            due = !notified_ && buf_.size() - off_ < kBatch;
+            if (!due) tell();
+        }
+    }
+
+    void tell() {   // with m_ held
+        if (notified_) return;
+        notified_ = true;
+        (void)!::write(notify_[1], "x", 1);
+    }
+
+    int pty_ = -1;
+    int notify_[2] = {-1, -1}, wake_[2] = {-1, -1};
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable room_;
+    std::string buf_;   // guarded by m_, as the flags are
+    size_t off_ = 0;
+    bool notified_ = false, ended_ = false, stopping_ = false;
+};
 
 }  // namespace
 
@@ -48,7 +196,8 @@ struct TermPane::Impl {
     int scroll = 0;
     long seen_pushed = 0;
     Timer flush_timer;
-    std::vector<char> buf = std::vector<char>(kReadChunk);
+    Reader reader;
+    std::string chunk;   // what pump() parses, taken from the reader
 
     // Selection [start, end) in grid lines; the anchor is the unit (cell,
     // word, line) the press was on.
@@ -83,6 +232,7 @@ struct TermPane::Impl {
     void shell_ended() {
         stop_watch();
         flush_timer.cancel();
+        reader.stop();
         pty.close();
         exited = true;
         showing_only = true;
@@ -282,6 +432,7 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
 
 TermPane::~TermPane() {
     d_->stop_watch();
+    d_->reader.stop();
     d_->pty.close();
 }
 
@@ -289,6 +440,7 @@ bool TermPane::start_shell(const std::string& shell) {
     shell_ = shell;
     d_->stop_watch();
     d_->flush_timer.cancel();
+    d_->reader.stop();
     d_->pty.close();
     std::string err;
     if (!d_->pty.start(shell, rows(), cols(), &err)) {
@@ -296,9 +448,16 @@ bool TermPane::start_shell(const std::string& shell) {
         ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
         return false;
     }
+    if (!d_->reader.start(d_->pty.fd())) {
+        err = std::strerror(errno);
+        d_->pty.close();
+        d_->exited = true;
+        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        return false;
+    }
     d_->exited = false;
     Impl* d = d_.get();
-    d_->watch = backend().watch_fd(d_->pty.fd(), [d] { d->self.pump(); });
+    d_->watch = backend().watch_fd(d_->reader.notify_fd(), [d] { d->self.pump(); });
     return true;
 }
 
@@ -319,16 +478,14 @@ size_t TermPane::pump() {
     d_->pty.flush();
     size_t total = 0;
     bool ended = false;
-    while (total < kPumpLimit) {
-        long n = d_->pty.read(d_->buf.data(), d_->buf.size());
-        if (n > 0) {
-            d_->emu.feed(d_->buf.data(), static_cast<size_t>(n));
-            total += static_cast<size_t>(n);
-        } else {
-            ended = n < 0;
-            break;
-        }
-    }
+    const auto until = std::chrono::steady_clock::now() + kPumpTime;
+    do {
+        d_->chunk.clear();
+        d_->reader.take(d_->chunk, kReadChunk, &ended);
+        if (d_->chunk.empty()) break;
+        d_->emu.feed(d_->chunk.data(), d_->chunk.size());
+        total += d_->chunk.size();
+    } while (!ended && total < kPumpLimit && std::chrono::steady_clock::now() < until);
     if (ended) d_->shell_ended();
     if (total > 0 || ended) d_->after_output();
     return total;

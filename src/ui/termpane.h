@@ -66,8 +66,9 @@ public:
     void ttysw_output(const char* bytes, size_t len);
     void ttysw_output(std::string_view s) { ttysw_output(s.data(), s.size()); }
 
-    // Read and parse what the shell wrote (called by the fd watch; tests may
-    // call it). Returns the number of bytes read.
+    // Parse what the shell wrote, as the pane's reader thread took it from
+    // the pty (called when some waits; tests may call it). Returns the
+    // number of bytes parsed.
     size_t pump();
 
     // --- events ------------------------------------------------------------

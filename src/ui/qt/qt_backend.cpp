@@ -26,6 +26,10 @@ struct QtBackend::Impl {
 };
 
 QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+    // Every window paints with QPainter into shared memory: loading the GL
+    // integration (and the GL driver behind it) would only cost start-up
+    // time and memory. A setting of the user's own wins.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     d_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("plexa");
     QApplication::setQuitOnLastWindowClosed(false);
