@@ -34,7 +34,7 @@ struct Emulator::Callbacks {
             Row& row = g.row(pos.row);
             Cell& cell = row.cells[static_cast<size_t>(pos.col)];
             if (cell.width == 1 && !(cell.attrs & AttrMarks)) {
-                cell = Cell{chars[0], e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
+                cell = Cell{cell_char(chars[0]), e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
                 if (pos.col >= row.extent) row.extent = pos.col + 1;
                 row.dirty = true;
                 e.last_[0] = chars[0];
@@ -238,24 +238,25 @@ Emulator::~Emulator() { vterm_free(vt_); }
 // layer, then a callback per glyph. Most output is printable ASCII, carriage
 // returns, line feeds and SGR colour changes; in the parser's ground state,
 // with the ASCII set shifted in, no insert, origin, newline or left/right
-// margin mode, a scrolling region of the whole screen and no double-size
-// lines, all libvterm would do with those is put glyphs in rows, move the
-// cursor and scroll the whole screen: that much we do ourselves, with our
-// own cursor, and tell libvterm where it ended (CUP) when we hand back. SGR
-// goes to libvterm as it is (it moves no cursor), so the pen stays its own.
-// The row's last two columns and the wrap are left to libvterm, and so is
-// the first ASCII byte after non-ASCII text (it ends a cut UTF-8 sequence
-// the way libvterm does). libvterm joins a combining mark to the last glyph
-// it put, so the last glyph the lane put is put again through libvterm when
-// handing back, and the cell it lands on is given back what it held.
-// Shadow follows just enough of the byte stream to know when all that
-// holds; where it is unsure it says no.
+// margin mode and no double-size lines, all libvterm would do with those is
+// put glyphs in rows, move the cursor, scroll the scrolling region (which we
+// ask it for, DECRQSS, when the stream may have changed it) and set the pen:
+// that much we do ourselves, with our own cursor and pen, and tell libvterm
+// where they ended (CUP, SGR) when we hand back. Colour changes of other
+// kinds go to libvterm as they are (they move no cursor). The row's last two
+// columns and the wrap are left to libvterm, and so is ASCII text that
+// touches non-ASCII text (libvterm's UTF-8 decoders keep state; see
+// Shadow::text). libvterm joins a combining mark to the last glyph it put,
+// so the last glyph the lane put is put again through libvterm when handing
+// back, and the cell it lands on is given back what it held. Shadow follows
+// just enough of the byte stream to know when all that holds; where it is
+// unsure it says no.
 
 void Emulator::Shadow::reset_modes() {
     for (bool& a : ascii) a = true;
     gl = 0;
     irm = lrmm = decom = single_shift = lnm = false;
-    region_full = true;
+    region_known = false;
     for (int g = 0; g < 4; ++g) {   // a reset makes every slot UTF-8 again
         table[g] = false;
         left[g] = 0;
@@ -314,12 +315,8 @@ void Emulator::Shadow::csi(unsigned char final) {
     }
     // (libvterm 0.1 takes DECSTR, CSI ! p, for a leader and never matches
     // it, so a soft reset changes nothing here either.)
-    bool clean = !leader && !leader_bad && !inter_bad && !csi_inter;
-    if (final == 'r') {
-        // DECSTBM: the whole screen only when both margins are left out
-        // (or the top one is 1); anything else, or anything that merely
-        // looks like it, counts as a region.
-        region_full = clean && np >= 1 && params[0] <= 1 && (np < 2 || params[1] < 0);
+    if (final == 'r' || final == 'p') {   // DECSTBM, or anything like it (a reset)
+        region_known = false;
         return;
     }
     if (leader_bad || inter_bad || csi_inter || (final != 'h' && final != 'l')) return;
@@ -674,10 +671,15 @@ struct Emulator::Lane {
         if (!row.simple)
             for (int t = 0; t < n && simple; ++t) simple = cells[t].width == 1 && !(cells[t].attrs & AttrMarks);
         if (simple) {
-            Cell c{0, e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
+            // The code point is the low bits of the cell's first word.
+            const Cell proto{0, e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
+            uint32_t word;
+            __builtin_memcpy(&word, &proto, sizeof word);
             for (int t = 0; t < n; ++t) {
-                c.ch = static_cast<unsigned char>(p[t]);
-                __builtin_memcpy(static_cast<void*>(cells + t), &c, sizeof c);
+                char* cell = reinterpret_cast<char*>(cells + t);
+                uint32_t w = word | static_cast<unsigned char>(p[t]);
+                __builtin_memcpy(cell, &w, sizeof w);
+                __builtin_memcpy(cell + sizeof w, reinterpret_cast<const char*>(&proto) + sizeof w, sizeof proto - sizeof w);
             }
         } else {
             // Over wide characters or marks: the careful way.
@@ -702,8 +704,31 @@ struct Emulator::Lane {
 
 // Takes what it can from p (see above) and leaves libvterm where the lane
 // ended. Returns the bytes taken.
+// DECRQSS "r" answers "DCS 1 $ r top ; bottom r ST" (seven- or eight-bit);
+// the answer is taken back before anything reads the replies.
+void Emulator::learn_region() {
+    const size_t before = out_.size();
+    static const char ask[] = "\x1bP$qr\x1b\\";
+    vterm_input_write(vt_, ask, sizeof ask - 1);
+    std::string reply = out_.substr(before);
+    out_.resize(before);
+    size_t at = reply.find("1$r");
+    if (at == std::string::npos) return;
+    int top = 0, bottom = 0;
+    const char* q = reply.c_str() + at + 3;
+    while (*q >= '0' && *q <= '9') top = top * 10 + (*q++ - '0');
+    if (*q++ != ';') return;
+    while (*q >= '0' && *q <= '9') bottom = bottom * 10 + (*q++ - '0');
+    if (*q != 'r' || top < 1 || bottom <= top - 1 || bottom > grid_.rows()) return;
+    region_top_ = top - 1;
+    region_bottom_ = bottom;
+    shadow_.region_known = true;
+}
+
 size_t Emulator::fast_lane(const char* p, size_t n) {
     if (!shadow_.simple_lines() || wrap_from_ >= 0) return 0;
+    if (!shadow_.region_known) learn_region();
+    if (!shadow_.region_known) return 0;
     const int rows = grid_.rows(), cols = grid_.cols();
     VTermPos pos;
     vterm_state_get_cursorpos(state_, &pos);
@@ -747,8 +772,8 @@ size_t Emulator::fast_lane(const char* p, size_t n) {
         if (c == '\r') {
             l.col = 0;
         } else if (c >= '\n' && c <= '\f') {   // LF, VT, FF
-            if (l.row == rows - 1) grid_.scroll_up(0, rows, 1, pen_.bg);
-            else ++l.row;
+            if (l.row == region_bottom_ - 1) grid_.scroll_up(region_top_, region_bottom_, 1, pen_.bg);
+            else if (l.row < rows - 1) ++l.row;
         } else {
             size_t m = c == 0x1b ? sgr_length(p + k, n - k) : 0;
             if (!m) break;
@@ -1103,6 +1128,7 @@ void Emulator::resize(int rows, int cols) {
     resizing_ = true;
     vterm_set_size(vt_, rows, cols);
     resizing_ = false;
+    shadow_.region_known = false;
 }
 
 int Emulator::cursor_row() const {

@@ -103,7 +103,7 @@ private:
         int gl = 0;
         bool irm = false, lrmm = false, decom = false;
         bool lnm = false;            // a line feed also returns the carriage
-        bool region_full = true;     // the scrolling region is the whole screen
+        bool region_known = false;   // region_top_/region_bottom_ are libvterm's
         bool line_sizes = false;     // a double-width or -height line was asked for
         bool after_text = false;     // the last byte was text
         // libvterm's text decoders: in UTF-8 mode each of G0..G3 starts as
@@ -120,7 +120,7 @@ private:
 
         bool plain() const { return ascii[gl] && !irm && !lrmm && !decom && !single_shift; }
         // Line feeds and carriage returns do only what the fast lane does.
-        bool simple_lines() const { return plain() && !lnm && region_full && !line_sizes; }
+        bool simple_lines() const { return plain() && !lnm && !line_sizes; }
         void step(unsigned char c);
         void escape(unsigned char c);
         void control(unsigned char c1);
@@ -140,6 +140,10 @@ private:
     uint32_t last_[kLastChars] = {};   // the last glyph put, for REP
     int last_width_ = 0;
     Row saved_row_;   // scratch for the fast lane's hand-over
+    // The scrolling region (rows [top, bottom)), asked of libvterm once the
+    // stream may have changed it.
+    int region_top_ = 0, region_bottom_ = 0;
+    void learn_region();
     Shadow shadow_;
     bool shortcut_ = true;
 

@@ -121,7 +121,7 @@ void Grid::put_slow(int r, int c, const uint32_t* chars, int width, const Pen& p
     if (cell.width == 0 && c > 0) unhalf(row, c - 1);
     else if (cell.width == 2 && w == 1 && c + 1 < cols_) unhalf(row, c + 1);
     if (cell.attrs & AttrMarks) row.drop_marks(c, c + 1);
-    cell.ch = chars[0];
+    cell.ch = cell_char(chars[0]);
     cell.fg = pen.fg;
     cell.bg = pen.bg;
     cell.width = static_cast<uint8_t>(w);
@@ -177,7 +177,12 @@ void Grid::push_scrollback(const Row& r) {
     }
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
-    dst->cells.assign(r.cells.begin(), r.cells.begin() + n);
+    // The slot's storage is reused unless it is well larger than the row:
+    // otherwise every slot would grow to the widest row it ever held.
+    if (dst->cells.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 4 + 8)
+        std::vector<Cell>(r.cells.begin(), r.cells.begin() + n).swap(dst->cells);
+    else
+        dst->cells.assign(r.cells.begin(), r.cells.begin() + n);
     dst->marks = r.marks;
     dst->extent = n;
     dst->wrapped = r.wrapped;

@@ -5,6 +5,8 @@
 // dirty flag for the view.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,13 +43,25 @@ struct Pen {
     uint8_t attrs = 0;
 };
 
+// Twelve bytes: the code point, the width and the attributes share a word
+// (the scrollback holds ten thousand rows of these).
 struct Cell {
-    char32_t ch = 0;   // 0: blank, never written or erased
+    Cell() = default;
+    constexpr Cell(char32_t c, Color f, Color b, unsigned w, unsigned a) : ch(c), width(w), attrs(a), fg(f), bg(b) {}
+
+    char32_t ch : 21 = 0;     // 0: blank, never written or erased
+    unsigned width : 3 = 1;   // 2: left half of a wide character, 0: its right half
+    unsigned attrs : 8 = 0;
     Color fg = kDefaultColor, bg = kDefaultColor;
-    uint8_t width = 1;   // 2: left half of a wide character, 0: its right half
-    uint8_t attrs = 0;
     bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 12);
+// The fast lane writes a cell's first word as the code point or'ed in.
+static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
+
+// A decoded code point as a cell keeps it: past Unicode (five- and six-byte
+// UTF-8) it shows as U+FFFD.
+constexpr char32_t cell_char(uint32_t c) { return c > 0x10ffff ? 0xfffd : c; }
 
 struct Row {
     std::vector<Cell> cells;
@@ -103,7 +117,7 @@ public:
             Row& row = this->row(r);
             Cell& cell = row.cells[static_cast<size_t>(c)];
             if (cell.width == 1 && !(cell.attrs & AttrMarks)) {
-                cell = Cell{chars[0], pen.fg, pen.bg, 1, pen.attrs};
+                cell = Cell{cell_char(chars[0]), pen.fg, pen.bg, 1, pen.attrs};
                 if (c >= row.extent) row.extent = c + 1;
                 row.dirty = true;
                 return;
@@ -174,7 +188,7 @@ private:
 // Code point to UTF-8, appended.
 void append_utf8(std::string& out, char32_t c);
 
-// n copies of v (one 16-byte store each; std::fill stores field by field).
+// n copies of v (whole cells at a time; std::fill stores field by field).
 inline void fill_cells(Cell* p, size_t n, const Cell& v) {
     for (size_t i = 0; i < n; ++i) __builtin_memcpy(static_cast<void*>(p + i), &v, sizeof v);
 }

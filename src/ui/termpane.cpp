@@ -57,6 +57,9 @@ public:
             return false;
         }
         pty_ = pty_fd;
+        // What the buffer can come to (take() moves the rest down once half
+        // of the cap is read), so that it never grows past it.
+        buf_.reserve(kCap + kCap / 2 + kReadChunk);
         thread_ = std::thread([this] { run(); });
         return true;
     }
@@ -105,7 +108,7 @@ public:
     }
 
 private:
-    static constexpr size_t kCap = 1024 * 1024;
+    static constexpr size_t kCap = 256 * 1024;   // some 4 ms of parsing
     static constexpr size_t kBatch = kReadChunk;
     static constexpr long kQuietNs = 500 * 1000;
 

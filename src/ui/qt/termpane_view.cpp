@@ -93,7 +93,8 @@ int qt_button(Qt::MouseButton b) {
 // A cell's character with its combining marks.
 QString glyph(const term::Row& row, int c) {
     const term::Cell& x = row.cells[static_cast<size_t>(c)];
-    QString s = QString::fromUcs4(&x.ch, 1);
+    const char32_t base = x.ch;
+    QString s = QString::fromUcs4(&base, 1);
     if (x.attrs & term::AttrMarks)
         if (const auto* m = row.marks_at(c)) s += QString::fromUcs4(m->data(), static_cast<qsizetype>(m->size()));
     return s;
