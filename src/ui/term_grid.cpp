@@ -93,6 +93,7 @@ static void unhalf(Row& row, int col) {
 }
 
 Grid::Grid(int rows, int cols) : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
+    forget_unpacked();
     for (Buffer& b : buf_) {
         b.rows.resize(static_cast<size_t>(rows_));
         for (Row& r : b.rows) make_blank(r, cols_, kDefaultColor);
@@ -161,8 +162,91 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
     row.dirty = true;
 }
 
+void Grid::pack(const Row& r, int n, Stored& dst) {
+    // One pass over the cells as words: the first holds the character in
+    // its low 21 bits, then the width and the attributes; fg and bg follow.
+    constexpr uint32_t kChar = 0x1fffff, kWide = 0x1fff00;
+    const char* cells = reinterpret_cast<const char*>(r.cells.data());
+    uint32_t first = 0;
+    uint64_t colours = 0;
+    if (n > 0) {
+        __builtin_memcpy(&first, cells, 4);
+        __builtin_memcpy(&colours, cells + 4, 8);
+    }
+    Cell look = n > 0 ? r.cells[0] : Cell{};
+    look.ch = 0;
+    bool one_look = r.marks.empty() && look.width == 1 && !(look.attrs & AttrMarks);
+    if (one_look) {
+        dst.chars.resize(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            uint32_t w;
+            uint64_t rest;
+            __builtin_memcpy(&w, cells + 12 * c, 4);
+            __builtin_memcpy(&rest, cells + 12 * c + 4, 8);
+            if ((w & kWide) || ((w ^ first) & ~kChar) || rest != colours) {
+                one_look = false;
+                break;
+            }
+            dst.chars[static_cast<size_t>(c)] = static_cast<char>(w);
+        }
+    }
+    dst.row.wrapped = r.wrapped;
+    dst.row.extent = n;
+    dst.row.dirty = false;
+    dst.row.marks.clear();
+    dst.packed = one_look;
+    if (one_look) {
+        if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
+        if (dst.chars.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 2 + 32) dst.chars.shrink_to_fit();
+        dst.look = look;
+        dst.row.simple = true;
+        return;
+    }
+    std::string().swap(dst.chars);
+    // The slot's storage is reused unless it is well larger than the row:
+    // otherwise every slot would grow to the widest row it ever held.
+    if (dst.row.cells.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 4 + 8)
+        std::vector<Cell>(r.cells.begin(), r.cells.begin() + n).swap(dst.row.cells);
+    else
+        dst.row.cells.assign(r.cells.begin(), r.cells.begin() + n);
+    dst.row.marks = r.marks;
+    dst.row.simple = r.simple;
+}
+
+Row Grid::unpack(const Stored& s) const {
+    if (!s.packed) return s.row;
+    Row r;
+    r.cells.resize(s.chars.size());
+    for (size_t c = 0; c < s.chars.size(); ++c) {
+        r.cells[c] = s.look;
+        r.cells[c].ch = static_cast<unsigned char>(s.chars[c]);
+    }
+    r.extent = static_cast<int>(s.chars.size());
+    r.wrapped = s.row.wrapped;
+    r.dirty = false;
+    return r;
+}
+
+void Grid::forget_unpacked() const {
+    for (long& n : unpacked_line_) n = -1;
+}
+
+const Row& Grid::scrollback(int i) const {
+    int k = sb_head_ + i;
+    if (k >= kScrollbackRows) k -= kScrollbackRows;
+    const Stored& s = sb_[static_cast<size_t>(k)];
+    if (!s.packed) return s.row;
+    long line = pushed_ - sb_count_ + i;
+    size_t slot = static_cast<size_t>(line % kUnpacked);
+    if (unpacked_line_[slot] != line) {
+        unpacked_[slot] = unpack(s);
+        unpacked_line_[slot] = line;
+    }
+    return unpacked_[slot];
+}
+
 void Grid::push_scrollback(const Row& r) {
-    Row* dst;
+    Stored* dst;
     if (sb_count_ < kScrollbackRows) {
         if (sb_.empty()) sb_.reserve(kScrollbackRows);
         int slot = sb_head_ + sb_count_;
@@ -177,17 +261,7 @@ void Grid::push_scrollback(const Row& r) {
     }
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
-    // The slot's storage is reused unless it is well larger than the row:
-    // otherwise every slot would grow to the widest row it ever held.
-    if (dst->cells.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 4 + 8)
-        std::vector<Cell>(r.cells.begin(), r.cells.begin() + n).swap(dst->cells);
-    else
-        dst->cells.assign(r.cells.begin(), r.cells.begin() + n);
-    dst->marks = r.marks;
-    dst->extent = n;
-    dst->wrapped = r.wrapped;
-    dst->dirty = false;
-    dst->simple = r.simple;
+    pack(r, n, *dst);
     ++pushed_;
 }
 
@@ -311,8 +385,8 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
         for (int k = pull - 1; k >= 0; --k) {
             int slot = sb_head_ + sb_count_ - 1;
             if (slot >= kScrollbackRows) slot -= kScrollbackRows;
-            back[static_cast<size_t>(k)] = std::move(sb_[static_cast<size_t>(slot)]);
-            sb_[static_cast<size_t>(slot)] = Row{};
+            back[static_cast<size_t>(k)] = unpack(sb_[static_cast<size_t>(slot)]);
+            sb_[static_cast<size_t>(slot)] = Stored{};
             --sb_count_;
             --pushed_;
         }
@@ -353,6 +427,7 @@ void Grid::resize(int rows, int cols, int cursor_row, int* row_delta) {
     rows_ = rows;
     cols_ = cols;
     all_dirty_ = true;
+    forget_unpacked();   // line numbers given back by the scrollback come again
 }
 
 void Grid::clear_screen() {
@@ -361,6 +436,7 @@ void Grid::clear_screen() {
 }
 
 void Grid::clear_scrollback() {
+    forget_unpacked();
     sb_.clear();
     sb_.shrink_to_fit();
     sb_head_ = sb_count_ = 0;

@@ -144,13 +144,10 @@ public:
     void clear_screen();   // the active screen, all blank
     void clear_scrollback();
 
-    // Scrollback of the primary screen, 0 = oldest.
+    // Scrollback of the primary screen, 0 = oldest. The row stays valid
+    // until the scrollback changes or many other rows were asked for.
     int scrollback_size() const { return sb_count_; }
-    const Row& scrollback(int i) const {
-        int k = sb_head_ + i;
-        if (k >= kScrollbackRows) k -= kScrollbackRows;
-        return sb_[static_cast<size_t>(k)];
-    }
+    const Row& scrollback(int i) const;
     // Rows that ever went into the scrollback: gives lines a number that
     // stays with them while the screen scrolls (screen row r is line
     // pushed() + r; the oldest kept line is pushed() - scrollback_size()).
@@ -174,13 +171,29 @@ private:
     // A copy of r's written cells goes into the scrollback; r is unchanged.
     // Copying keeps the screen rows' storage (and the cache) in place.
     void push_scrollback(const Row& r);
+    // A row as the scrollback keeps it: most rows are text of one look
+    // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; the
+    // rest whole.
+    struct Stored {
+        Row row;             // whole rows; for packed ones only the wrap flag
+        std::string chars;   // packed: the cells' characters
+        Cell look;           // packed: what every cell shares but its character
+        bool packed = false;
+    };
+    static void pack(const Row& r, int n, Stored& dst);
+    Row unpack(const Stored& s) const;
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 
     int rows_, cols_;
     Buffer buf_[2];
     int alt_ = 0;
-    std::vector<Row> sb_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
+    std::vector<Stored> sb_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
     int sb_head_ = 0, sb_count_ = 0;
+    // Packed rows asked for, unpacked: a few dozen by line number.
+    static constexpr int kUnpacked = 64;
+    mutable Row unpacked_[kUnpacked];
+    mutable long unpacked_line_[kUnpacked];
+    void forget_unpacked() const;
     long pushed_ = 0;
     bool all_dirty_ = true;
 };

@@ -164,6 +164,51 @@ TEST(TermReplay, ScrollbackKeepsTheNewestTenThousandRows) {
     EXPECT_EQ(pane.row_text(2), "more");
 }
 
+// The scrollback keeps rows of one look as a byte a cell and the rest
+// whole; either way a row comes back cell for cell as it left the screen,
+// when scrolled back to and when a taller pane takes it back.
+TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
+    static const std::vector<std::string> rows = {
+        "plain text",
+        "\033[1;38;5;196;48;2;1;2;3mone look, coloured\033[m",
+        "two \033[31mlooks\033[m",
+        "wide \xe4\xb8\xad here",
+        "e\xcc\x81 marked",
+        "latin-1 \xc3\xa9 and beyond \xc5\x93",
+        "\033[44m  \033[m",
+        "",
+        "wrapped row that goes on past the edge of the pane",
+    };
+    std::string in;
+    for (const std::string& r : rows) in += r + "\r\n";
+    ui::TermPane pane(3, 20);
+    term::Emulator shown(40, 20);   // the same rows, all on screen
+    shown.feed(in.data(), in.size());
+    pane.ttysw_output(in);
+    const term::Grid& g = pane.emulator().grid();
+    ASSERT_GT(g.scrollback_size(), static_cast<int>(rows.size()) - 3);
+    for (int i = 0; i < g.scrollback_size(); ++i) {
+        const term::Row& back = g.scrollback(i);
+        const term::Row& want = shown.grid().row(i);
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + want.text(0, 20));
+        EXPECT_EQ(back.wrapped, want.wrapped);
+        for (int c = 0; c < 20; ++c) {
+            term::Cell x = c < static_cast<int>(back.cells.size()) ? back.cells[static_cast<size_t>(c)] : term::Cell{};
+            EXPECT_TRUE(x == want.cells[static_cast<size_t>(c)]) << "col " << c;
+            if (x.attrs & term::AttrMarks) {
+                EXPECT_EQ(*back.marks_at(c), *want.marks_at(c));
+            }
+        }
+    }
+    pane.resize(40, 20);   // every row back on the screen
+    for (int r = 0; r < 12; ++r) {
+        SCOPED_TRACE("screen row " + std::to_string(r));
+        EXPECT_EQ(pane.row_text(r), shown.grid().row(r).text(0, shown.grid().row(r).used()));
+        for (int c = 0; c < 20; ++c)
+            EXPECT_TRUE(g.row(r).cells[static_cast<size_t>(c)] == shown.grid().row(r).cells[static_cast<size_t>(c)]) << c;
+    }
+}
+
 TEST(TermReplay, ClearDisplayAndScrollback) {
     ui::TermPane pane(3, 10);
     pane.ttysw_output("1\r\n2\r\n3\r\n4\r\n5");
