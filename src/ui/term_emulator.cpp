@@ -511,6 +511,21 @@ struct Emulator::Lane {
         uint8_t touched = 0;
         bool reset = false;
         auto byte = [](long x) { return x >= 0 && x <= 255; };
+        // Parameter a (30..39, 90..97 or 40..49, 100..107: base 30 or 40)
+        // and those after it that belong to it; i moves past them.
+        auto colour = [&](long a, long base, int& i, Color& out) {
+            if (a == base + 9) out = kDefaultColor;
+            else if (a >= base + 60) out = indexed_color(static_cast<unsigned>(a - base - 60 + 8));
+            else if (a <= base + 7) out = indexed_color(static_cast<unsigned>(a - base));
+            else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) out = indexed_color(static_cast<unsigned>(v[i += 2]));
+            else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
+                out = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
+                i += 4;
+            } else {
+                return false;
+            }
+            return true;
+        };
         auto attr = [&](uint8_t bit, uint8_t field, bool on) {
             pen.attrs = static_cast<uint8_t>(on ? pen.attrs | bit : pen.attrs & ~bit);
             touched |= field;
@@ -534,28 +549,10 @@ struct Emulator::Lane {
             } else if (a == 9 || a == 29) {
                 attr(AttrStrike, Strike, a == 9);
             } else if ((a >= 30 && a <= 39) || (a >= 90 && a <= 97)) {
-                Color c;
-                if (a == 39) c = kDefaultColor;
-                else if (a >= 90) c = indexed_color(static_cast<unsigned>(a - 90 + 8));
-                else if (a <= 37) c = indexed_color(static_cast<unsigned>(a - 30));
-                else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) c = indexed_color(static_cast<unsigned>(v[i += 2]));
-                else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
-                    c = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
-                    i += 4;
-                } else return false;
-                pen.fg = c;
+                if (!colour(a, 30, i, pen.fg)) return false;
                 touched |= Fg;
             } else if ((a >= 40 && a <= 49) || (a >= 100 && a <= 107)) {
-                Color c;
-                if (a == 49) c = kDefaultColor;
-                else if (a >= 100) c = indexed_color(static_cast<unsigned>(a - 100 + 8));
-                else if (a <= 47) c = indexed_color(static_cast<unsigned>(a - 40));
-                else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) c = indexed_color(static_cast<unsigned>(v[i += 2]));
-                else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
-                    c = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
-                    i += 4;
-                } else return false;
-                pen.bg = c;
+                if (!colour(a, 40, i, pen.bg)) return false;
                 touched |= Bg;
             } else {
                 return false;

@@ -203,9 +203,9 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
         return;
     }
     std::string().swap(dst.chars);
-    // The slot's storage is reused unless it is well larger than the row:
+    // The slot's storage is reused unless it is twice the row or more:
     // otherwise every slot would grow to the widest row it ever held.
-    if (dst.row.cells.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 4 + 8)
+    if (dst.row.cells.capacity() > 2 * static_cast<size_t>(n) + 16)
         std::vector<Cell>(r.cells.begin(), r.cells.begin() + n).swap(dst.row.cells);
     else
         dst.row.cells.assign(r.cells.begin(), r.cells.begin() + n);

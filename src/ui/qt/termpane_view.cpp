@@ -158,6 +158,7 @@ protected:
 
     void paintEvent(QPaintEvent* e) override {
         QPainter p(viewport());
+        painter_font_ = -1;
         const QRect clip = e->rect();
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
@@ -248,6 +249,7 @@ private:
         font_.setStyleHint(QFont::TypeWriter);
         font_.setFixedPitch(true);
         font_.setKerning(false);
+        for (bool& made : styled_made_) made = false;
         QFontMetricsF fm(font_);
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
@@ -391,13 +393,23 @@ private:
         }
     }
 
-    void set_font(QPainter& p, uint8_t attrs) {
-        QFont f = font_;
-        if (attrs & term::AttrBold) f.setBold(true);
-        if (attrs & term::AttrItalic) f.setItalic(true);
-        if (attrs & term::AttrUnderline) f.setUnderline(true);
-        if (attrs & term::AttrStrike) f.setStrikeOut(true);
+    // The font for the attributes, made once per font change, and set only
+    // when it is not the painter's already.
+    void set_font(QPainter& p, unsigned attrs) {
+        unsigned k = (attrs & term::AttrBold ? 1 : 0) | (attrs & term::AttrItalic ? 2 : 0) |
+                     (attrs & term::AttrUnderline ? 4 : 0) | (attrs & term::AttrStrike ? 8 : 0);
+        if (static_cast<int>(k) == painter_font_) return;
+        QFont& f = styled_[k];
+        if (!styled_made_[k]) {
+            f = font_;
+            f.setBold(k & 1);
+            f.setItalic(k & 2);
+            f.setUnderline(k & 4);
+            f.setStrikeOut(k & 8);
+            styled_made_[k] = true;
+        }
         p.setFont(f);
+        painter_font_ = static_cast<int>(k);
     }
 
     void paint_cursor(QPainter& p) {
@@ -467,6 +479,9 @@ private:
     QElapsedTimer since_flush_;
     ui::Font applied_;
     QFont font_;
+    QFont styled_[16];
+    bool styled_made_[16] = {};
+    int painter_font_ = -1;
     qreal cw_ = 8;
     int ch_ = 16, ascent_ = 12;
     int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
