@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -250,6 +252,7 @@ private:
         font_.setFixedPitch(true);
         font_.setKerning(false);
         for (bool& made : styled_made_) made = false;
+        for (Glyphs& g : glyphs_) g.made = false;
         QFontMetricsF fm(font_);
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
@@ -376,6 +379,7 @@ private:
         if (!any && !(look.attrs & (term::AttrUnderline | term::AttrStrike))) return;
         set_font(p, look.attrs);
         p.setPen(fg);
+        if (plain && !(look.attrs & (term::AttrUnderline | term::AttrStrike)) && draw_glyphs(p, *row, c0, n, y)) return;
         if (plain) {
             QString s;
             s.reserve(n - c0);
@@ -391,6 +395,39 @@ private:
             if (x.width == 0 || !x.ch || x.ch == U' ') continue;
             p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
         }
+    }
+
+    // A plain run as glyphs at their cells, looked up once per font: no text
+    // layout per run. False (nothing drawn) when the font lacks a glyph.
+    bool draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
+        Glyphs& g = glyphs_[painter_font_];
+        if (!g.made) {
+            g.made = true;
+            g.raw = QRawFont::fromFont(styled_[painter_font_]);
+            QString ascii;
+            for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
+            QList<quint32> idx = g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
+            g.ok = idx.size() == 95;
+            for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
+        }
+        if (!g.ok) return false;
+        run_glyphs_.clear();
+        run_positions_.clear();
+        for (int c = c0; c < n; ++c) {
+            char32_t ch = row.cells[static_cast<size_t>(c)].ch;
+            if (ch <= U' ') continue;
+            quint32 gi = g.index[ch - 0x20];
+            if (!gi) return false;
+            run_glyphs_.append(gi);
+            run_positions_.append(QPointF(c * cw_, y + ascent_));
+        }
+        if (run_glyphs_.isEmpty()) return true;
+        QGlyphRun run;
+        run.setRawFont(g.raw);
+        run.setGlyphIndexes(run_glyphs_);
+        run.setPositions(run_positions_);
+        p.drawGlyphRun(QPointF(), run);
+        return true;
     }
 
     // The font for the attributes, made once per font change, and set only
@@ -482,6 +519,14 @@ private:
     QFont styled_[16];
     bool styled_made_[16] = {};
     int painter_font_ = -1;
+    struct Glyphs {
+        QRawFont raw;
+        quint32 index[95] = {};   // for U+0020..U+007E
+        bool made = false, ok = false;
+    };
+    Glyphs glyphs_[16];
+    QList<quint32> run_glyphs_;
+    QList<QPointF> run_positions_;
     qreal cw_ = 8;
     int ch_ = 16, ascent_ = 12;
     int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
