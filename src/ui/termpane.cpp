@@ -200,6 +200,7 @@ struct TermPane::Impl {
     long seen_pushed = 0;
     Timer flush_timer;
     Reader reader;
+    std::chrono::steady_clock::time_point key_at{};   // the last key sent to the shell
     std::string chunk;   // what pump() parses, taken from the reader
 
     // Selection [start, end) in grid lines; the anchor is the unit (cell,
@@ -525,6 +526,7 @@ void TermPane::default_event(const TermEvent& ev) {
             if (b.empty()) return;
             if (d_->scroll) scroll_view(-d_->scroll);
             ttysw_input(b);
+            d_->key_at = std::chrono::steady_clock::now();
             return;
         }
         case TermEvent::ButtonDown:
@@ -643,6 +645,11 @@ void TermPane::collapse_selection() {
 }
 
 int TermPane::scroll_offset() const { return d_->scroll; }
+
+bool TermPane::awaiting_echo() const {
+    // Long enough for the echo to come through a flood's backlog.
+    return std::chrono::steady_clock::now() - d_->key_at < std::chrono::milliseconds(40);
+}
 
 void TermPane::scroll_view(int delta_rows) {
     int max = d_->grid().alt_active() ? 0 : d_->grid().scrollback_size();

@@ -115,6 +115,9 @@ public:
     void collapse_selection();
 
     int scroll_offset() const;   // rows scrolled back, 0 = live screen
+    // A key went to the shell a moment ago: its echo should be painted as
+    // soon as it is parsed, not at the next frame.
+    bool awaiting_echo() const;
     void scroll_view(int delta_rows);
 
     Font font;

@@ -133,8 +133,10 @@ public:
 
     void refresh() override {
         if (!(applied_ == pane_.font)) apply_font();
-        if (timer_.isActive()) return;
-        qint64 wait = kFrameMs - since_flush_.elapsed();
+        // Right after a key, what comes may be its echo: painted at once.
+        bool now = pane_.awaiting_echo();
+        if (timer_.isActive() && !(now && timer_.remainingTime() > 0)) return;
+        qint64 wait = now ? 0 : kFrameMs - since_flush_.elapsed();
         timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kFrameMs)));
     }
 
