@@ -486,27 +486,49 @@ struct Emulator::Lane {
     uint8_t touched = 0;
     bool reset = false;
 
-    // The SGR at p (its parameters, as sgr_length found them) applied to
-    // the pen, if every parameter is one of the common ones; otherwise
-    // nothing changes and libvterm must take it.
-    static bool sgr(Emulator& e, Lane& l, const char* p, size_t m) {
+    // The SGR at p (as sgr_length finds them), read and applied in one pass:
+    // returns its length, or 0 when p holds none.
+    static size_t sgr(Emulator& e, Lane& l, const char* p, size_t n) {
+        constexpr size_t kLongest = 96;
         constexpr int kMax = 32;
+        if (n < 3 || p[1] != '[') return 0;
         long v[kMax];
         int nv = 0;
         long cur = -1;
-        for (size_t k = 2; k + 1 < m; ++k) {
+        bool ours = true;
+        size_t k = 2;
+        for (; k < n && k < kLongest; ++k) {
             char c = p[k];
-            if (c == ':') return false;
-            if (c == ';') {
-                if (nv == kMax) return false;
-                v[nv++] = cur;
+            if (c >= '0' && c <= '9') {
+                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000L);
+            } else if (c == ';' || c == ':') {
+                if (c == ':' || nv == kMax - 1) ours = false;
+                else v[nv++] = cur;
                 cur = -1;
             } else {
-                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000L);
+                break;
             }
         }
-        if (nv == kMax) return false;
+        if (k >= n || p[k] != 'm') return 0;
+        const size_t m = k + 1;
         v[nv++] = cur;
+        if (!ours || !apply(e, l, v, nv)) {
+            // Not one of ours: libvterm sets the pen (the cursor may lag).
+            if (l.touched || l.reset) {
+                char buf[96];
+                char* o = pen_sync(e, l, buf);
+                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
+                l.touched = 0;
+                l.reset = false;
+            }
+            vterm_input_write(e.vt_, p, m);
+        }
+        return m;
+    }
+
+    // SGR parameters applied to the pen, if every one is common; otherwise
+    // nothing changes.
+    static bool apply(Emulator& e, Lane& l, const long* v, int nv) {
         Pen pen = e.pen_;
         uint8_t touched = 0;
         bool reset = false;
@@ -772,19 +794,8 @@ size_t Emulator::fast_lane(const char* p, size_t n) {
             if (l.row == region_bottom_ - 1) grid_.scroll_up(region_top_, region_bottom_, 1, pen_.bg);
             else if (l.row < rows - 1) ++l.row;
         } else {
-            size_t m = c == 0x1b ? sgr_length(p + k, n - k) : 0;
+            size_t m = c == 0x1b ? Lane::sgr(*this, l, p + k, n - k) : 0;
             if (!m) break;
-            if (!Lane::sgr(*this, l, p + k, m)) {
-                // Not one of ours: libvterm sets the pen (the cursor may lag).
-                if (l.touched || l.reset) {
-                    char buf[96];
-                    char* o = Lane::pen_sync(*this, l, buf);
-                    vterm_input_write(vt_, buf, static_cast<size_t>(o - buf));
-                    l.touched = 0;
-                    l.reset = false;
-                }
-                vterm_input_write(vt_, p + k, m);
-            }
             shadow_.after_text = false;
             l.glyph_last = false;
             k += m;

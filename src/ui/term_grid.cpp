@@ -177,7 +177,10 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     look.ch = 0;
     bool one_look = r.marks.empty() && look.width == 1 && !(look.attrs & AttrMarks);
     if (one_look) {
-        dst.chars.resize(static_cast<size_t>(n));
+        // The characters gather in the grid's scratch; a slot's own string
+        // is only sized for a row that turns out to be packed.
+        pack_chars_.resize(static_cast<size_t>(n));
+        char* out = pack_chars_.data();
         for (int c = 0; c < n; ++c) {
             uint32_t w;
             uint64_t rest;
@@ -187,8 +190,9 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
                 one_look = false;
                 break;
             }
-            dst.chars[static_cast<size_t>(c)] = static_cast<char>(w);
+            out[c] = static_cast<char>(w);
         }
+        if (one_look) dst.chars.assign(pack_chars_, 0, static_cast<size_t>(n));
     }
     dst.row.wrapped = r.wrapped;
     dst.row.extent = n;

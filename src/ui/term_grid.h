@@ -180,7 +180,8 @@ private:
         Cell look;           // packed: what every cell shares but its character
         bool packed = false;
     };
-    static void pack(const Row& r, int n, Stored& dst);
+    void pack(const Row& r, int n, Stored& dst);
+    std::string pack_chars_;   // pack()'s scratch
     Row unpack(const Stored& s) const;
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 
