@@ -485,6 +485,15 @@ struct Emulator::Lane {
     enum : uint8_t { Bold = 1, Italic = 2, Underline = 4, Blink = 8, Reverse = 16, Strike = 32, Fg = 64, Bg = 128 };
     uint8_t touched = 0;
     bool reset = false;
+    // The attributes SGR turns on and off, with their pen bits.
+    struct Attr {
+        uint8_t field, bit;
+        unsigned on, off;
+    };
+    static constexpr Attr kAttrs[] = {
+        {Bold, AttrBold, 1, 22},  {Italic, AttrItalic, 3, 23},   {Underline, AttrUnderline, 4, 24},
+        {Blink, AttrBlink, 5, 25}, {Reverse, AttrReverse, 7, 27}, {Strike, AttrStrike, 9, 29},
+    };
 
     // The SGR at p (as sgr_length finds them), read and applied in one pass:
     // returns its length, or 0 when p holds none.
@@ -558,18 +567,11 @@ struct Emulator::Lane {
                 pen = Pen{};
                 reset = true;
                 touched = 0;
-            } else if (a == 1 || a == 22) {
-                attr(AttrBold, Bold, a == 1);
-            } else if (a == 3 || a == 23) {
-                attr(AttrItalic, Italic, a == 3);
-            } else if (a == 4 || a == 24) {
-                attr(AttrUnderline, Underline, a == 4);
-            } else if (a == 5 || a == 25) {
-                attr(AttrBlink, Blink, a == 5);
-            } else if (a == 7 || a == 27) {
-                attr(AttrReverse, Reverse, a == 7);
-            } else if (a == 9 || a == 29) {
-                attr(AttrStrike, Strike, a == 9);
+            } else if (a < 30) {
+                const Attr* t = std::find_if(std::begin(kAttrs), std::end(kAttrs),
+                                             [a](const Attr& x) { return a == x.on || a == x.off; });
+                if (t == std::end(kAttrs)) return false;
+                attr(t->bit, t->field, a == t->on);
             } else if ((a >= 30 && a <= 39) || (a >= 90 && a <= 97)) {
                 if (!colour(a, 30, i, pen.fg)) return false;
                 touched |= Fg;
@@ -631,11 +633,7 @@ struct Emulator::Lane {
             if (!is_default(p.fg)) t |= Fg;
             if (!is_default(p.bg)) t |= Bg;
         }
-        static const struct { uint8_t field, bit; unsigned on, off; } attrs[] = {
-            {Bold, AttrBold, 1, 22}, {Italic, AttrItalic, 3, 23}, {Underline, AttrUnderline, 4, 24},
-            {Blink, AttrBlink, 5, 25}, {Reverse, AttrReverse, 7, 27}, {Strike, AttrStrike, 9, 29},
-        };
-        for (const auto& a : attrs)
+        for (const Attr& a : kAttrs)
             if (t & a.field) num(p.attrs & a.bit ? a.on : a.off);
         if (t & Fg) color(p.fg, 30);
         if (t & Bg) color(p.bg, 40);
