@@ -25,12 +25,15 @@ bool write_all(int fd, const char* p, size_t n) {
 
 int file_copy(const std::string& dest, const std::string& source) {
     struct stat src;
-    if (::stat(source.c_str(), &src) != 0) return 2;
+    // Only a regular file is copied: opening a FIFO waits for a writer, and
+    // a device such as /dev/zero never ends. Opened without waiting, and
+    // looked at again once open (the name may have changed meanwhile).
+    if (::stat(source.c_str(), &src) != 0 || !S_ISREG(src.st_mode)) return 2;
     // The source is opened before dest is created or truncated, so an
     // unreadable source never costs the old contents of dest.
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return 2;
-    if (::fstat(in, &src) != 0 || S_ISDIR(src.st_mode)) {
+    if (::fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
         ::close(in);
         return 2;
     }

@@ -9,9 +9,10 @@ namespace plexa {
 // Copies source to dest, creating dest with the source's permission bits
 // (less the umask) or truncating an existing dest. Returns 0 when the whole
 // source was copied; 1 when dest cannot be created, or is the source itself;
-// 2 when the source is missing, cannot be opened or is a directory, or on a
-// read, write or close error (dest may then be partly written). dest is not
-// touched unless the source could be opened.
+// 2 when the source is missing, cannot be opened or is not a regular file
+// (a directory, a FIFO, a device), or on a read, write or close error (dest
+// may then be partly written). dest is not touched unless the source could
+// be opened.
 int file_copy(const std::string& dest, const std::string& source);
 
 }  // namespace plexa

@@ -73,6 +73,11 @@ TEST(FileCopy, Failures) {
     EXPECT_EQ(file_copy(d.file("no/such/dir/dst"), d.file("src")), 1);
     EXPECT_EQ(file_copy(d.file("dst"), d.file("dir")), 2);
     EXPECT_EQ(d.read("dst"), "old contents") << "a directory source leaves the target alone";
+    // A FIFO with no writer would block the program, a device never ends.
+    ASSERT_EQ(mkfifo(d.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(file_copy(d.file("dst"), d.file("fifo")), 2);
+    EXPECT_EQ(file_copy(d.file("dst"), "/dev/zero"), 2);
+    EXPECT_EQ(d.read("dst"), "old contents");
     EXPECT_EQ(file_copy(d.file("src"), d.file("src")), 1);
     EXPECT_EQ(file_copy(d.file("link"), d.file("src")), 1);
     EXPECT_EQ(d.read("src"), "data") << "copying a file onto itself must not empty it";
