@@ -19,15 +19,6 @@
 namespace plexa {
 namespace {
 
-// Busy for the length of a handler's work.
-struct Busy {
-    explicit Busy(ui::Window& w) : w_(w) { w_.set_busy(true); }
-    ~Busy() { w_.set_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    ui::Window& w_;
-};
-
 // Going up or down by double click.
 void enter(FileListBrowser& w, const std::string& path) {
     int count = 0;
@@ -85,7 +76,7 @@ std::string picked_directory(FileListBrowser& w) {
 int relist(FileListBrowser& w, const std::string& path, int& count) {
     int result;
     {
-        Busy busy(w);
+        ui::BusyWhile busy(w);
         w.list.set_shown(false);
         result = add_name_to_list(w.list, path, count);
         w.list.set_shown(true);
@@ -120,7 +111,7 @@ void File_manager_list(FileListBrowser& w, int row, const ClickEvent& ev) {
     }
     if (!doubleclick(ev, row)) return;
 
-    Busy busy(w);
+    ui::BusyWhile busy(w);
     const std::string& dir = w.directory.value();
     if (row == 0) {
         // Only the go-up row goes up: a file may be named "..x".

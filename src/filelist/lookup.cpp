@@ -59,14 +59,6 @@ std::string child_of(const std::string& text, const std::string& name) {
     return join_path(dir, name);
 }
 
-struct Busy {
-    explicit Busy(ui::Window& w) : w_(w) { w_.set_busy(true); }
-    ~Busy() { w_.set_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    ui::Window& w_;
-};
-
 // ls and cd: the field's text for the user's shell.
 void type_for_dir(LookupDirectories& w, const char* command) {
     w.clear_footer();
@@ -129,7 +121,7 @@ void BaseWindowLookupDirCd(LookupDirectories& w) {
 void BaseWindowLookupDirList(LookupDirectories& w, int row, const ClickEvent& ev) {
     if (row < 0 || row >= w.list.size() || !doubleclick(ev, row)) return;
     w.clear_footer();
-    Busy busy(w);
+    ui::BusyWhile busy(w);
     std::string dir = child_of(w.dir.value(), w.list.text(row));
     w.dir.set(dir);
     list_it(w, w.list, dir, Quiet);
@@ -176,7 +168,7 @@ void LookupDirectoriesList(LookupTree& w, int row, const ClickEvent& ev) {
     if (row < 0 || row >= w.list.size() || !doubleclick(ev, row)) return;
     ui::Text& root = W().file_tree.root_dir;
     w.clear_footer();
-    Busy busy(w);
+    ui::BusyWhile busy(w);
     root.set(child_of(root.value(), w.list.text(row)));
     list_it(w, w.list, root.value(), Quiet);
 }

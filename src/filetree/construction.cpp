@@ -20,14 +20,6 @@
 namespace plexa {
 namespace {
 
-struct Busy {
-    explicit Busy(ui::Window& w) : w_(w) { w_.set_busy(true); }
-    ~Busy() { w_.set_busy(false); }
-    Busy(const Busy&) = delete;
-    Busy& operator=(const Busy&) = delete;
-    ui::Window& w_;
-};
-
 // A path longer than a path buffer holds has no status here: cut short it
 // would name another file.
 bool status_of(const std::string& path, struct stat& st) {
@@ -121,7 +113,7 @@ void SetRootDisplay(std::string text) {
     w.root_dir.set(path);
     const int font = w.font_size.value();
     {
-        Busy busy(w);
+        ui::BusyWhile busy(w);
         w.canvas.suspend_repaint();
         ui::TreeNode* root = AddOneLeaf(get_name(path), path, w.canvas, nullptr, 1, font);
         if (root) {

@@ -88,4 +88,16 @@ private:
     std::vector<Control*> top_;
 };
 
+// The window shows busy for as long as this lives (a handler's work).
+class BusyWhile {
+public:
+    explicit BusyWhile(Window& w) : w_(w) { w_.set_busy(true); }
+    ~BusyWhile() { w_.set_busy(false); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    Window& w_;
+};
+
 }  // namespace ui
