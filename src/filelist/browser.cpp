@@ -164,24 +164,23 @@ void Filemanger_home(FileListBrowser& w) {
     list_source(w, home_dir, "Can't set home directory");
 }
 
-void FileListConfigSpecDir(FileListBrowser& w) {
+// Lists the directory a field names, with the field's own messages.
+static void list_field(FileListBrowser& w, const ui::Text& field, const char* unset, const char* cant) {
     w.clear_footer();
-    const ui::Text& field = W().clearcase_setup.config_spec_dir;
     if (field.empty()) {
-        w.set_left_footer("Config spec directory not specified");
+        w.set_left_footer(unset);
         return;
     }
-    list_source(w, expand_path(field.value()), "Can't set config spec directory");
+    list_source(w, expand_path(field.value()), cant);
+}
+
+void FileListConfigSpecDir(FileListBrowser& w) {
+    list_field(w, W().clearcase_setup.config_spec_dir, "Config spec directory not specified",
+               "Can't set config spec directory");
 }
 
 void FileListBrowserSetCurrent(FileListBrowser& w) {
-    w.clear_footer();
-    const ui::Text& field = W().base.cwd;
-    if (field.empty()) {
-        w.set_left_footer("Current directory not specified");
-        return;
-    }
-    list_source(w, expand_path(field.value()), "Can't set current directory");
+    list_field(w, W().base.cwd, "Current directory not specified", "Can't set current directory");
 }
 
 void FileListMangerSetRoot(FileListBrowser& w) {
