@@ -389,7 +389,8 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
         for (int k = pull - 1; k >= 0; --k) {
             int slot = sb_head_ + sb_count_ - 1;
             if (slot >= kScrollbackRows) slot -= kScrollbackRows;
-            back[static_cast<size_t>(k)] = unpack(sb_[static_cast<size_t>(slot)]);
+            Stored& st = sb_[static_cast<size_t>(slot)];
+            back[static_cast<size_t>(k)] = st.packed ? unpack(st) : std::move(st.row);
             sb_[static_cast<size_t>(slot)] = Stored{};
             --sb_count_;
             --pushed_;
