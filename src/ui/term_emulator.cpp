@@ -1,1169 +1,781 @@
 #include "ui/term_emulator.h"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <cstring>
-#include <string_view>
+
+#include "ui/term_width.h"
 
 namespace term {
-
-static Color to_color(const VTermColor& c, bool fg) {
-    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return kDefaultColor;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return indexed_color(c.indexed.idx);
-    return rgb_color(c.rgb.red, c.rgb.green, c.rgb.blue);
-}
-
-static void set_attr(uint8_t& attrs, uint8_t bit, bool on) {
-    attrs = static_cast<uint8_t>(on ? attrs | bit : attrs & ~bit);
-}
-
-// The state layer's callbacks, bound to the Emulator through `user`.
-struct Emulator::Callbacks {
-    static Emulator& self(void* user) { return *static_cast<Emulator*>(user); }
-
-    // Most glyphs are narrow, unmarked, land on a narrow cell away from the
-    // right edge and follow no pending wrap: those take a short path.
-    static int putglyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
-        Emulator& e = self(user);
-        const uint32_t* chars = info->chars;
-        Grid& g = e.grid_;
-        if (e.wrap_from_ < 0 && info->width == 1 && chars[1] == 0 && chars[0] != 0 &&
-            static_cast<unsigned>(pos.row) < static_cast<unsigned>(g.rows()) &&
-            static_cast<unsigned>(pos.col) + 2 < static_cast<unsigned>(g.cols())) {
-            Row& row = g.row(pos.row);
-            Cell& cell = row.cells[static_cast<size_t>(pos.col)];
-            if (cell.width == 1 && !(cell.attrs & AttrMarks)) {
-                cell = Cell{cell_char(chars[0]), e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
-                if (pos.col >= row.extent) row.extent = pos.col + 1;
-                row.dirty = true;
-                e.last_[0] = chars[0];
-                e.last_[1] = 0;
-                e.last_width_ = 1;
-                return 1;
-            }
-        }
-        put_any(e, info, pos);
-        return 1;
-    }
-
-    [[gnu::noinline]] static void put_any(Emulator& e, VTermGlyphInfo* info, VTermPos pos) {
-        int cols = e.grid_.cols();
-        int k = 0;
-        for (; k < kLastChars - 1 && info->chars[k]; ++k) e.last_[k] = info->chars[k];
-        e.last_[k] = 0;
-        e.last_width_ = info->width;
-        if (e.wrap_from_ >= 0) {
-            if (pos.col == 0 && pos.row == e.wrap_from_ + 1 && pos.row < e.grid_.rows())
-                e.grid_.row(e.wrap_from_).wrapped = true;
-            e.wrap_from_ = -1;
-            e.past_edge_ = false;
-        }
-        e.grid_.put(pos.row, pos.col, info->chars, info->width, e.pen_);
-        int end = pos.col + std::max(info->width, 1);
-        if (end >= cols - 1) {
-            e.wrap_from_ = pos.row;
-            e.past_edge_ = end >= cols;
-            // Past the edge the cursor stays on the glyph (a wide one too).
-            e.wrap_col_ = e.past_edge_ ? pos.col : end;
-        }
-    }
-
-    static int movecursor(VTermPos pos, VTermPos, int visible, void* user) {
-        Emulator& e = self(user);
-        e.cursor_visible_ = visible != 0;
-        // The state layer reports a cursor waiting past the edge as sitting
-        // on the last glyph; anything else ends the pending wrap.
-        if (e.wrap_from_ >= 0 && !(pos.row == e.wrap_from_ && pos.col == e.wrap_col_)) {
-            e.wrap_from_ = -1;
-            e.past_edge_ = false;
-        }
-        return 1;
-    }
-
-    static int scrollrect(VTermRect rect, int downward, int rightward, void* user) {
-        Emulator& e = self(user);
-        // Partial-width scrolls (insert/delete characters, left and right
-        // margins) go back to the state layer, which does them with
-        // moverect and erase.
-        if (rightward != 0 || rect.start_col > 0 || rect.end_col < e.grid_.cols()) return 0;
-        if (downward > 0) e.grid_.scroll_up(rect.start_row, rect.end_row, downward, e.pen_.bg);
-        else if (downward < 0) e.grid_.scroll_down(rect.start_row, rect.end_row, -downward, e.pen_.bg);
-        if (e.wrap_from_ >= rect.start_row && e.wrap_from_ < rect.end_row) {
-            e.wrap_from_ -= downward;
-            if (e.wrap_from_ < rect.start_row || e.wrap_from_ >= rect.end_row) {
-                e.wrap_from_ = -1;
-                e.past_edge_ = false;
-            }
-        }
-        return 1;
-    }
-
-    static int moverect(VTermRect dest, VTermRect src, void* user) {
-        Emulator& e = self(user);
-        e.grid_.move_rect(dest.start_row, dest.end_row, dest.start_col, dest.end_col, src.start_row,
-                          src.start_col);
-        int w = e.wrap_from_;
-        if (w >= 0 && ((w >= dest.start_row && w < dest.end_row) || (w >= src.start_row && w < src.end_row))) {
-            e.wrap_from_ = -1;
-            e.past_edge_ = false;
-        }
-        return 1;
-    }
-
-    static int erase(VTermRect rect, int, void* user) {
-        Emulator& e = self(user);
-        for (int r = rect.start_row; r < rect.end_row; ++r)
-            e.grid_.erase(r, rect.start_col, rect.end_col, e.pen_.bg);
-        return 1;
-    }
-
-    static int initpen(void* user) {
-        self(user).pen_ = Pen{};
-        return 1;
-    }
-
-    static int setpenattr(VTermAttr attr, VTermValue* val, void* user) {
-        Pen& p = self(user).pen_;
-        switch (attr) {
-            case VTERM_ATTR_BOLD: set_attr(p.attrs, AttrBold, val->boolean); break;
-            case VTERM_ATTR_UNDERLINE: set_attr(p.attrs, AttrUnderline, val->number != 0); break;
-            case VTERM_ATTR_ITALIC: set_attr(p.attrs, AttrItalic, val->boolean); break;
-            case VTERM_ATTR_BLINK: set_attr(p.attrs, AttrBlink, val->boolean); break;
-            case VTERM_ATTR_REVERSE: set_attr(p.attrs, AttrReverse, val->boolean); break;
-            case VTERM_ATTR_STRIKE: set_attr(p.attrs, AttrStrike, val->boolean); break;
-            case VTERM_ATTR_FOREGROUND: p.fg = to_color(val->color, true); break;
-            case VTERM_ATTR_BACKGROUND: p.bg = to_color(val->color, false); break;
-            default: break;
-        }
-        return 1;
-    }
-
-    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-        Emulator& e = self(user);
-        switch (prop) {
-            case VTERM_PROP_ALTSCREEN:
-                e.grid_.set_alt(val->boolean);
-                e.wrap_from_ = -1;
-                e.past_edge_ = false;
-                break;
-            case VTERM_PROP_CURSORVISIBLE:
-                e.cursor_visible_ = val->boolean;
-                e.grid_.row(e.cursor_row()).dirty = true;
-                break;
-            case VTERM_PROP_REVERSE:
-                e.reverse_video_ = val->boolean;
-                e.grid_.mark_all_dirty();
-                break;
-            default:
-                // Titles are not shown, and never reported back.
-                break;
-        }
-        return 1;
-    }
-
-    static int bell(void* user) {
-        Emulator& e = self(user);
-        if (e.on_bell) e.on_bell();
-        return 1;
-    }
-
-    static int resize(int rows, int cols, VTermPos* delta, void* user) {
-        Emulator& e = self(user);
-        // Only sizes we asked for; the grid is the pane's, not the application's.
-        if (!e.resizing_) return 1;
-        VTermPos pos;
-        vterm_state_get_cursorpos(e.state_, &pos);
-        int dr = 0;
-        e.grid_.resize(rows, cols, pos.row, &dr);
-        delta->row += dr;
-        e.wrap_from_ = -1;
-        e.past_edge_ = false;
-        return 1;
-    }
-
-    static int setlineinfo(int, const VTermLineInfo*, const VTermLineInfo*, void*) {
-        return 1;   // double-width lines are drawn single width
-    }
-
-    // Sequences the state layer does not know: window reports, colour and
-    // clipboard queries (OSC 52 included), other DCS. Refused: no reply.
-    static int fb_csi(const char*, const long[], int, const char*, char, void*) { return 1; }
-    static int fb_osc(const char*, size_t, void*) { return 1; }
-    static int fb_dcs(const char*, size_t, void*) { return 1; }
-
-    static void output(const char* s, size_t len, void* user) { self(user).out_.append(s, len); }
-
-    static void install(Emulator& e) {
-        static const VTermStateCallbacks state = {
-            putglyph, movecursor, scrollrect, moverect, erase,       initpen,
-            setpenattr, settermprop, bell,     resize,   setlineinfo,
-        };
-        static const VTermParserCallbacks fallbacks = {
-            nullptr, nullptr, nullptr,   // text, control, escape: all known
-            fb_csi,  fb_osc,  fb_dcs,
-            nullptr,                     // resize
-        };
-        vterm_output_set_callback(e.vt_, output, &e);
-        vterm_state_set_callbacks(e.state_, &state, &e);
-        vterm_state_set_unrecognised_fallbacks(e.state_, &fallbacks, &e);
-    }
-};
 
 static int clamp_rows(int r) { return std::clamp(r, 1, Emulator::kMaxRows); }
 static int clamp_cols(int c) { return std::clamp(c, 2, Emulator::kMaxCols); }
 
-Emulator::Emulator(int rows, int cols) : grid_(clamp_rows(rows), clamp_cols(cols)) {
-    vt_ = vterm_new(grid_.rows(), grid_.cols());
-    vterm_set_utf8(vt_, 1);
-    state_ = vterm_obtain_state(vt_);
-    Callbacks::install(*this);
-    vterm_state_set_bold_highbright(state_, 0);
-    // libvterm 0.1 repeats the last glyph for REP (CSI b) in steps of its
-    // width; before the first glyph that width is 0 and the loop never ends.
-    // One glyph, then a hard reset, leaves a blank screen and a width of 1.
-    vterm_state_reset(state_, 1);
-    vterm_input_write(vt_, " ", 1);
-    vterm_state_reset(state_, 1);
-    wrap_from_ = -1;
-    past_edge_ = false;
+Emulator::Emulator(int rows, int cols) : tok_(*this), grid_(clamp_rows(rows), clamp_cols(cols)) {
+    bottom_ = grid_.rows();
+    reset_tabs(0);
     grid_.mark_all_dirty();
 }
 
-Emulator::~Emulator() { vterm_free(vt_); }
+Emulator::~Emulator() = default;
 
-// --- the fast lane ----------------------------------------------------------
-//
-// libvterm spends most of its time per byte: its parser, then its state
-// layer, then a callback per glyph. Most output is printable ASCII, carriage
-// returns, line feeds and SGR colour changes; in the parser's ground state,
-// with the ASCII set shifted in, no insert, origin, newline or left/right
-// margin mode and no double-size lines, all libvterm would do with those is
-// put glyphs in rows, move the cursor, scroll the scrolling region (which we
-// ask it for, DECRQSS, when the stream may have changed it) and set the pen:
-// that much we do ourselves, with our own cursor and pen, and tell libvterm
-// where they ended (CUP, SGR) when we hand back. Colour changes of other
-// kinds go to libvterm as they are (they move no cursor). The row's last two
-// columns and the wrap are left to libvterm, and so is ASCII text that
-// touches non-ASCII text (libvterm's UTF-8 decoders keep state; see
-// Shadow::text). libvterm joins a combining mark to the last glyph it put,
-// so the last glyph the lane put is put again through libvterm when handing
-// back, and the cell it lands on is given back what it held. Shadow follows
-// just enough of the byte stream to know when all that holds; where it is
-// unsure it says no.
+void Emulator::set_shortcut(bool on) {
+    shortcut_ = on;
+    tok_.set_runs(on);
+}
 
-void Emulator::Shadow::reset_modes() {
-    for (bool& a : ascii) a = true;
-    gl = 0;
-    irm = lrmm = decom = single_shift = lnm = false;
-    region_known = false;
-    for (int g = 0; g < 4; ++g) {   // a reset makes every slot UTF-8 again
-        table[g] = false;
-        left[g] = 0;
+void Emulator::feed(const char* bytes, size_t len) {
+    tok_.feed(bytes, len);
+    if (replies_.empty()) return;
+    std::string out;
+    out.swap(replies_);
+    replies_dropped_ = false;
+    if (on_reply) on_reply(out.data(), out.size());
+}
+
+void Emulator::reply(const std::string& s) {
+    // Made here from numbers and fixed names; checked all the same, so a
+    // mistake in this file cannot send the application something else.
+    if (!reply_well_formed(s)) return;
+    if (replies_.size() + s.size() > kMaxReplyBytes) {
+        replies_dropped_ = true;
+        return;
+    }
+    replies_ += s;
+}
+
+// --- text ----------------------------------------------------------------
+
+void Emulator::reset_tabs(int from) {
+    int cols = grid_.cols();
+    tabs_.resize(static_cast<size_t>(cols));
+    for (int c = std::max(from, 0); c < cols; ++c) tabs_[static_cast<size_t>(c)] = c % 8 == 0 && c > 0;
+}
+
+char32_t Emulator::map_charset(char32_t c) {
+    int set = gl_;
+    if (single_shift_) {
+        set = single_shift_;
+        single_shift_ = 0;
+    }
+    switch (g_[set]) {
+        case Ascii:
+            return c;
+        case British:
+            return c == '#' ? U'\u00a3' : c;
+        case DecGraphics:
+            if (c >= 0x5f && c <= 0x7e) {
+                static const char16_t table[] = {
+                    0x00a0, 0x25c6, 0x2592, 0x2409, 0x240c, 0x240d, 0x240a, 0x00b0, 0x00b1, 0x2424, 0x240b, 0x2518,
+                    0x2510, 0x250c, 0x2514, 0x253c, 0x23ba, 0x23bb, 0x2500, 0x23bc, 0x23bd, 0x251c, 0x2524, 0x2534,
+                    0x252c, 0x2502, 0x2264, 0x2265, 0x03c0, 0x2260, 0x00a3, 0x00b7,
+                };
+                return table[c - 0x5f];
+            }
+            return c;
+    }
+    return c;
+}
+
+void Emulator::wrap_line() {
+    grid_.row(row_).wrapped = true;
+    index();
+    col_ = 0;
+    wrap_pending_ = false;
+}
+
+// One character through the general path: character sets, insert mode,
+// wide characters, combining marks, the pending wrap.
+void Emulator::put_char(char32_t c) {
+    if (c < 0x80) c = map_charset(c);
+    else single_shift_ = 0;
+    int w = c < 0x300 ? 1 : char_width(c);
+    if (w == 0) {
+        add_mark(c);
+        return;
+    }
+    int cols = grid_.cols();
+    if (wrap_pending_ && autowrap_) wrap_line();
+    if (w == 2 && col_ == cols - 1) {
+        // A wide character that does not fit goes whole to the next row.
+        if (autowrap_) wrap_line();
+        else col_ = cols - 2;
+    }
+    if (insert_) insert_chars(w);
+    uint32_t chars[2] = {static_cast<uint32_t>(c), 0};
+    grid_.put(row_, col_, chars, w, pen_);
+    last_char_ = c;
+    col_ += w;
+    if (col_ >= cols) {
+        col_ = cols - 1;
+        wrap_pending_ = autowrap_;
     }
 }
 
-void Emulator::Shadow::escape(unsigned char c) {
-    if (ninter == 1 && inter >= '(' && inter <= '+') {
-        ascii[inter - '('] = c == 'B';
-        // The sets libvterm knows replace the slot's decoder with a table.
-        if (c == 'B' || c == 'A' || c == '0') table[inter - '('] = true;
+// A zero-width character joins the character before the cursor (a few at
+// most: the rest are dropped, so no cell grows without bound).
+void Emulator::add_mark(char32_t c) {
+    int col = wrap_pending_ ? col_ : col_ - 1;
+    if (col < 0) return;
+    Row& row = grid_.row(row_);
+    if (row.cells[static_cast<size_t>(col)].width == 0 && col > 0) --col;
+    Cell& cell = row.cells[static_cast<size_t>(col)];
+    if (cell.ch == 0) return;
+    std::u32string m;
+    if (const std::u32string* old = row.marks_at(col)) m = *old;
+    if (m.size() >= 7) return;
+    m += c;
+    row.set_marks(col, std::move(m));
+    cell.attrs |= AttrMarks;
+    row.simple = false;
+    row.dirty = true;
+}
+
+void Emulator::text(const char32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) put_char(p[i]);
+}
+
+// Printable ASCII in the usual modes goes into the row's cells directly,
+// as much of the run as fits on the row at once.
+void Emulator::text_ascii(const char* p, size_t n) {
+    if (!shortcut_ || g_[gl_] != Ascii || single_shift_ || insert_ || !autowrap_) {
+        for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));
         return;
     }
-    // DECDHL, DECDWL: libvterm keeps line sizes per row and moves them when
-    // it scrolls; once any was asked for, it does every line feed itself.
-    if (ninter == 1 && inter == '#' && (c == '3' || c == '4' || c == '6')) line_sizes = true;
-    if (ninter) return;
-    switch (c) {
-        case 'c': reset_modes(); break;   // RIS
-        case 'n': gl = 2; break;          // LS2
-        case 'o': gl = 3; break;          // LS3
+    const int cols = grid_.cols();
+    const Cell look{0, pen_.fg, pen_.bg, 1, pen_.attrs};
+    while (n > 0) {
+        if (wrap_pending_) wrap_line();
+        Row& row = grid_.row(row_);
+        size_t k = std::min(n, static_cast<size_t>(cols - col_));
+        if (!row.simple) {
+            // Wide characters or marks in the row: each cell as put() does it.
+            for (size_t i = 0; i < k; ++i) put_char(static_cast<unsigned char>(p[i]));
+            p += k;
+            n -= k;
+            continue;
+        }
+        Cell* cells = row.cells.data() + col_;
+        for (size_t i = 0; i < k; ++i) {
+            cells[i] = look;
+            cells[i].ch = static_cast<unsigned char>(p[i]);
+        }
+        last_char_ = static_cast<unsigned char>(p[k - 1]);
+        col_ += static_cast<int>(k);
+        if (col_ > row.extent) row.extent = col_;
+        row.dirty = true;
+        p += k;
+        n -= k;
+        if (col_ >= cols) {
+            col_ = cols - 1;
+            wrap_pending_ = true;
+        }
+    }
+}
+
+// --- cursor and lines -------------------------------------------------------
+
+void Emulator::index() {
+    wrap_pending_ = false;
+    if (row_ == bottom_ - 1) grid_.scroll_up(top_, bottom_, 1, pen_.bg);
+    else if (row_ < grid_.rows() - 1) ++row_;
+}
+
+void Emulator::reverse_index() {
+    wrap_pending_ = false;
+    if (row_ == top_) grid_.scroll_down(top_, bottom_, 1, pen_.bg);
+    else if (row_ > 0) --row_;
+}
+
+void Emulator::carriage_return() {
+    col_ = 0;
+    wrap_pending_ = false;
+}
+
+void Emulator::move_to(int row, int col) {
+    row_ = std::clamp(row, 0, grid_.rows() - 1);
+    col_ = std::clamp(col, 0, grid_.cols() - 1);
+    wrap_pending_ = false;
+}
+
+void Emulator::move_to_origin(int row, int col) {
+    if (origin_) move_to(std::clamp(top_ + row, top_, bottom_ - 1), col);
+    else move_to(row, col);
+}
+
+void Emulator::tab_forward(int n) {
+    int cols = grid_.cols();
+    wrap_pending_ = false;
+    while (n-- > 0 && col_ < cols - 1) {
+        do ++col_;
+        while (col_ < cols - 1 && !tabs_[static_cast<size_t>(col_)]);
+    }
+}
+
+void Emulator::tab_back(int n) {
+    wrap_pending_ = false;
+    while (n-- > 0 && col_ > 0) {
+        do --col_;
+        while (col_ > 0 && !tabs_[static_cast<size_t>(col_)]);
+    }
+}
+
+void Emulator::erase_display(int how) {
+    int rows = grid_.rows(), cols = grid_.cols();
+    wrap_pending_ = false;
+    switch (how) {
+        case 0:
+            grid_.erase(row_, col_, cols, pen_.bg);
+            for (int r = row_ + 1; r < rows; ++r) grid_.erase(r, 0, cols, pen_.bg);
+            break;
+        case 1:
+            for (int r = 0; r < row_; ++r) grid_.erase(r, 0, cols, pen_.bg);
+            grid_.erase(row_, 0, col_ + 1, pen_.bg);
+            break;
+        case 2:
+            for (int r = 0; r < rows; ++r) grid_.erase(r, 0, cols, pen_.bg);
+            break;
+        case 3:
+            grid_.clear_scrollback();
+            break;
+        default:
+            break;
+    }
+}
+
+void Emulator::erase_line(int how) {
+    int cols = grid_.cols();
+    wrap_pending_ = false;
+    switch (how) {
+        case 0: grid_.erase(row_, col_, cols, pen_.bg); break;
+        case 1: grid_.erase(row_, 0, col_ + 1, pen_.bg); break;
+        case 2: grid_.erase(row_, 0, cols, pen_.bg); break;
         default: break;
     }
 }
 
-void Emulator::Shadow::control(unsigned char c1) {
-    // A single shift decodes the next character in another set, and so
-    // leaves the GL decoder as it was: the run after it stays whole. (A
-    // cut UTF-8 sequence in between keeps the shift waiting in libvterm, so
-    // only a run of ASCII, which certainly takes it, ends it here.)
-    if (c1 == 0x8e || c1 == 0x8f) single_shift = true;
+void Emulator::insert_chars(int n) {
+    int cols = grid_.cols();
+    n = std::min(n, cols - col_);
+    if (col_ + n < cols) grid_.move_rect(row_, row_ + 1, col_ + n, cols, row_, col_);
+    grid_.erase(row_, col_, col_ + n, pen_.bg);
 }
 
-// A UTF-8 decoder keeps a cut sequence across controls, escapes and calls;
-// an ASCII byte or a lead byte settles it. Which decoder a byte reaches
-// depends on how the text call began (see the header).
-void Emulator::Shadow::text(unsigned char c) {
-    if (single_shift) {   // decoded by G2 or G3 for one character: not followed
-        for (int& l : left) l = kUnsure;
-        call = -1;
+void Emulator::delete_chars(int n) {
+    int cols = grid_.cols();
+    wrap_pending_ = false;
+    n = std::min(n, cols - col_);
+    if (col_ + n < cols) grid_.move_rect(row_, row_ + 1, col_, cols - n, row_, col_ + n);
+    grid_.erase(row_, cols - n, cols, pen_.bg);
+}
+
+void Emulator::insert_lines(int n) {
+    if (row_ < top_ || row_ >= bottom_) return;
+    grid_.scroll_down(row_, bottom_, std::min(n, bottom_ - row_), pen_.bg);
+    carriage_return();
+}
+
+void Emulator::delete_lines(int n) {
+    if (row_ < top_ || row_ >= bottom_) return;
+    // Deleted lines are gone: they do not go to the scrollback.
+    grid_.scroll_up(row_, bottom_, std::min(n, bottom_ - row_), pen_.bg, false);
+    carriage_return();
+}
+
+void Emulator::set_region(int top, int bottom) {
+    int rows = grid_.rows();
+    bottom = std::min(bottom, rows);
+    if (top >= bottom - 1 && !(top == 0 && bottom == rows)) return;   // at least two rows
+    top_ = top;
+    bottom_ = bottom;
+    move_to_origin(0, 0);
+}
+
+void Emulator::save_cursor() {
+    Saved& s = saved_[grid_.alt_active() ? 1 : 0];
+    s.row = row_;
+    s.col = col_;
+    s.pending = wrap_pending_;
+    s.origin = origin_;
+    s.autowrap = autowrap_;
+    s.pen = pen_;
+    std::copy(std::begin(g_), std::end(g_), std::begin(s.g));
+    s.gl = gl_;
+}
+
+void Emulator::restore_cursor() {
+    const Saved& s = saved_[grid_.alt_active() ? 1 : 0];
+    move_to(s.row, s.col);   // clamped: the size may have changed since
+    wrap_pending_ = s.pending && col_ == grid_.cols() - 1;
+    origin_ = s.origin;
+    autowrap_ = s.autowrap;
+    pen_ = s.pen;
+    std::copy(std::begin(s.g), std::end(s.g), std::begin(g_));
+    gl_ = s.gl;
+    single_shift_ = 0;
+}
+
+void Emulator::soft_reset() {
+    cursor_visible_ = true;
+    insert_ = origin_ = cursor_keys_ = keypad_ = false;
+    autowrap_ = true;
+    top_ = 0;
+    bottom_ = grid_.rows();
+    pen_ = Pen{};
+    for (Charset& g : g_) g = Ascii;
+    gl_ = single_shift_ = 0;
+    saved_[0] = saved_[1] = Saved{};
+    grid_.row(row_).dirty = true;
+}
+
+void Emulator::hard_reset() {
+    soft_reset();
+    grid_.set_alt(false);
+    newline_ = reverse_video_ = bracketed_paste_ = false;
+    mouse_ = cursor_style_ = 0;
+    last_char_ = 0;
+    reset_tabs(0);
+    grid_.clear_screen();
+    move_to(0, 0);
+}
+
+// --- controls and sequences -------------------------------------------------
+
+void Emulator::control(unsigned c) {
+    switch (c) {
+        case 0x07:
+            if (on_bell) on_bell();
+            break;
+        case 0x08:   // from the pending wrap too: the cursor is on the last column
+            if (col_ > 0) --col_;
+            wrap_pending_ = false;
+            break;
+        case 0x09: tab_forward(1); break;
+        case 0x0a: case 0x0b: case 0x0c:
+            index();
+            if (newline_) carriage_return();
+            break;
+        case 0x0d: carriage_return(); break;
+        case 0x0e: gl_ = 1; break;
+        case 0x0f: gl_ = 0; break;
+        case 0x84: index(); break;                             // IND
+        case 0x85: index(); carriage_return(); break;          // NEL
+        case 0x88: tabs_[static_cast<size_t>(col_)] = 1; break;   // HTS
+        case 0x8d: reverse_index(); break;                     // RI
+        case 0x8e: single_shift_ = 2; break;                   // SS2
+        case 0x8f: single_shift_ = 3; break;                   // SS3
+        case 0x9a: reply("\033[?1;2c"); break;                 // DECID
+        default: break;
+    }
+}
+
+void Emulator::escape(const Sequence& s) {
+    if (s.ninter == 1 && s.inter[0] >= '(' && s.inter[0] <= '+') {
+        Charset set = s.final == '0' ? DecGraphics : s.final == 'A' ? British : Ascii;
+        g_[s.inter[0] - '('] = set;
         return;
     }
-    if (call < 0) call = c >= 0x80 ? kMain : gl;
-    else if (call != kMain && table[call] && c >= 0x80) call = kMain;
-    if (call != kMain && table[call]) return;
-    int& l = left[call];
-    if (c < 0x80) l = 0;
-    else if (c >= 0xc0 && c < 0xfe) l = c < 0xe0 ? 1 : c < 0xf0 ? 2 : c < 0xf8 ? 3 : c < 0xfc ? 4 : 5;
-    else if (c < 0xc0 && l > 0 && l != kUnsure) --l;
-}
-
-void Emulator::Shadow::csi(unsigned char final) {
-    if (final == 'b' && !leader && !leader_bad && !csi_inter && !inter_bad) {
-        repeat = np > 0 && params[0] > 0 ? params[0] : 1;   // REP, done by write()
-        return;
-    }
-    // (libvterm 0.1 takes DECSTR, CSI ! p, for a leader and never matches
-    // it, so a soft reset changes nothing here either.)
-    if (final == 'r' || final == 'p') {   // DECSTBM, or anything like it (a reset)
-        region_known = false;
-        return;
-    }
-    if (leader_bad || inter_bad || csi_inter || (final != 'h' && final != 'l')) return;
-    // libvterm sets only the first mode of a list; setting counts for any
-    // (we may think a mode on that is off, never the reverse).
-    struct Mode {
-        char leader;
-        int number;
-        bool Shadow::*flag;
-    };
-    static const Mode modes[] = {
-        {0, 4, &Shadow::irm}, {0, 20, &Shadow::lnm}, {'?', 69, &Shadow::lrmm}, {'?', 6, &Shadow::decom}};
-    for (const Mode& m : modes) {
-        if (m.leader != leader) continue;
-        if (final == 'h') {
-            for (int k = 0; k < np; ++k)
-                if (params[k] == m.number) this->*m.flag = true;
-        } else if (np > 0 && params[0] == m.number) {
-            this->*m.flag = false;
+    if (s.ninter == 1 && s.inter[0] == '#') {
+        if (s.final == '8') {   // DECALN: the screen full of E
+            top_ = 0;
+            bottom_ = grid_.rows();
+            Pen plain;
+            uint32_t e[2] = {'E', 0};
+            for (int r = 0; r < grid_.rows(); ++r)
+                for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
+            move_to(0, 0);
         }
+        return;   // double-size lines are drawn single size
+    }
+    if (s.ninter) return;
+    switch (s.final) {
+        case '7': save_cursor(); break;
+        case '8': restore_cursor(); break;
+        case 'c': hard_reset(); break;
+        case '=': keypad_ = true; break;
+        case '>': keypad_ = false; break;
+        case 'n': gl_ = 2; break;
+        case 'o': gl_ = 3; break;
+        default: break;
     }
 }
 
-void Emulator::Shadow::step(unsigned char c) {
-    if (c == 0x00 || c == 0x7f) return;
-    after_text = s == Ground && c >= 0x20;
-    if (c == 0x18 || c == 0x1a) {
-        s = Ground;
-        return;
-    }
-    if (c == 0x1b) {
-        s = s == Str ? StrEsc : Esc;
-        ninter = 0;
-        inter = 0;
-        return;
-    }
-    if (c == 0x07 && s == Str) {
-        s = Ground;
-        return;
-    }
-    if (c < 0x20) {   // executed in every state
-        if (c == 0x0e) gl = 1;
-        else if (c == 0x0f) gl = 0;
-        return;
-    }
-    switch (s) {
-        case Ground:
-        case Str:
-            return;
-        case StrEsc:
-            if (c == '\\') {
-                s = Ground;
-                return;
-            }
-            s = Esc;
-            [[fallthrough]];
-        case Esc:
-            if (c == 'P' || c == ']') {
-                s = Str;
-            } else if (c == '[') {
-                s = CsiLeader;
-                leader = 0;
-                leader_bad = inter_bad = false;
-                csi_inter = 0;
-                np = 0;
-                cur = -1;
-            } else if (c >= 0x20 && c <= 0x2f) {
-                if (!ninter) inter = static_cast<char>(c);
-                ++ninter;
-            } else if (!ninter && c >= 0x40 && c < 0x60) {
-                control(c + 0x40);
-                s = Ground;
-            } else if (c >= 0x30 && c < 0x7f) {
-                escape(c);
-                s = Ground;
-            }
-            return;
-        case CsiLeader:
-            if (c >= 0x3c && c <= 0x3f) {
-                if (leader) leader_bad = true;
-                leader = static_cast<char>(c);
-                return;
-            }
-            s = CsiArgs;
-            [[fallthrough]];
-        case CsiArgs:
-            if (c >= '0' && c <= '9') {
-                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000);
-                return;
-            }
-            if (c == ';' || c == ':') {
-                if (np < kParams) params[np++] = cur;
-                cur = -1;
-                return;
-            }
-            if (np < kParams) params[np++] = cur;
-            s = CsiInter;
-            [[fallthrough]];
-        case CsiInter:
-            if (c >= 0x20 && c <= 0x2f) {
-                if (csi_inter) inter_bad = true;
-                csi_inter = static_cast<char>(c);
-                return;
-            }
-            if (c >= 0x40 && c <= 0x7e) csi(c);
-            s = Ground;
-            return;
-    }
-}
-
-static bool printable(unsigned char c) { return static_cast<unsigned char>(c - 0x20) < 0x5f; }
-
-// The length of a complete SGR (ESC [ numbers m, no leader or intermediate)
-// at p, or 0.
-static size_t sgr_length(const char* p, size_t n) {
-    constexpr size_t kLongest = 96;
-    if (n < 3 || p[0] != 0x1b || p[1] != '[') return 0;
-    size_t k = 2;
-    while (k < n && k < kLongest && ((p[k] >= '0' && p[k] <= '9') || p[k] == ';' || p[k] == ':')) ++k;
-    return k < n && p[k] == 'm' ? k + 1 : 0;
-}
-
-// At least kMinRun bytes the lane can take start at p.
-bool Emulator::fast_ahead(const char* p, size_t n) {
-    size_t k = 0;
-    while (k < n && k < kMinRun) {
-        unsigned char c = static_cast<unsigned char>(p[k]);
-        if (printable(c) || (c >= '\n' && c <= '\r')) {   // text, LF, VT, FF, CR
-            ++k;
-            continue;
-        }
-        size_t m = c == 0x1b ? sgr_length(p + k, n - k) : 0;
-        if (!m) break;
-        k += m;
-    }
-    return k >= kMinRun;
-}
-
-// "ESC [ row ; col H" for a 0-based position.
-static char* put_cup(char* out, int row, int col) {
-    auto num = [&](int v) {
-        char d[12];
-        int n = 0;
-        for (++v; v > 0; v /= 10) d[n++] = static_cast<char>('0' + v % 10);
-        while (n > 0) *out++ = d[--n];
-    };
-    *out++ = '\x1b';
-    *out++ = '[';
-    num(row);
-    *out++ = ';';
-    num(col);
-    *out++ = 'H';
-    return out;
-}
-
-// The lane's cursor, and what libvterm has not seen.
-struct Emulator::Lane {
-    int row = 0, col = 0;
-    bool moved = false;        // the cursor is not where libvterm has it
-    bool glyph = false;        // the lane put a glyph (at grow, gcol)...
-    bool glyph_last = false;   // ...and did nothing after it
-    int grow = 0, gcol = 0;
-    char gch = 0;
-    // The pen fields the lane changed that libvterm has not been told,
-    // and whether the lane reset the pen since it last told.
-    enum : uint8_t { Bold = 1, Italic = 2, Underline = 4, Blink = 8, Reverse = 16, Strike = 32, Fg = 64, Bg = 128 };
-    uint8_t touched = 0;
-    bool reset = false;
-    // The attributes SGR turns on and off, with their pen bits.
-    struct Attr {
-        uint8_t field, bit;
-        unsigned on, off;
-    };
-    static constexpr Attr kAttrs[] = {
-        {Bold, AttrBold, 1, 22},  {Italic, AttrItalic, 3, 23},   {Underline, AttrUnderline, 4, 24},
-        {Blink, AttrBlink, 5, 25}, {Reverse, AttrReverse, 7, 27}, {Strike, AttrStrike, 9, 29},
-    };
-
-    // The SGR at p (as sgr_length finds them), read and applied in one pass:
-    // returns its length, or 0 when p holds none.
-    static size_t sgr(Emulator& e, Lane& l, const char* p, size_t n) {
-        constexpr size_t kLongest = 96;
-        constexpr int kMax = 32;
-        if (n < 3 || p[1] != '[') return 0;
-        long v[kMax];
-        int nv = 0;
-        long cur = -1;
-        bool ours = true;
-        size_t k = 2;
-        for (; k < n && k < kLongest; ++k) {
-            char c = p[k];
-            if (c >= '0' && c <= '9') {
-                cur = cur < 0 ? c - '0' : std::min(cur * 10 + (c - '0'), 100000L);
-            } else if (c == ';' || c == ':') {
-                if (c == ':' || nv == kMax - 1) ours = false;
-                else v[nv++] = cur;
-                cur = -1;
-            } else {
-                break;
-            }
-        }
-        if (k >= n || p[k] != 'm') return 0;
-        const size_t m = k + 1;
-        v[nv++] = cur;
-        if (!ours || !apply(e, l, v, nv)) {
-            // Not one of ours: libvterm sets the pen (the cursor may lag).
-            if (l.touched || l.reset) {
-                char buf[96];
-                char* o = pen_sync(e, l, buf);
-                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
-                l.touched = 0;
-                l.reset = false;
-            }
-            vterm_input_write(e.vt_, p, m);
-        }
-        return m;
-    }
-
-    // SGR parameters applied to the pen, if every one is common; otherwise
-    // nothing changes.
-    static bool apply(Emulator& e, Lane& l, const long* v, int nv) {
-        Pen pen = e.pen_;
-        uint8_t touched = 0;
-        bool reset = false;
-        auto byte = [](long x) { return x >= 0 && x <= 255; };
-        // Parameter a (30..39, 90..97 or 40..49, 100..107: base 30 or 40)
-        // and those after it that belong to it; i moves past them.
-        auto colour = [&](long a, long base, int& i, Color& out) {
-            if (a == base + 9) out = kDefaultColor;
-            else if (a >= base + 60) out = indexed_color(static_cast<unsigned>(a - base - 60 + 8));
-            else if (a <= base + 7) out = indexed_color(static_cast<unsigned>(a - base));
-            else if (i + 2 < nv && v[i + 1] == 5 && byte(v[i + 2])) out = indexed_color(static_cast<unsigned>(v[i += 2]));
-            else if (i + 4 < nv && v[i + 1] == 2 && byte(v[i + 2]) && byte(v[i + 3]) && byte(v[i + 4])) {
-                out = rgb_color(static_cast<unsigned>(v[i + 2]), static_cast<unsigned>(v[i + 3]), static_cast<unsigned>(v[i + 4]));
-                i += 4;
-            } else {
-                return false;
-            }
-            return true;
-        };
-        auto attr = [&](uint8_t bit, uint8_t field, bool on) {
-            pen.attrs = static_cast<uint8_t>(on ? pen.attrs | bit : pen.attrs & ~bit);
-            touched |= field;
-        };
-        for (int i = 0; i < nv; ++i) {
-            long a = v[i];
-            if (a <= 0) {
-                pen = Pen{};
-                reset = true;
-                touched = 0;
-            } else if (a < 30) {
-                const Attr* t = std::find_if(std::begin(kAttrs), std::end(kAttrs),
-                                             [a](const Attr& x) { return a == x.on || a == x.off; });
-                if (t == std::end(kAttrs)) return false;
-                attr(t->bit, t->field, a == t->on);
-            } else if ((a >= 30 && a <= 39) || (a >= 90 && a <= 97)) {
-                if (!colour(a, 30, i, pen.fg)) return false;
-                touched |= Fg;
-            } else if ((a >= 40 && a <= 49) || (a >= 100 && a <= 107)) {
-                if (!colour(a, 40, i, pen.bg)) return false;
-                touched |= Bg;
-            } else {
-                return false;
-            }
-        }
-        e.pen_ = pen;
-        if (reset) {
-            l.reset = true;
-            l.touched = 0;
-        }
-        l.touched |= touched;
-        return true;
-    }
-
-    // The SGR that tells libvterm what the lane did to the pen.
-    static char* pen_sync(const Emulator& e, const Lane& l, char* o) {
-        auto num = [&](unsigned v) {
-            char d[4];
-            int n = 0;
-            do d[n++] = static_cast<char>('0' + v % 10);
-            while ((v /= 10) > 0);
-            while (n > 0) *o++ = d[--n];
-            *o++ = ';';
-        };
-        auto color = [&](Color c, unsigned base) {
-            if (is_default(c)) {
-                num(base + 9);
-            } else if (is_indexed(c)) {
-                num(base + 8);
-                num(5);
-                num(color_index(c));
-            } else {
-                num(base + 8);
-                num(2);
-                num((c >> 16) & 0xff);
-                num((c >> 8) & 0xff);
-                num(c & 0xff);
-            }
-        };
-        const Pen& p = e.pen_;
-        uint8_t t = l.touched;
-        *o++ = '\x1b';
-        *o++ = '[';
-        if (l.reset) {
-            num(0);
-            // After a reset only what is not the default needs saying.
-            t = 0;
-            if (p.attrs & AttrBold) t |= Bold;
-            if (p.attrs & AttrItalic) t |= Italic;
-            if (p.attrs & AttrUnderline) t |= Underline;
-            if (p.attrs & AttrBlink) t |= Blink;
-            if (p.attrs & AttrReverse) t |= Reverse;
-            if (p.attrs & AttrStrike) t |= Strike;
-            if (!is_default(p.fg)) t |= Fg;
-            if (!is_default(p.bg)) t |= Bg;
-        }
-        for (const Attr& a : kAttrs)
-            if (t & a.field) num(p.attrs & a.bit ? a.on : a.off);
-        if (t & Fg) color(p.fg, 30);
-        if (t & Bg) color(p.bg, 40);
-        o[-1] = 'm';   // the last ';'
-        return o;
-    }
-
-    // Hands the cursor, the pen (unless only glyphs follow) and the last
-    // glyph to libvterm (see above).
-    static void hand_over(Emulator& e, Lane& l, bool pen = true) {
-        char buf[160];
-        char* o = buf;
-        if (pen && (l.touched || l.reset)) {
-            o = pen_sync(e, l, o);
-            l.touched = 0;
-            l.reset = false;
-        }
-        if (l.glyph) {
-            o = put_cup(o, l.grow, l.gcol);
-            *o++ = l.gch;
-            if (l.glyph_last && l.row == l.grow && l.col == l.gcol + 1) {
-                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
-            } else {
-                o = put_cup(o, l.row, l.col);
-                Row& row = e.grid_.row(l.grow);
-                const Cell keep = row.cells[static_cast<size_t>(l.gcol)];
-                const int extent = row.extent;
-                bool simple = keep.width == 1 && !(keep.attrs & AttrMarks);
-                if (!simple) e.saved_row_ = row;
-                vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
-                if (simple) {
-                    row.cells[static_cast<size_t>(l.gcol)] = keep;
-                    row.extent = extent;
-                } else {
-                    row = e.saved_row_;
-                }
-                row.dirty = true;
-            }
-        } else {
-            if (l.moved) o = put_cup(o, l.row, l.col);
-            if (o > buf) vterm_input_write(e.vt_, buf, static_cast<size_t>(o - buf));
-        }
-        l.glyph = l.glyph_last = l.moved = false;
-    }
-
-    // n ASCII glyphs at the cursor with the pen, short of the row's last
-    // two columns.
-    static void put(Emulator& e, Lane& l, const char* p, int n) {
-        Row& row = e.grid_.row(l.row);
-        Cell* cells = row.cells.data() + l.col;
-        bool simple = true;
-        if (!row.simple)
-            for (int t = 0; t < n && simple; ++t) simple = cells[t].width == 1 && !(cells[t].attrs & AttrMarks);
-        if (simple) {
-            // The code point is the low bits of the cell's first word.
-            const Cell proto{0, e.pen_.fg, e.pen_.bg, 1, e.pen_.attrs};
-            uint32_t word;
-            __builtin_memcpy(&word, &proto, sizeof word);
-            for (int t = 0; t < n; ++t) {
-                char* cell = reinterpret_cast<char*>(cells + t);
-                uint32_t w = word | static_cast<unsigned char>(p[t]);
-                __builtin_memcpy(cell, &w, sizeof w);
-                __builtin_memcpy(cell + sizeof w, reinterpret_cast<const char*>(&proto) + sizeof w, sizeof proto - sizeof w);
-            }
-        } else {
-            // Over wide characters or marks: the careful way.
-            uint32_t ch[2] = {0, 0};
-            for (int t = 0; t < n; ++t) {
-                ch[0] = static_cast<unsigned char>(p[t]);
-                e.grid_.put(l.row, l.col + t, ch, 1, e.pen_);
-            }
-        }
-        row.extent = std::max(row.extent, l.col + n);
-        row.dirty = true;
-        l.col += n;
-        l.moved = l.glyph = l.glyph_last = true;
-        l.grow = l.row;
-        l.gcol = l.col - 1;
-        l.gch = p[n - 1];
-        e.last_[0] = static_cast<unsigned char>(l.gch);
-        e.last_[1] = 0;
-        e.last_width_ = 1;
-    }
-};
-
-// Takes what it can from p (see above) and leaves libvterm where the lane
-// ended. Returns the bytes taken.
-// DECRQSS "r" answers "DCS 1 $ r top ; bottom r ST" (seven- or eight-bit);
-// the answer is taken back before anything reads the replies.
-void Emulator::learn_region() {
-    const size_t before = out_.size();
-    static const char ask[] = "\x1bP$qr\x1b\\";
-    vterm_input_write(vt_, ask, sizeof ask - 1);
-    std::string reply = out_.substr(before);
-    out_.resize(before);
-    size_t at = reply.find("1$r");
-    if (at == std::string::npos) return;
-    int top = 0, bottom = 0;
-    const char* q = reply.c_str() + at + 3;
-    while (*q >= '0' && *q <= '9') top = top * 10 + (*q++ - '0');
-    if (*q++ != ';') return;
-    while (*q >= '0' && *q <= '9') bottom = bottom * 10 + (*q++ - '0');
-    if (*q != 'r' || top < 1 || bottom <= top - 1 || bottom > grid_.rows()) return;
-    region_top_ = top - 1;
-    region_bottom_ = bottom;
-    shadow_.region_known = true;
-}
-
-size_t Emulator::fast_lane(const char* p, size_t n) {
-    if (!shadow_.simple_lines() || wrap_from_ >= 0) return 0;
-    if (!shadow_.region_known) learn_region();
-    if (!shadow_.region_known) return 0;
+void Emulator::csi(const Sequence& s) {
     const int rows = grid_.rows(), cols = grid_.cols();
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    if (pos.row < 0 || pos.row >= rows || pos.col < 0 || pos.col >= cols - 1) return 0;
-    Lane l;
-    l.row = pos.row;
-    l.col = pos.col;
-    size_t k = 0;
-    while (k < n) {
-        unsigned char c = static_cast<unsigned char>(p[k]);
-        if (printable(c)) {
-            size_t j = k + 1;
-            while (j < n && printable(static_cast<unsigned char>(p[j]))) ++j;
-            // Non-ASCII text right after: libvterm decodes it differently
-            // when its text call began with ASCII, so the run's last byte
-            // goes to libvterm with it.
-            if (j < n && static_cast<unsigned char>(p[j]) >= 0x80 && --j == k) break;
-            shadow_.after_text = true;
-            long room = cols - 2 - l.col;
-            if (room > 0) {
-                long m = std::min(static_cast<long>(j - k), room);
-                Lane::put(*this, l, p + k, static_cast<int>(m));
-                k += static_cast<size_t>(m);
-                if (k == j) continue;
-            }
-            // The row's end and the wrap: libvterm puts the glyphs up to the
-            // first one of the next row (with our pen: it need not know it).
-            Lane::hand_over(*this, l, false);
-            size_t give = std::min(j - k, static_cast<size_t>(cols - l.col + 1));
-            vterm_input_write(vt_, p + k, give);
-            k += give;
-            vterm_state_get_cursorpos(state_, &pos);
-            if (wrap_from_ >= 0 || pos.col >= cols - 1) {
-                Lane::hand_over(*this, l);   // the pen
-                return k;
-            }
-            l.row = pos.row;
-            l.col = pos.col;
-            continue;
-        }
-        if (c == '\r') {
-            l.col = 0;
-        } else if (c >= '\n' && c <= '\f') {   // LF, VT, FF
-            if (l.row == region_bottom_ - 1) grid_.scroll_up(region_top_, region_bottom_, 1, pen_.bg);
-            else if (l.row < rows - 1) ++l.row;
-        } else {
-            size_t m = c == 0x1b ? Lane::sgr(*this, l, p + k, n - k) : 0;
-            if (!m) break;
-            shadow_.after_text = false;
-            l.glyph_last = false;
-            k += m;
-            continue;
-        }
-        shadow_.after_text = false;
-        l.moved = true;
-        l.glyph_last = false;
-        ++k;
-    }
-    Lane::hand_over(*this, l);
-    return k;
-}
-
-void Emulator::write(const char* bytes, size_t len) {
-    size_t from = 0, i = 0;
-    shadow_.call = -1;   // a call of libvterm's own begins
-    while (i < len) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (shadow_.s == Shadow::Ground) {
-            bool text = printable(c);
-            // (Checked before anything goes to libvterm: cutting its text
-            // call in two may change how the second part is decoded.)
-            // The lane's text must not cut a text call libvterm began with
-            // its main decoder (the rest would reach another one).
-            if (shortcut_ && shadow_.simple_lines() && shadow_.settled() &&
-                !(text && shadow_.call == Shadow::kMain) && fast_ahead(bytes + i, len - i)) {
-                if (i > from) vterm_input_write(vt_, bytes + from, i - from);
-                from = i;
-                size_t used = fast_lane(bytes + i, len - i);
-                shadow_.call = -1;   // what follows starts a call of its own
-                if (used) {
-                    i += used;
-                    from = i;
-                    continue;
+    if (s.leader == '?') {
+        switch (s.final) {
+            case 'h': set_mode(s, true); return;
+            case 'l': set_mode(s, false); return;
+            case 'J': erase_display(s.value(0)); return;
+            case 'K': erase_line(s.value(0)); return;
+            case 'n':
+                if (s.value(0) == 6)
+                    reply("\033[?" + std::to_string(row_ - (origin_ ? top_ : 0) + 1) + ";" + std::to_string(col_ + 1) + "R");
+                return;
+            case 'p':
+                if (s.inters() == '$') {
+                    int m = s.value(0);
+                    reply("\033[?" + std::to_string(m) + ";" + std::to_string(mode_state(m, true)) + "$y");
                 }
-            }
-            if (text) {   // for libvterm, with what went before
-                size_t j = i + 1;
-                while (j < len && printable(static_cast<unsigned char>(bytes[j]))) ++j;
-                shadow_.text(c);
-                if (j > i + 1) shadow_.text(static_cast<unsigned char>(bytes[j - 1]));
-                shadow_.after_text = true;
-                shadow_.single_shift = false;
-                i = j;
-                continue;
-            }
-        }
-        shadow_.step(c);
-        if (shadow_.after_text && c >= 0x80) shadow_.text(c);
-        else if (!shadow_.after_text || c == 0 || c == 0x7f) shadow_.call = -1;
-        if (shadow_.repeat) {
-            // libvterm 0.1 repeats in steps of the last glyph's width, which
-            // is 0 after a lone combining mark: that loop never ends. The
-            // final byte becomes one it ignores, and the glyph is printed
-            // again as text, as xterm does.
-            vterm_input_write(vt_, bytes + from, i - from);
-            vterm_input_write(vt_, "x", 1);
-            repeat_last(shadow_.repeat);
-            shadow_.repeat = 0;
-            for (int& l : shadow_.left) l = Shadow::kUnsure;   // the glyph went through one
-            shadow_.call = -1;
-            from = i + 1;
-        }
-        ++i;
-    }
-    if (from < len) vterm_input_write(vt_, bytes + from, len - from);
-}
-
-void Emulator::repeat_last(int count) {
-    if (last_width_ < 1 || !last_[0]) return;
-    std::string one;
-    for (int k = 0; k < kLastChars && last_[k]; ++k) append_utf8(one, last_[k]);
-    long n = std::min<long>(count, static_cast<long>(grid_.rows()) * grid_.cols());
-    std::string text;
-    text.reserve(one.size() * static_cast<size_t>(n));
-    for (long k = 0; k < n; ++k) text += one;
-    vterm_input_write(vt_, text.data(), text.size());
-    shadow_.after_text = true;
-}
-
-// DECRQSS settings the state layer answers by itself.
-static bool known_request(std::string_view what) {
-    return what == "m" || what == "r" || what == "s" || what == " q" || what == "\"q";
-}
-
-// U+0080..U+009F written in UTF-8 reach libvterm 0.1 as glyphs of width -1:
-// the cursor goes left, even to column -1 (where a tab stop set lands
-// outside its table), and a repeat (REP) after one never ends. They are
-// shown as U+FFFD instead.
-static const char kReplacement[] = "\xef\xbf\xbd";
-
-// The first byte from `from` on that feed() must look at: an escape that
-// may open a DCS, a 0xc2 that may begin a C1 code point, or either cut by
-// the end of the read; len when there is none.
-size_t Emulator::scan(const char* bytes, size_t from, size_t len) {
-    size_t esc = from, lead = from;
-    bool esc_done = false, lead_done = false;
-    auto next = [&](size_t at, unsigned char b, size_t& pos, bool& done) {
-        const void* p = at < len ? std::memchr(bytes + at, b, len - at) : nullptr;
-        if (p) pos = static_cast<size_t>(static_cast<const char*>(p) - bytes);
-        else done = true;
-    };
-    next(from, 0x1b, esc, esc_done);
-    next(from, 0xc2, lead, lead_done);
-    while (!esc_done || !lead_done) {
-        if (!esc_done && (lead_done || esc < lead)) {
-            size_t m = esc + 1;
-            while (m < len && bytes[m] >= 0x20 && bytes[m] <= 0x2f) ++m;
-            if (m == len || bytes[m] == 'P') return esc;
-            next(esc + 1, 0x1b, esc, esc_done);
-        } else {
-            if (lead + 1 == len) return lead;
-            unsigned char n = static_cast<unsigned char>(bytes[lead + 1]);
-            if (n >= 0x80 && n <= 0x9f) return lead;
-            next(lead + 1, 0xc2, lead, lead_done);
+                return;
+            default: return;
         }
     }
-    return len;
-}
-
-// Everything goes to the parser in one call unless an escape that may open
-// a DCS (ESC, intermediates, P) is in it. The state layer answers every
-// DECRQSS ("DCS $ q ... ST"), and for a setting it does not know it formats
-// the reply wrongly (undefined behaviour in libvterm 0.1), so those requests
-// are held back until we know what they ask, and only the known ones reach
-// it. An escape cut by the end of a read waits for the next one.
-void Emulator::feed(const char* bytes, size_t len) {
-    size_t i = 0;
-    while (i < len) {
-        if (guard_ == Guard::Out) {
-            size_t open = scan(bytes, i, len);
-            write(bytes + i, open - i);
-            i = open;
-            if (i == len) break;
-            if (static_cast<unsigned char>(bytes[i]) == 0xc2) {
-                if (i + 1 < len) {
-                    write(kReplacement, sizeof kReplacement - 1);
-                    i += 2;
-                } else {
-                    guard_ = Guard::Lead;
-                    ++i;
+    if (s.leader == '>') {
+        if (s.final == 'c' && s.ninter == 0) reply("\033[>0;100;0c");
+        return;
+    }
+    if (s.leader) return;
+    if (s.ninter) {
+        switch (s.inters()) {
+            case '!':
+                if (s.final == 'p') soft_reset();
+                return;
+            case ' ':
+                if (s.final == 'q') cursor_style_ = s.value(0);
+                return;
+            case '$':
+                if (s.final == 'p') {
+                    int m = s.value(0);
+                    reply("\033[" + std::to_string(m) + ";" + std::to_string(mode_state(m, false)) + "$y");
                 }
-                continue;
-            }
-            guard_ = Guard::Escape;
-            hold_.clear();
-        }
-        char c = bytes[i];
-        switch (guard_) {
-            case Guard::Out: break;
-            case Guard::Lead:   // a 0xc2 ended the last read
-                if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9f) {
-                    write(kReplacement, sizeof kReplacement - 1);
-                    ++i;
-                } else {
-                    write("\xc2", 1);
-                }
-                guard_ = Guard::Out;
-                break;
-            case Guard::Escape:   // hold_ is ESC and intermediates
-                if (hold_.empty() || (c >= 0x20 && c <= 0x2f)) {
-                    hold_ += c;
-                    ++i;
-                } else if (c == 'P') {
-                    hold_ += c;
-                    ++i;
-                    guard_ = Guard::Dcs;
-                } else {
-                    write(hold_.data(), hold_.size());   // some other escape
-                    guard_ = Guard::Out;
-                }
-                break;
-            case Guard::Dcs: {   // hold_ is the DCS opening and what follows
-                size_t body = hold_.find('P') + 1;
-                std::string_view got(hold_.data() + body, hold_.size() - body);
-                bool end = c == 0x07 || c == 0x18 || c == 0x1a || c == 0x1b;
-                if (!end && got.size() < 2 && c == "$q"[got.size()]) {
-                    hold_ += c;
-                    ++i;
-                } else if (got.size() < 2) {
-                    write(hold_.data(), hold_.size());   // some other DCS
-                    guard_ = Guard::Out;
-                } else if (end) {
-                    if (c == 0x1b) {
-                        guard_ = Guard::DcsEscape;
-                        ++i;
-                    } else {
-                        if (c == 0x07 && known_request(got.substr(2))) {
-                            hold_ += c;
-                            write(hold_.data(), hold_.size());
-                        }
-                        guard_ = Guard::Out;
-                        ++i;
-                    }
-                } else if (got.size() >= 4) {
-                    guard_ = Guard::Drop;   // longer than any setting: unknown
-                } else {
-                    hold_ += c;
-                    ++i;
-                }
-                break;
-            }
-            case Guard::DcsEscape: {
-                size_t body = hold_.find('P') + 1;
-                std::string_view got(hold_.data() + body, hold_.size() - body);
-                if (c == '\\') {
-                    if (known_request(got.substr(2))) {
-                        hold_ += "\x1b\\";
-                        write(hold_.data(), hold_.size());
-                    }
-                    ++i;
-                    guard_ = Guard::Out;
-                } else {
-                    // An escape ends the string without completing it: the
-                    // request is void, the escape starts afresh.
-                    guard_ = Guard::Escape;
-                    hold_.assign(1, '\x1b');
-                }
-                break;
-            }
-            case Guard::Drop:
-                if (c == 0x1b) {
-                    guard_ = Guard::DropEscape;
-                } else if (c == 0x07 || c == 0x18 || c == 0x1a) {
-                    guard_ = Guard::Out;
-                }
-                ++i;
-                break;
-            case Guard::DropEscape:
-                if (c == '\\') {
-                    ++i;
-                    guard_ = Guard::Out;
-                } else {
-                    guard_ = Guard::Escape;
-                    hold_.assign(1, '\x1b');
-                }
-                break;
+                return;
+            default: return;
         }
     }
-    if (!out_.empty()) flush_replies();
-}
-
-void Emulator::flush_replies() {
-    std::string ok = filter_replies(out_);
-    out_.clear();
-    if (!ok.empty() && on_reply) on_reply(ok.data(), ok.size());
-}
-
-// Replies are either CSI reports (parameters, intermediates and a final
-// byte, all printable) or DCS answers to DECRQSS, which for libvterm are
-// "1$r" and numbers with the final of the setting asked about, or "0$r"
-// alone. Eight-bit introducers become their seven-bit forms. At the first
-// byte that fits neither shape, the rest is dropped.
-std::string Emulator::filter_replies(const std::string& raw) {
-    std::string s;
-    s.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(raw[i]);
-        if (c == 0x9b) s += "\x1b[";
-        else if (c == 0x90) s += "\x1bP";
-        else if (c == 0x9c) s += "\x1b\\";
-        else s += static_cast<char>(c);
-    }
-    std::string ok;
-    size_t i = 0, n = s.size();
-    while (i + 1 < n && s[i] == '\x1b') {
-        if (s[i + 1] == '[') {
-            size_t j = i + 2;
-            while (j < n && s[j] >= 0x30 && s[j] <= 0x3f) ++j;
-            while (j < n && s[j] >= 0x20 && s[j] <= 0x2f) ++j;
-            if (j >= n || s[j] < 0x40 || s[j] > 0x7e) break;
-            ok.append(s, i, j + 1 - i);
-            i = j + 1;
-        } else if (s[i + 1] == 'P') {
-            size_t end = s.find("\x1b\\", i + 2);
-            if (end == std::string::npos) break;
-            std::string body = s.substr(i + 2, end - i - 2);
-            bool good = body == "0$r";
-            if (!good && body.size() > 3 && body.compare(0, 3, "1$r") == 0) {
-                std::string rest = body.substr(3);
-                std::string fin;
-                for (const char* f : {" q", "\"q", "m", "r", "s"}) {
-                    std::string_view fv(f);
-                    if (rest.size() >= fv.size() && rest.compare(rest.size() - fv.size(), fv.size(), fv) == 0) {
-                        fin = f;
-                        break;
-                    }
-                }
-                good = !fin.empty() &&
-                       std::all_of(rest.begin(), rest.end() - static_cast<long>(fin.size()), [](char ch) {
-                           return (ch >= '0' && ch <= '9') || ch == ';' || ch == ':';
-                       });
-            }
-            if (!good) break;
-            ok.append(s, i, end + 2 - i);
-            i = end + 2;
-        } else {
+    // Repeats and sizes are bounded by the screen, so no count makes work
+    // without end.
+    int n = std::min(s.count(0), rows * cols);
+    switch (s.final) {
+        case '@': insert_chars(n); wrap_pending_ = false; break;
+        case 'A': move_to(std::max(row_ - n, row_ >= top_ ? top_ : 0), col_); break;
+        case 'B': case 'e': move_to(std::min(row_ + n, row_ < bottom_ ? bottom_ - 1 : rows - 1), col_); break;
+        case 'C': case 'a': move_to(row_, col_ + n); break;
+        case 'D': move_to(row_, col_ - n); break;
+        case 'E': move_to(std::min(row_ + n, row_ < bottom_ ? bottom_ - 1 : rows - 1), 0); break;
+        case 'F': move_to(std::max(row_ - n, row_ >= top_ ? top_ : 0), 0); break;
+        case 'G': case '`': move_to(row_, s.count(0) - 1); break;
+        case 'H': case 'f': move_to_origin(s.count(0) - 1, s.count(1) - 1); break;
+        case 'I': tab_forward(n); break;
+        case 'J': erase_display(s.value(0)); break;
+        case 'K': erase_line(s.value(0)); break;
+        case 'L': insert_lines(n); break;
+        case 'M': delete_lines(n); break;
+        case 'P': delete_chars(n); break;
+        case 'S': grid_.scroll_up(top_, bottom_, std::min(n, bottom_ - top_), pen_.bg); break;
+        case 'T':
+            if (s.nparams <= 1) grid_.scroll_down(top_, bottom_, std::min(n, bottom_ - top_), pen_.bg);
+            break;
+        case 'X': {
+            wrap_pending_ = false;
+            grid_.erase(row_, col_, std::min(cols, col_ + n), pen_.bg);
             break;
         }
+        case 'Z': tab_back(n); break;
+        case 'b':
+            if (last_char_) {
+                char32_t c = last_char_;
+                for (int k = 0; k < n; ++k) put_char(c);
+            }
+            break;
+        case 'c':
+            if (s.value(0) == 0) reply("\033[?1;2c");
+            break;
+        case 'd': move_to_origin(s.count(0) - 1, col_); break;
+        case 'g':
+            if (s.value(0) == 0) tabs_[static_cast<size_t>(col_)] = 0;
+            else if (s.value(0) == 3) std::fill(tabs_.begin(), tabs_.end(), 0);
+            break;
+        case 'h': set_mode(s, true); break;
+        case 'l': set_mode(s, false); break;
+        case 'm': sgr(s); break;
+        case 'n':
+            if (s.value(0) == 5) reply("\033[0n");
+            else if (s.value(0) == 6)
+                reply("\033[" + std::to_string(row_ - (origin_ ? top_ : 0) + 1) + ";" + std::to_string(col_ + 1) + "R");
+            break;
+        case 'r': set_region(s.count(0) - 1, s.count(1, rows)); break;
+        case 's':
+            if (s.nparams == 0) save_cursor();
+            break;
+        case 'u':
+            if (s.nparams == 0) restore_cursor();
+            break;
+        default:
+            break;   // window reports and the like: refused without a reply
     }
-    return ok;
 }
 
-std::string Emulator::take_output() {
-    std::string s = std::move(out_);
-    out_.clear();
-    for (size_t i = 0; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == 0x9b) s.replace(i, 1, "\x1b[");
-        else if (c == 0x8f) s.replace(i, 1, "\x1bO");
+void Emulator::set_mode(const Sequence& s, bool on) {
+    for (int k = 0; k < std::max(s.nparams, 1); ++k) {
+        int m = s.value(k, -1);
+        if (s.leader != '?') {
+            if (m == 4) insert_ = on;
+            else if (m == 20) newline_ = on;
+            continue;
+        }
+        switch (m) {
+            case 1: cursor_keys_ = on; break;
+            case 5:
+                if (reverse_video_ != on) grid_.mark_all_dirty();
+                reverse_video_ = on;
+                break;
+            case 6:
+                origin_ = on;
+                move_to_origin(0, 0);
+                break;
+            case 7: autowrap_ = on; if (!on) wrap_pending_ = false; break;
+            case 25:
+                cursor_visible_ = on;
+                grid_.row(row_).dirty = true;
+                break;
+            case 47: case 1047:
+                grid_.set_alt(on);
+                wrap_pending_ = false;
+                break;
+            case 1048:
+                if (on) save_cursor();
+                else restore_cursor();
+                break;
+            case 1049:
+                if (on) {
+                    if (grid_.alt_active()) break;
+                    save_cursor();
+                    grid_.set_alt(true);
+                    wrap_pending_ = false;
+                } else {
+                    if (!grid_.alt_active()) break;
+                    grid_.set_alt(false);
+                    restore_cursor();
+                }
+                break;
+            case 9: case 1000: case 1002: case 1003: mouse_ = on ? m : 0; break;
+            case 2004: bracketed_paste_ = on; break;
+            default: break;
+        }
     }
-    return s;
 }
 
-std::string Emulator::key(VTermKey k, VTermModifier mods) {
-    out_.clear();
-    vterm_keyboard_key(vt_, k, mods);
-    return take_output();
+int Emulator::mode_state(int m, bool dec) const {
+    auto st = [](bool b) { return b ? 1 : 2; };
+    if (!dec) {
+        if (m == 4) return st(insert_);
+        if (m == 20) return st(newline_);
+        return 0;
+    }
+    switch (m) {
+        case 1: return st(cursor_keys_);
+        case 5: return st(reverse_video_);
+        case 6: return st(origin_);
+        case 7: return st(autowrap_);
+        case 25: return st(cursor_visible_);
+        case 47: case 1047: case 1049: return st(grid_.alt_active());
+        case 9: case 1000: case 1002: case 1003: return st(mouse_ == m);
+        case 2004: return st(bracketed_paste_);
+        default: return 0;
+    }
 }
 
-std::string Emulator::paste_start() {
-    out_.clear();
-    vterm_keyboard_start_paste(vt_);
-    return take_output();
+// SGR: semicolon and colon forms of the extended colours; out-of-range
+// colours and unknown attributes change nothing.
+void Emulator::sgr(const Sequence& s) {
+    if (s.nparams == 0) {
+        pen_ = Pen{};
+        return;
+    }
+    auto set = [&](uint8_t bit, bool on) { pen_.attrs = static_cast<uint8_t>(on ? pen_.attrs | bit : pen_.attrs & ~bit); };
+    for (int k = 0; k < s.nparams;) {
+        int p = s.value(k);
+        int end = k + 1;   // past this parameter's sub-parameters
+        while (end < s.nparams && s.is_sub(end)) ++end;
+        switch (p) {
+            case 0: pen_ = Pen{}; break;
+            case 1: set(AttrBold, true); break;
+            case 3: set(AttrItalic, true); break;
+            case 4: set(AttrUnderline, end == k + 1 || s.value(k + 1) != 0); break;
+            case 5: case 6: set(AttrBlink, true); break;
+            case 7: set(AttrReverse, true); break;
+            case 9: set(AttrStrike, true); break;
+            case 21: set(AttrUnderline, true); break;
+            case 22: set(AttrBold, false); break;
+            case 23: set(AttrItalic, false); break;
+            case 24: set(AttrUnderline, false); break;
+            case 25: set(AttrBlink, false); break;
+            case 27: set(AttrReverse, false); break;
+            case 29: set(AttrStrike, false); break;
+            case 39: pen_.fg = kDefaultColor; break;
+            case 49: pen_.bg = kDefaultColor; break;
+            case 38: case 48: case 58: {
+                Color c = kDefaultColor;
+                bool ok = false;
+                int kind, at;   // where the colour's numbers start
+                if (end > k + 1) {   // 38:5:n, 38:2:r:g:b or 38:2:cs:r:g:b
+                    kind = s.value(k + 1);
+                    at = kind == 2 && end - k >= 6 ? k + 3 : k + 2;
+                } else {             // 38;5;n or 38;2;r;g;b
+                    kind = s.value(k + 1, -1);
+                    at = k + 2;
+                    end = kind == 5 ? k + 3 : kind == 2 ? k + 5 : k + 2;
+                    end = std::min(end, s.nparams);
+                }
+                if (kind == 5 && at < end) {
+                    int i = s.value(at);
+                    ok = i <= 255;
+                    c = indexed_color(static_cast<unsigned>(i));
+                } else if (kind == 2 && at + 3 <= end) {
+                    int r = s.value(at), g = s.value(at + 1), b = s.value(at + 2);
+                    ok = r <= 255 && g <= 255 && b <= 255;
+                    c = rgb_color(static_cast<unsigned>(r), static_cast<unsigned>(g), static_cast<unsigned>(b));
+                }
+                if (ok && p == 38) pen_.fg = c;
+                else if (ok && p == 48) pen_.bg = c;
+                break;
+            }
+            default:
+                if (p >= 30 && p <= 37) pen_.fg = indexed_color(static_cast<unsigned>(p - 30));
+                else if (p >= 40 && p <= 47) pen_.bg = indexed_color(static_cast<unsigned>(p - 40));
+                else if (p >= 90 && p <= 97) pen_.fg = indexed_color(static_cast<unsigned>(p - 90 + 8));
+                else if (p >= 100 && p <= 107) pen_.bg = indexed_color(static_cast<unsigned>(p - 100 + 8));
+                break;
+        }
+        k = std::max(end, k + 1);
+    }
 }
 
-std::string Emulator::paste_end() {
-    out_.clear();
-    vterm_keyboard_end_paste(vt_);
-    return take_output();
+// DECRQSS: the pen, the margins and the cursor style are answered from our
+// own state; anything else gets no answer, and the request's text is never
+// part of one.
+void Emulator::decrqss(std::string_view what) {
+    std::string body;
+    if (what == "m") {
+        std::string a;
+        auto add = [&](const std::string& part) { a += (a.empty() ? "" : ";") + part; };
+        if (pen_.attrs & AttrBold) add("1");
+        if (pen_.attrs & AttrItalic) add("3");
+        if (pen_.attrs & AttrUnderline) add("4");
+        if (pen_.attrs & AttrBlink) add("5");
+        if (pen_.attrs & AttrReverse) add("7");
+        if (pen_.attrs & AttrStrike) add("9");
+        auto colour = [&](Color c, int base) {
+            if (is_indexed(c)) add(std::to_string(base) + ";5;" + std::to_string(color_index(c)));
+            else if (is_rgb(c))
+                add(std::to_string(base) + ";2;" + std::to_string(c >> 16 & 0xff) + ";" + std::to_string(c >> 8 & 0xff) +
+                    ";" + std::to_string(c & 0xff));
+        };
+        colour(pen_.fg, 38);
+        colour(pen_.bg, 48);
+        body = a + "m";
+    } else if (what == "r") {
+        body = std::to_string(top_ + 1) + ";" + std::to_string(bottom_) + "r";
+    } else if (what == " q") {
+        body = std::to_string(cursor_style_ ? cursor_style_ : 2) + " q";
+    } else {
+        return;
+    }
+    reply("\033P1$r" + body + "\033\\");
 }
+
+void Emulator::dcs(const Sequence& s, std::string_view data) {
+    if (!s.leader && s.inters() == '$' && s.final == 'q') decrqss(data);
+    // Termcap queries, sixels and the rest: not answered.
+}
+
+void Emulator::osc(std::string_view) {
+    // Titles are not shown; colour, clipboard (OSC 52) and other queries
+    // are refused without a reply.
+}
+
+// --- replies and keys ---------------------------------------------------------
+
+bool Emulator::reply_well_formed(std::string_view s) {
+    size_t i = 0;
+    auto digits = [&](std::string_view extra) {
+        while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';' || extra.find(s[i]) != std::string_view::npos))
+            ++i;
+    };
+    while (i < s.size()) {
+        if (s.compare(i, 2, "\033[") == 0) {
+            i += 2;
+            if (i < s.size() && (s[i] == '?' || s[i] == '>')) ++i;
+            digits("");
+            if (i < s.size() && s[i] == '$') ++i;
+            if (i >= s.size() || std::string_view("cnRy").find(s[i]) == std::string_view::npos) return false;
+            ++i;
+        } else if (s.compare(i, 5, "\033P1$r") == 0) {
+            i += 5;
+            digits("");
+            if (s.compare(i, 1, "m") == 0 || s.compare(i, 1, "r") == 0) ++i;
+            else if (s.compare(i, 2, " q") == 0) i += 2;
+            else return false;
+            if (s.compare(i, 2, "\033\\") != 0) return false;
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Emulator::key(SpecialKey k, unsigned mods) const {
+    unsigned m = mods & (KeyModShift | KeyModAlt | KeyModCtrl);
+    std::string mod = m ? ";" + std::to_string(m + 1) : "";
+    auto cursor = [&](char c) {
+        if (m) return "\033[1" + mod + c;
+        return std::string(cursor_keys_ ? "\033O" : "\033[") + c;
+    };
+    auto tilde = [&](int n) { return "\033[" + std::to_string(n) + mod + "~"; };
+    auto ss3 = [&](char c) { return m ? "\033[1" + mod + c : std::string("\033O") + c; };
+    switch (k) {
+        case SpecialKey::Up: return cursor('A');
+        case SpecialKey::Down: return cursor('B');
+        case SpecialKey::Right: return cursor('C');
+        case SpecialKey::Left: return cursor('D');
+        case SpecialKey::Home: return cursor('H');
+        case SpecialKey::End: return cursor('F');
+        case SpecialKey::Insert: return tilde(2);
+        case SpecialKey::Delete: return tilde(3);
+        case SpecialKey::PageUp: return tilde(5);
+        case SpecialKey::PageDown: return tilde(6);
+        case SpecialKey::F1: return ss3('P');
+        case SpecialKey::F2: return ss3('Q');
+        case SpecialKey::F3: return ss3('R');
+        case SpecialKey::F4: return ss3('S');
+        case SpecialKey::F5: return tilde(15);
+        case SpecialKey::F6: return tilde(17);
+        case SpecialKey::F7: return tilde(18);
+        case SpecialKey::F8: return tilde(19);
+        case SpecialKey::F9: return tilde(20);
+        case SpecialKey::F10: return tilde(21);
+        case SpecialKey::F11: return tilde(23);
+        case SpecialKey::F12: return tilde(24);
+    }
+    return {};
+}
+
+std::string Emulator::paste_start() const { return bracketed_paste_ ? "\033[200~" : ""; }
+std::string Emulator::paste_end() const { return bracketed_paste_ ? "\033[201~" : ""; }
+
+// --- size and clearing ----------------------------------------------------------
 
 void Emulator::resize(int rows, int cols) {
     rows = clamp_rows(rows);
     cols = clamp_cols(cols);
     if (rows == grid_.rows() && cols == grid_.cols()) return;
-    resizing_ = true;
-    vterm_set_size(vt_, rows, cols);
-    resizing_ = false;
-    shadow_.region_known = false;
-}
-
-int Emulator::cursor_row() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    return std::clamp(pos.row, 0, grid_.rows() - 1);
-}
-
-int Emulator::cursor_col() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(state_, &pos);
-    return std::clamp(pos.col, 0, grid_.cols() - 1);
-}
-
-bool Emulator::cursor_past_edge() const {
-    return past_edge_ && wrap_from_ == cursor_row() && cursor_col() == wrap_col_;
+    int old_cols = grid_.cols();
+    int delta = 0;
+    grid_.resize(rows, cols, row_, &delta);
+    row_ = std::clamp(row_ + delta, 0, rows - 1);
+    col_ = std::min(col_, cols - 1);
+    wrap_pending_ = false;
+    top_ = 0;
+    bottom_ = rows;
+    tabs_.resize(static_cast<size_t>(cols));
+    if (cols > old_cols) reset_tabs(old_cols);
 }
 
 void Emulator::clear_screen() {
-    guard_ = Guard::Out;
-    hold_.clear();
+    tok_.reset();
     grid_.clear_screen();
-    wrap_from_ = -1;
-    past_edge_ = false;
-    // Home the cursor through the parser: an escape always starts afresh,
-    // whatever sequence the application left unfinished.
-    static const char home[] = "\x1b[H";
-    write(home, sizeof home - 1);
-    out_.clear();
+    move_to(0, 0);
 }
 
 }  // namespace term

@@ -1,35 +1,36 @@
-// The terminal emulator: libvterm's state layer parses what the application
-// writes and calls back into our own Grid (its screen layer is not used).
+// The terminal emulator: our tokenizer reads what the application writes
+// (term_tokenizer.h) and the state layer here acts on what it hands on:
+// text into our own ring grid, cursor motion, erasing, scrolling regions,
+// modes, character sets, tab stops and the few reports an application may
+// ask for (xterm's behaviour, as far as a shell's programs rely on it).
 //
-// What reaches libvterm is guarded: DECRQSS requests for settings it does
-// not know, C1 code points in UTF-8 and REP are kept from it (in 0.1.4 they
-// hit undefined behaviour, a column of -1, and an endless loop). What most
-// output is made of (plain ASCII text, carriage returns, line feeds and SGR
-// colour changes) takes a fast lane that skips its parser and state layer
-// where their handling would only put glyphs in rows and scroll (several
-// times less work per byte; tests compare both ways).
-//
-// Replies the state layer produces (device attributes, cursor reports) pass
-// a filter: only well-formed CSI reports and the numeric DECRQSS answers
-// reach the application, so no reply carries text taken from the output
-// stream; OSC and DCS requests we do not know (titles, colours, OSC 52
-// clipboard reads) are refused without a reply.
+// Replies (device attributes, cursor and status reports, DECRQSS answers)
+// are made from the emulator's own state only, so none carries text taken
+// from the output stream; titles, colour and clipboard queries (OSC 52
+// included) and other reports are refused without a reply. Replies made
+// during one feed() are bounded; the pane bounds what waits for the pty.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
-
-#include <vterm_keycodes.h>
+#include <string_view>
+#include <vector>
 
 #include "ui/term_grid.h"
-
-typedef struct VTerm VTerm;
-typedef struct VTermState VTermState;
+#include "ui/term_tokenizer.h"
 
 namespace term {
 
-class Emulator {
+// Special keys the emulator encodes (the rest are plain bytes).
+enum class SpecialKey {
+    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+enum KeyMod : unsigned { KeyModShift = 1, KeyModAlt = 2, KeyModCtrl = 4 };
+
+class Emulator : private Tokenizer::Sink {
 public:
     Emulator(int rows, int cols);
     ~Emulator();
@@ -48,126 +49,119 @@ public:
     int rows() const { return grid_.rows(); }
     int cols() const { return grid_.cols(); }
 
-    int cursor_row() const;
-    int cursor_col() const;
+    int cursor_row() const { return row_; }
+    int cursor_col() const { return col_; }
     bool cursor_visible() const { return cursor_visible_; }
     // The last glyph filled the row's last column and nothing moved the
     // cursor since: the next glyph starts a new row, so the insertion point
     // is past the end of this one.
-    bool cursor_past_edge() const;
+    bool cursor_past_edge() const { return wrap_pending_; }
     bool reverse_video() const { return reverse_video_; }
     const Pen& pen() const { return pen_; }
 
     // Bytes for a special key in the modes the application chose (cursor
-    // keys, keypad), xterm style.
-    std::string key(VTermKey key, VTermModifier mods);
+    // keys mode), xterm style; mods is a KeyMod mask.
+    std::string key(SpecialKey key, unsigned mods) const;
     // The brackets around pasted text; empty unless the application asked
     // for bracketed paste.
-    std::string paste_start();
-    std::string paste_end();
+    std::string paste_start() const;
+    std::string paste_end() const;
 
     // Empty the active screen and put the cursor home (the application is
-    // not told).
+    // not told); a sequence the application left unfinished is dropped.
     void clear_screen();
     void clear_scrollback() { grid_.clear_scrollback(); }
 
-    // Replies for the application (to go to the pty), already filtered.
+    // Replies for the application (to go to the pty).
     std::function<void(const char*, size_t)> on_reply;
     std::function<void()> on_bell;
+    // Replies one feed() may make; more are dropped (an application that
+    // floods queries and never reads its input gets no more).
+    static constexpr size_t kMaxReplyBytes = 4096;
 
-    // Plain text normally skips the parser (same result, less work); tests
-    // turn that off to compare.
-    void set_shortcut(bool on) { shortcut_ = on; }
+    // Plain text normally goes to the grid in runs; off, one character at a
+    // time through the general path (the same result: tests compare).
+    void set_shortcut(bool on);
 
-    // The filter: the part of raw state-layer output that may go out.
-    static std::string filter_replies(const std::string& raw);
+    // True when s is made only of replies this emulator can make: CSI
+    // reports of digits, ';', '?', '>' and '$', and DECRQSS answers of
+    // digits, ';' and a setting's name. The reply path checks every reply
+    // with it, and so do the fuzzers.
+    static bool reply_well_formed(std::string_view s);
 
 private:
-    struct Callbacks;
-    friend struct Callbacks;
-    std::string take_output();
-    void flush_replies();
-    void write(const char* bytes, size_t len);   // straight to the parser
+    // --- what the tokenizer hands on (Tokenizer::Sink) ---
+    void text_ascii(const char* p, size_t n) override;
+    void text(const char32_t* p, size_t n) override;
+    void control(unsigned c) override;
+    void escape(const Sequence& s) override;
+    void csi(const Sequence& s) override;
+    void dcs(const Sequence& s, std::string_view data) override;
+    void osc(std::string_view data) override;
 
-    // The parser state and modes that decide whether plain text may skip
-    // libvterm (see write()).
-    struct Shadow {
-        enum State : uint8_t { Ground, Esc, CsiLeader, CsiArgs, CsiInter, Str, StrEsc };
-        static constexpr int kParams = 16;
-        State s = Ground;
-        char inter = 0, leader = 0, csi_inter = 0;
-        int ninter = 0, np = 0, cur = -1;
-        bool leader_bad = false, inter_bad = false;
-        int params[kParams] = {};
-        bool ascii[4] = {true, true, true, true};
-        int gl = 0;
-        bool irm = false, lrmm = false, decom = false;
-        bool lnm = false;            // a line feed also returns the carriage
-        bool region_known = false;   // region_top_/region_bottom_ are libvterm's
-        bool line_sizes = false;     // a double-width or -height line was asked for
-        bool after_text = false;     // the last byte was text
-        // libvterm's text decoders: in UTF-8 mode each of G0..G3 starts as
-        // a UTF-8 decoder of its own, and a text call that begins with a
-        // non-ASCII byte uses one more ("main"). A designated set decodes
-        // by table and hands non-ASCII bytes to main. For each UTF-8
-        // decoder: the bytes it still waits for (kUnsure: not known).
-        static constexpr int kUnsure = 6, kMain = 4;
-        bool table[4] = {};
-        int left[5] = {};
-        int call = -1;   // the decoder of libvterm's text call (-1: none)
-        int repeat = 0;              // a REP just ended: its count
-        bool single_shift = false;   // SS2/SS3 waiting for its character
+    // --- the state layer ---
+    void put_char(char32_t c);
+    void add_mark(char32_t c);
+    void wrap_line();
+    void index();            // line feed: down, scrolling the region at its bottom
+    void reverse_index();
+    void carriage_return();
+    void move_to(int row, int col);            // absolute, clamped
+    void move_to_origin(int row, int col);     // CUP: relative to the region in origin mode
+    void tab_forward(int n);
+    void tab_back(int n);
+    void erase_display(int how);
+    void erase_line(int how);
+    void insert_chars(int n);
+    void delete_chars(int n);
+    void insert_lines(int n);
+    void delete_lines(int n);
+    void set_region(int top, int bottom);
+    void set_mode(const Sequence& s, bool on);
+    int mode_state(int mode, bool dec) const;  // for DECRQM: 1 set, 2 reset, 0 unknown
+    void sgr(const Sequence& s);
+    void save_cursor();
+    void restore_cursor();
+    void soft_reset();
+    void hard_reset();
+    void reset_tabs(int from);
+    void decrqss(std::string_view what);
+    void reply(const std::string& s);
+    char32_t map_charset(char32_t c);
 
-        bool plain() const { return ascii[gl] && !irm && !lrmm && !decom && !single_shift; }
-        // Line feeds and carriage returns do only what the fast lane does.
-        bool simple_lines() const { return plain() && !lnm && !line_sizes; }
-        void step(unsigned char c);
-        void escape(unsigned char c);
-        void control(unsigned char c1);
-        void csi(unsigned char final);
-        void reset_modes();
-        void text(unsigned char c);   // a byte of text that reaches libvterm
-        bool settled() const { return table[gl] || left[gl] == 0; }
-    };
-    // The fast lane (see term_emulator.cpp): worth entering only for this
-    // many bytes it can take.
-    static constexpr size_t kMinRun = 8;
-    static bool fast_ahead(const char* p, size_t n);
-    size_t fast_lane(const char* p, size_t n);
-    struct Lane;
-    void repeat_last(int count);
-    static constexpr int kLastChars = 8;
-    uint32_t last_[kLastChars] = {};   // the last glyph put, for REP
-    int last_width_ = 0;
-    Row saved_row_;   // scratch for the fast lane's hand-over
-    // The scrolling region (rows [top, bottom)), asked of libvterm once the
-    // stream may have changed it.
-    int region_top_ = 0, region_bottom_ = 0;
-    void learn_region();
-    Shadow shadow_;
-    bool shortcut_ = true;
-
-    // Where feed() stands in an escape it holds back (see feed()).
-    enum class Guard : uint8_t { Out, Escape, Dcs, DcsEscape, Drop, DropEscape, Lead };
-    static size_t scan(const char* bytes, size_t from, size_t len);
-    Guard guard_ = Guard::Out;
-    std::string hold_;
-
-    VTerm* vt_ = nullptr;
-    VTermState* state_ = nullptr;
+    Tokenizer tok_;
     Grid grid_;
     Pen pen_;
-    std::string out_;   // raw state-layer output since the last look
-    bool cursor_visible_ = true;
-    bool reverse_video_ = false;
-    bool resizing_ = false;
-    // Auto-wrap tracking: libvterm 0.1 does not report which rows wrapped.
-    // wrap_from_ is the row whose last glyph ended within one column of the
-    // right edge with no cursor motion since; a glyph that then lands in
-    // column 0 of the next row continues it.
-    int wrap_from_ = -1;
-    int wrap_col_ = 0;   // where the cursor waits meanwhile
-    bool past_edge_ = false;
+    int row_ = 0, col_ = 0;
+    bool wrap_pending_ = false;
+    int top_ = 0, bottom_ = 0;   // the scrolling region: rows [top_, bottom_)
+
+    // Modes.
+    bool insert_ = false, newline_ = false, cursor_keys_ = false, origin_ = false, autowrap_ = true;
+    bool cursor_visible_ = true, reverse_video_ = false, bracketed_paste_ = false, keypad_ = false;
+    int mouse_ = 0;            // the mouse tracking mode asked for (1000, 1002, 1003), kept only
+    int cursor_style_ = 0;     // DECSCUSR, kept only (the pane draws a block)
+
+    // Character sets: G0..G3, which is in GL, a single shift pending.
+    enum Charset : uint8_t { Ascii, DecGraphics, British };
+    Charset g_[4] = {Ascii, Ascii, Ascii, Ascii};
+    int gl_ = 0;
+    int single_shift_ = 0;
+
+    struct Saved {
+        int row = 0, col = 0;
+        bool pending = false, origin = false, autowrap = true;
+        Pen pen;
+        Charset g[4] = {Ascii, Ascii, Ascii, Ascii};
+        int gl = 0;
+    };
+    Saved saved_[2];   // one for each screen, as xterm keeps them
+
+    std::vector<uint8_t> tabs_;
+    char32_t last_char_ = 0;   // the last graphic character, for REP
+    bool shortcut_ = true;
+    std::string replies_;
+    bool replies_dropped_ = false;
 };
 
 }  // namespace term

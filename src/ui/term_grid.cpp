@@ -269,13 +269,13 @@ void Grid::push_scrollback(const Row& r) {
     ++pushed_;
 }
 
-void Grid::scroll_up(int top, int bottom, int n, Color bg) {
+void Grid::scroll_up(int top, int bottom, int n, Color bg, bool to_scrollback) {
     top = std::max(top, 0);
     bottom = std::min(bottom, rows_);
     if (top >= bottom || n <= 0) return;
     n = std::min(n, bottom - top);
     Buffer& b = buf_[alt_];
-    bool primary = alt_ == 0;
+    bool primary = alt_ == 0 && to_scrollback;
     if (top == 0 && bottom == rows_) {
         for (int k = 0; k < n; ++k) {
             Row& r0 = b.rows[static_cast<size_t>(b.top)];

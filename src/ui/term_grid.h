@@ -130,8 +130,9 @@ public:
     // Full-width region [top, bottom) moves up (lines leave at the top) or
     // down by n rows; the rows coming in are blank. On the primary screen a
     // region that starts at the top row hands its leaving rows to the
-    // scrollback; the whole screen scrolling up just rotates the ring.
-    void scroll_up(int top, int bottom, int n, Color bg);
+    // scrollback (unless to_scrollback is false: deleted lines are not
+    // kept); the whole screen scrolling up just rotates the ring.
+    void scroll_up(int top, int bottom, int n, Color bg, bool to_scrollback = true);
     void scroll_down(int top, int bottom, int n, Color bg);
     // Cells of rows [r0, r1) and columns [c0, c1) copied from the same-sized
     // rectangle at (sr0, sc0); overlap is allowed.

@@ -384,26 +384,27 @@ struct TermPane::Impl {
             case Key::Escape: return esc + "\x1b";
             default: break;
         }
-        VTermKey k = VTERM_KEY_NONE;
+        using term::SpecialKey;
+        SpecialKey k;
         switch (ev.key) {
-            case Key::Up: k = VTERM_KEY_UP; break;
-            case Key::Down: k = VTERM_KEY_DOWN; break;
-            case Key::Left: k = VTERM_KEY_LEFT; break;
-            case Key::Right: k = VTERM_KEY_RIGHT; break;
-            case Key::Home: k = VTERM_KEY_HOME; break;
-            case Key::End: k = VTERM_KEY_END; break;
-            case Key::PageUp: k = VTERM_KEY_PAGEUP; break;
-            case Key::PageDown: k = VTERM_KEY_PAGEDOWN; break;
-            case Key::Insert: k = VTERM_KEY_INS; break;
-            case Key::Delete: k = VTERM_KEY_DEL; break;
+            case Key::Up: k = SpecialKey::Up; break;
+            case Key::Down: k = SpecialKey::Down; break;
+            case Key::Left: k = SpecialKey::Left; break;
+            case Key::Right: k = SpecialKey::Right; break;
+            case Key::Home: k = SpecialKey::Home; break;
+            case Key::End: k = SpecialKey::End; break;
+            case Key::PageUp: k = SpecialKey::PageUp; break;
+            case Key::PageDown: k = SpecialKey::PageDown; break;
+            case Key::Insert: k = SpecialKey::Insert; break;
+            case Key::Delete: k = SpecialKey::Delete; break;
             default:
-                if (ev.key >= Key::F1 && ev.key <= Key::F12)
-                    k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(static_cast<int>(ev.key) - static_cast<int>(Key::F1) + 1));
+                if (ev.key < Key::F1 || ev.key > Key::F12) return {};
+                k = static_cast<SpecialKey>(static_cast<int>(SpecialKey::F1) + static_cast<int>(ev.key) - static_cast<int>(Key::F1));
                 break;
         }
-        if (k == VTERM_KEY_NONE) return {};
-        unsigned m = (shift ? VTERM_MOD_SHIFT : 0) | (ctrl ? VTERM_MOD_CTRL : 0) | (alt ? VTERM_MOD_ALT : 0);
-        return emu.key(k, static_cast<VTermModifier>(m));
+        unsigned m = (shift ? unsigned{term::KeyModShift} : 0u) | (ctrl ? unsigned{term::KeyModCtrl} : 0u) |
+                     (alt ? unsigned{term::KeyModAlt} : 0u);
+        return emu.key(k, m);
     }
 
     // The primary selection typed into the shell. Line ends go as Return

@@ -1,5 +1,5 @@
 // The terminal pane record: the user's shell in a pseudo-terminal, an
-// emulator (libvterm's state layer feeding our own ring grid), and the event
+// emulator (our tokenizer and state layer over a ring grid), and the event
 // chain that key and mouse events pass through before they become bytes.
 #pragma once
 

@@ -81,12 +81,19 @@ const std::vector<Replay>& replays() {
         {"scroll region under the top keeps the status row", 4, 10, "a\r\nb\r\nc\r\nS\033[1;3r\033[3;1H\nd",
          {"b", "c", "d", "S"}, 2, 1, "d", 1},
         {"strings are kept off the screen", 1, 20,
-         "a\033Pzz\033\\b\033P$qm\033\\c\033P$qPWNED\033\\d\033]0;title\007e\033 Pzz\033\\f", {"abcdef"}, 0, 6, "abcdef"},
-        // libvterm 0.1 loops for ever on a repeat before the first glyph,
-        // and takes C1 code points for glyphs of width -1.
-        {"a repeat before any glyph repeats a blank", 1, 10, "\033[bx", {" x"}, 0, 2, " x"},
-        {"C1 code points show as replacement characters", 1, 10, "\xc2\x80\033H\xc2\x9b" "1mx\033[b",
-         {"\xef\xbf\xbd\xef\xbf\xbd" "1mxx"}, 0, 6, "\xef\xbf\xbd\xef\xbf\xbd" "1mxx"},
+         "a\033Pzz\033\\b\033P$qm\033\\c\033P$qPWNED\033\\d\033]0;title\007e\033Xzz\033\\f\033_apc\xc2\x9cg",
+         {"abcdefg"}, 0, 7, "abcdefg"},
+        {"a repeat before any glyph repeats nothing", 1, 10, "\033[bx", {"x"}, 0, 1, "x"},
+        // In a UTF-8 stream C1 controls come as U+0080..U+009F: U+009B is
+        // CSI, as ESC [ is.
+        {"C1 code points act as their escape forms", 1, 10, "\xc2\x80\033H\xc2\x9b" "1mx\033[b", {"xx"}, 0, 2, "xx", 0,
+         {{0, 0, U'x', 0, 0, term::AttrBold}, {0, 1, U'x', 0, 0, term::AttrBold}}},
+        // Every invalid or cut UTF-8 sequence is one U+FFFD; a control or
+        // an escape cuts a sequence, it is not held across them.
+        {"invalid and cut UTF-8 show as replacement characters", 1, 20,
+         "\xc2\r\x85" "a\xe4\xb8\033[1Cb\xff\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80",
+         {"\xef\xbf\xbd" "a\xef\xbf\xbd b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+         0, 15, "\xef\xbf\xbd" "a\xef\xbf\xbd b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         {"insert and delete characters", 1, 10, "abcdef\033[3G\033[2@XY\033[6G\033[P", {"abXYcef"}, 0, 5, "abXYc"},
         {"insert and delete lines", 4, 5, "a\r\nb\r\nc\r\nd\033[2;1H\033[L\033[4;1H\033[M", {"a", "", "b"}, 3, 0, "", 0},
         // less on a 10x40 pty between two printf calls: alternate screen,
@@ -276,10 +283,10 @@ TEST(TermReplay, AlternateScreenHasNoScrollback) {
     EXPECT_EQ(pane.cursor_row(), 1);
 }
 
-// Plain text, line feeds and colour changes skip libvterm's parser
-// (term_emulator.cpp); that must leave exactly the screen and scrollback
-// libvterm alone leaves, whatever modes and sequences surround them and
-// wherever the reads cut them.
+// Plain text goes to the grid in runs; that must leave exactly the screen,
+// scrollback, pen and replies that one character at a time through the
+// general path leaves, whatever modes and sequences surround the text and
+// wherever the reads cut it.
 TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
     static const std::vector<std::string> pieces = {
         "\r", "\n", "\r\n", "\t", "\b", "\007", "\033(0", "\033(B", "\033)0", "\033(A", "\033*0", "\033+B",
@@ -311,7 +318,7 @@ TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
         }
         term::Emulator fast(8, 40), slow(8, 40);
         slow.set_shortcut(false);
-        std::string fast_replies, slow_replies;   // DECRQSS reports libvterm's own pen
+        std::string fast_replies, slow_replies;   // DECRQSS reports the pen
         fast.on_reply = [&](const char* p, size_t k) { fast_replies.append(p, k); };
         slow.on_reply = [&](const char* p, size_t k) { slow_replies.append(p, k); };
         for (size_t off = 0; off < in.size();) {
@@ -396,23 +403,24 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
     }
 }
 
-TEST(TermSafety, FilterPassesOnlyNumericReports) {
-    static const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\033[?1;2c", "\033[?1;2c"},
-        {"\033[12;40R\033[0n", "\033[12;40R\033[0n"},
-        {"\033P1$r0;1m\033\\", "\033P1$r0;1m\033\\"},
-        {"\033P1$r2 q\033\\", "\033P1$r2 q\033\\"},
-        {"\033P0$r\033\\", "\033P0$r\033\\"},
-        {"\033P0$rPWNED\033\\", ""},           // an echoed payload
-        {"\033P1$rPWNEDm\033\\", ""},
-        {"\033]l PWNED\033\\", ""},            // a title report
-        {"\033[1;1R\033]lPWNED\033\\", "\033[1;1R"},
-        {"\x9b?1;2c", "\033[?1;2c"},           // eight-bit introducer
-        {"\033[1;\nR", ""},                    // a control inside
-        {"\033[1;1", ""},                      // unfinished
-        {"PWNED", ""},
+TEST(TermSafety, ReplyCheckPassesOnlyNumericReports) {
+    static const std::vector<std::pair<std::string, bool>> cases = {
+        {"\033[?1;2c", true},
+        {"\033[12;40R\033[0n", true},
+        {"\033[?1049;2$y", true},
+        {"\033P1$r0;1m\033\\", true},
+        {"\033P1$r2 q\033\\", true},
+        {"\033P1$r1;24r\033\\", true},
+        {"\033P0$rPWNED\033\\", false},   // an echoed payload
+        {"\033P1$rPWNEDm\033\\", false},
+        {"\033]l PWNED\033\\", false},    // a title report
+        {"\033[1;1R\033]lPWNED\033\\", false},
+        {"\x9b?1;2c", false},                 // eight-bit introducer
+        {"\033[1;\nR", false},               // a control inside
+        {"\033[1;1", false},                  // unfinished
+        {"PWNED", false},
     };
-    for (auto& [raw, want] : cases) EXPECT_EQ(term::Emulator::filter_replies(raw), want) << raw;
+    for (auto& [s, ok] : cases) EXPECT_EQ(term::Emulator::reply_well_formed(s), ok) << s;
 }
 
 TEST(TermSafety, ShownTextNeverAnswersTheShell) {
