@@ -1,6 +1,8 @@
 #include "ui/term_emulator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "ui/term_width.h"
@@ -143,6 +145,7 @@ void Emulator::text_ascii(const char* p, size_t n) {
     }
     const int cols = grid_.cols();
     const Cell look{0, pen_.fg, pen_.bg, 1, pen_.attrs};
+    const uint32_t look_word = std::bit_cast<std::array<uint32_t, 3>>(look)[0];
     while (n > 0) {
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(row_);
@@ -154,10 +157,11 @@ void Emulator::text_ascii(const char* p, size_t n) {
             n -= k;
             continue;
         }
-        Cell* cells = row.cells.data() + col_;
+        // A cell's first word is its character or'ed into the look's.
+        char* cells = reinterpret_cast<char*>(row.cells.data() + col_);
         for (size_t i = 0; i < k; ++i) {
-            cells[i] = look;
-            cells[i].ch = static_cast<unsigned char>(p[i]);
+            uint32_t w[3] = {look_word | static_cast<unsigned char>(p[i]), look.fg, look.bg};
+            std::memcpy(cells + i * sizeof(Cell), w, sizeof w);
         }
         last_char_ = static_cast<unsigned char>(p[k - 1]);
         col_ += static_cast<int>(k);

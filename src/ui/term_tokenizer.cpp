@@ -27,7 +27,8 @@ void Tokenizer::feed(const char* p, size_t n) {
                     continue;
                 }
                 ++p;
-                code(b);
+                if (state_ == CsiParam && b >= 0x20 && b < 0x7f) param_byte(b, false);
+                else code(b);
                 continue;
             }
             ++p;
@@ -78,7 +79,10 @@ void Tokenizer::flush_text() {
 }
 
 void Tokenizer::begin_sequence() {
-    seq_ = Sequence{};
+    // Parameters are written as they come; only the counts need clearing.
+    seq_.leader = seq_.final = 0;
+    seq_.ninter = seq_.nparams = 0;
+    seq_.sub = 0;
     have_digit_ = false;
 }
 
