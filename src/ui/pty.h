@@ -35,6 +35,7 @@ public:
     // Writes queued bytes; true when none are left.
     bool flush();
     bool pending() const { return !queue_.empty(); }
+    size_t queued() const { return queue_.size() - queue_off_; }
 
     void set_size(int rows, int cols);
 

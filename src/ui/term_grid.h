@@ -56,8 +56,11 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 static_assert(sizeof(Cell) == 12);
-// The fast lane writes a cell's first word as the code point or'ed in.
+// Text runs write a cell's first word as the code point or'ed in (clang 14
+// cannot check bit-fields at compile time; the layout is the ABI's).
+#if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
+#endif
 
 // A decoded code point as a cell keeps it: past Unicode (five- and six-byte
 // UTF-8) it shows as U+FFFD.

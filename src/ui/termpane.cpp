@@ -28,6 +28,7 @@ constexpr auto kPumpTime = std::chrono::milliseconds(4);
 constexpr size_t kPumpLimit = 4 * 1024 * 1024;
 constexpr int kWheelRows = 3;
 constexpr int kFlushRetryMs = 10;
+constexpr size_t kMaxQueuedReplies = 4096;
 
 // Characters that end a word for double-click selection: blanks, quotes and
 // the shell's operators, so that a path or an option selects whole.
@@ -429,8 +430,11 @@ struct TermPane::Impl {
 };
 
 TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, cols)) {
+    // An application that asks and never reads its input loses replies
+    // once this much waits for the pty; what the user types is never lost.
     d_->emu.on_reply = [this](const char* p, size_t n) {
-        if (!d_->showing_only) d_->write(p, n);
+        if (d_->showing_only || d_->pty.queued() + n > kMaxQueuedReplies) return;
+        d_->write(p, n);
     };
     d_->emu.on_bell = [this] { backend().bell(window()); };
 }
@@ -467,6 +471,7 @@ bool TermPane::start_shell(const std::string& shell) {
 }
 
 bool TermPane::shell_running() const { return d_->pty.running(); }
+size_t TermPane::input_waiting() const { return d_->pty.queued(); }
 pid_t TermPane::shell_pid() const { return d_->pty.pid(); }
 
 void TermPane::ttysw_input(const char* bytes, size_t len) { d_->write(bytes, len); }

@@ -62,6 +62,8 @@ public:
     // Bytes to the shell as if typed (the shell echoes them).
     void ttysw_input(const char* bytes, size_t len);
     void ttysw_input(std::string_view s) { ttysw_input(s.data(), s.size()); }
+    // Bytes written to the shell that the pty has not taken yet.
+    size_t input_waiting() const;
     // Bytes to the emulator only: shown, never seen by the shell.
     void ttysw_output(const char* bytes, size_t len);
     void ttysw_output(std::string_view s) { ttysw_output(s.data(), s.size()); }

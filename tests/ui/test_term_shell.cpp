@@ -133,6 +133,25 @@ TEST_F(TermShell, TheShellInheritsNoOtherDescriptor) {
     close(57);
 }
 
+// An application that floods device-attribute queries and never reads its
+// input: the replies that wait for the pty stay bounded, the program keeps
+// its memory, and what the user types still goes in the queue.
+TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
+    plexa_test::TempDir dir;
+    dir.write("flood",
+              "#!/bin/bash\nstty -echo -icanon\n"
+              "for i in $(seq 2000); do printf '\\033[c%.0s' {1..100}; done\n"
+              "printf 'asked\\r\\n'\nexec sleep 60\n");
+    chmod(dir.file("flood").c_str(), 0755);
+    ui::TermPane pane(5, 40);
+    ASSERT_TRUE(pane.start_shell(dir.file("flood")));
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "asked"); })) << pane.screen_text();
+    EXPECT_LE(pane.input_waiting(), 4096u);
+    size_t before = pane.input_waiting();
+    pane.ttysw_input(std::string(5000, 'k'));
+    EXPECT_EQ(pane.input_waiting(), before + 5000);
+}
+
 // --- keys ------------------------------------------------------------------
 
 struct KeyCase {
