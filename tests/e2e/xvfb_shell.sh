@@ -86,6 +86,23 @@ if [ "$(cat "$work/start/v.txt" 2>/dev/null)" = "hello from vim" ]; then
 else
   echo "FAIL: vim did not write the file"; status=1
 fi
+# Output that once crashed the program, shown with cat: the program lives
+# on and its shell still runs what is typed. (A report the output asked for
+# reaches the shell as input, as in any terminal; Ctrl-C drops it.)
+cp "$(dirname "$0")/../data/term/hostile.rec" "$work/start/hostile.rec"
+xdotool type --delay 20 "cat $work/start/hostile.rec; touch $work/start/after-cat"
+xdotool key Return
+for i in $(seq 1 100); do [ -e "$work/start/after-cat" ] && break; sleep 0.1; done
+sleep 0.5
+xdotool key ctrl+c
+xdotool type --delay 20 "touch $work/start/still-typing"
+xdotool key Return
+for i in $(seq 1 100); do [ -e "$work/start/still-typing" ] && break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null && [ -e "$work/start/after-cat" ] && [ -e "$work/start/still-typing" ]; then
+  echo "ok: the program lives after hostile output and a resize"
+else
+  echo "FAIL: the program did not survive hostile output"; ls "$work/start"; kill -0 "$app" && echo "(still running)"; cat "$work/app.log"; status=1
+fi
 import -window root "$artifacts/base_window.png" 2>/dev/null || true
 [ -s "$artifacts/base_window.png" ] && echo "screenshot: $artifacts/base_window.png"
 exit $status

@@ -403,6 +403,76 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
     }
 }
 
+// Output that once crashed the program or corrupted its memory: more
+// sub-parameters than any table holds, a C1 control cut by a carriage
+// return, requests hidden behind controls and NULs inside their escape.
+// Whole and a byte at a time, each followed by resizes; the screen must
+// stay whole and the replies well formed.
+struct Hostile {
+    const char* what;
+    std::string input;
+    std::string row0;     // the top row afterwards
+    std::string replies;
+};
+
+void expect_whole(const term::Emulator& e) {
+    const term::Grid& g = e.grid();
+    ASSERT_GE(e.cursor_row(), 0);
+    ASSERT_LT(e.cursor_row(), e.rows());
+    ASSERT_GE(e.cursor_col(), 0);
+    ASSERT_LT(e.cursor_col(), e.cols());
+    for (int r = 0; r < g.rows(); ++r) {
+        const term::Row& row = g.row(r);
+        ASSERT_EQ(static_cast<int>(row.cells.size()), g.cols());
+        for (int c = 0; c < g.cols(); ++c)
+            if (row.cells[static_cast<size_t>(c)].width == 2) {
+                ASSERT_LT(c + 1, g.cols());
+                ASSERT_EQ(row.cells[static_cast<size_t>(c + 1)].width, 0u);
+            }
+    }
+}
+
+TEST(TermSafety, RecordedCrashInputsLeaveAWholeScreen) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const std::vector<Hostile> cases = {
+        {"sixteen colons", "\033[::::::::::::::::mx", "x", ""},
+        {"sixty-four colons then a colour", "\033[" + std::string(64, ':') + "38;5;1mx", "x", ""},
+        {"a C1 code point cut by CR, then a tab stop", "\302\r\205\033Hx", fffd + "x", ""},
+        // The cut CSI is ignored whole; the tab then finds no stop.
+        {"a cut C1 inside a CSI", "\302\033[\205\033H\033[3g\033[Ix", fffd + std::string(38, ' ') + "x", ""},
+        {"DECRQSS behind a line feed", "\033\nP$qx\033\\y", "", ""},
+        {"DECRQSS behind a NUL", std::string("\033P\0$qm\033\\y", 9), "y", "\033P1$rm\033\\"},
+        {"DECRQSS behind DEL and 0xff", "\033P\x7f\xff$q\033Pm\033\\y", "y", ""},
+        {"next lines and reverse indexes, then a repeat", "\xc2\x85\xc2\x85\xc2\x8d\xc2\x8dz\033[99b",
+         std::string(40, 'z'), ""},
+    };
+    for (const Hostile& h : cases) {
+        for (bool bytewise : {false, true}) {
+            SCOPED_TRACE(std::string(h.what) + (bytewise ? " (byte by byte)" : " (whole)"));
+            term::Emulator e(5, 40);
+            std::string got;
+            e.on_reply = [&](const char* p, size_t n) { got.append(p, n); };
+            if (bytewise)
+                for (char c : h.input) e.feed(&c, 1);
+            else
+                e.feed(h.input.data(), h.input.size());
+            EXPECT_EQ(e.grid().row(0).text(0, e.grid().row(0).used()), h.row0);
+            EXPECT_EQ(got, h.replies);
+            expect_whole(e);
+            for (auto [r, c] : {std::pair{3, 7}, {40, 120}, {1, 2}, {24, 80}, {5, 40}}) {
+                e.resize(r, c);
+                expect_whole(e);
+                e.feed("\033[6n\tq", 6);
+                expect_whole(e);
+            }
+        }
+    }
+    // The same bytes from a file, as `cat` shows them.
+    ui::TermPane pane(5, 40);
+    pane.ttysw_output(plexa_test::read_file(std::string(PLEXA_TEST_DATA) + "/term/hostile.rec"));
+    EXPECT_EQ(pane.row_text(0), "survived");
+}
+
 TEST(TermSafety, ReplyCheckPassesOnlyNumericReports) {
     static const std::vector<std::pair<std::string, bool>> cases = {
         {"\033[?1;2c", true},
