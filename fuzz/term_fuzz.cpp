@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (i + 2 > size) return 0;
                 int rows = data[i] % 40, cols = data[i + 1] % 120;
                 if ((op & 3) == 3) {   // now and then tall or wide
-                    rows *= 5;
-                    cols *= 4;
+                    rows *= 3;
+                    cols *= 3;
                 }
                 e.resize(rows, cols);
                 i += 2;

@@ -404,6 +404,10 @@ void Emulator::escape(const Sequence& s) {
 }
 
 void Emulator::csi(const Sequence& s) {
+    if (s.final == 'm' && !s.leader && !s.ninter) {   // most of them
+        sgr(s);
+        return;
+    }
     const int rows = grid_.rows(), cols = grid_.cols();
     if (s.leader == '?') {
         switch (s.final) {

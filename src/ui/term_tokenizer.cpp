@@ -26,6 +26,14 @@ void Tokenizer::feed(const char* p, size_t n) {
                     p = q;
                     continue;
                 }
+                if (b == 0x1b && state_ == Ground && p + 1 < end && p[1] == '[') {
+                    // The commonest escape, CSI, without the detour.
+                    flush_text();
+                    state_ = CsiParam;
+                    begin_sequence();
+                    p += 2;
+                    continue;
+                }
                 ++p;
                 if (state_ == CsiParam && b >= 0x20 && b < 0x7f) param_byte(b, false);
                 else code(b);
