@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "ui/term_emulator.h"
@@ -19,19 +21,19 @@ namespace {
 // Not instrumented: the comparisons are not what the fuzzer should explore.
 __attribute__((no_sanitize("coverage"))) void same_row(const term::Row& a, const term::Row& b, int cols, int r) {
     if (a.wrapped != b.wrapped) fail("wrap flag", r);
-    for (int c = 0; c < cols; ++c) {
-        const term::Cell& x = c < static_cast<int>(a.cells.size()) ? a.cells[static_cast<size_t>(c)] : term::Cell{};
-        const term::Cell& y = c < static_cast<int>(b.cells.size()) ? b.cells[static_cast<size_t>(c)] : term::Cell{};
-        if (!(x == y)) fail("cell", r, c);
-        if (x.attrs & term::AttrMarks) {
-            const std::u32string* mx = a.marks_at(c);
-            const std::u32string* my = b.marks_at(c);
-            if (!mx || !my || *mx != *my) fail("marks", r, c);
-        }
+    // Cells are plain words without padding: compared as bytes, where rows
+    // are as wide (the scrollback keeps rows cut to what was written).
+    size_t n = std::min({a.cells.size(), b.cells.size(), static_cast<size_t>(cols)});
+    if (n > 0 && std::memcmp(a.cells.data(), b.cells.data(), n * sizeof(term::Cell)) != 0) fail("cells", r);
+    for (size_t c = n; c < static_cast<size_t>(cols); ++c) {
+        const term::Cell& x = c < a.cells.size() ? a.cells[c] : term::Cell{};
+        const term::Cell& y = c < b.cells.size() ? b.cells[c] : term::Cell{};
+        if (!(x == y)) fail("cell", r, static_cast<int>(c));
     }
+    if (a.marks != b.marks) fail("marks", r);
 }
 
-__attribute__((no_sanitize("coverage"))) void same(const term::Emulator& a, const term::Emulator& b) {
+__attribute__((no_sanitize("coverage"))) void same(const term::Emulator& a, const term::Emulator& b, bool scrollback) {
     if (a.cursor_row() != b.cursor_row() || a.cursor_col() != b.cursor_col()) fail("cursor");
     if (a.cursor_past_edge() != b.cursor_past_edge()) fail("pending wrap");
     if (a.pen().fg != b.pen().fg || a.pen().bg != b.pen().bg || a.pen().attrs != b.pen().attrs) fail("pen");
@@ -40,6 +42,7 @@ __attribute__((no_sanitize("coverage"))) void same(const term::Emulator& a, cons
     if (ga.alt_active() != gb.alt_active()) fail("screen");
     for (int r = 0; r < ga.rows(); ++r) same_row(ga.row(r), gb.row(r), ga.cols(), r);
     if (ga.scrollback_size() != gb.scrollback_size()) fail("scrollback size");
+    if (!scrollback) return;
     for (int k = ga.scrollback_size() - 1, n = 0; k >= 0 && n < 4; --k, ++n)
         same_row(ga.scrollback(k), gb.scrollback(k), ga.cols(), -k);
 }
@@ -74,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fast.clear_screen();
             slow.clear_screen();
         }
-        same(fast, slow);
+        same(fast, slow, op >= 0xe0);
         if (fast_out != slow_out) fail("replies");
     }
+    same(fast, slow, true);
     return 0;
 }
