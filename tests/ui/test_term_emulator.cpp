@@ -287,7 +287,7 @@ TEST(TermReplay, AlternateScreenHasNoScrollback) {
 // scrollback, pen and replies that one character at a time through the
 // general path leaves, whatever modes and sequences surround the text and
 // wherever the reads cut it.
-TEST(TermReplay, PlainTextShortcutMatchesTheParser) {
+TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
     static const std::vector<std::string> pieces = {
         "\r", "\n", "\r\n", "\t", "\b", "\007", "\033(0", "\033(B", "\033)0", "\033(A", "\033*0", "\033+B",
         "\016", "\017", "\033n", "\033o", "\033N", "\033O", "\033[4h", "\033[4l", "\033[1;4h", "\033[4;1l",
