@@ -13,7 +13,7 @@
 namespace ui {
 class List;
 class Menu;
-class MenuItem;
+struct MenuItem;
 }  // namespace ui
 
 namespace plexa {

@@ -57,7 +57,11 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 12);
 // The fast lane writes a cell's first word as the code point or'ed in.
+// (clang, which builds the fuzz targets, cannot bit_cast bit-fields in a
+// constant expression; g++ checks the layout in every other build.)
+#ifndef __clang__
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
+#endif
 
 // A decoded code point as a cell keeps it: past Unicode (five- and six-byte
 // UTF-8) it shows as U+FFFD.
