@@ -4,6 +4,23 @@
 
 namespace plexa {
 
+namespace {
+
+bool is_control(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+// ksh's emacs editor takes a backslash typed just before an editing key as
+// that key's guard: it drops the backslash and inserts the key, so a name's
+// backslash before a control byte would be lost there. The sh forms put an
+// empty pair of quotes between the two.
+bool guard_backslash(std::string_view name, size_t i, bool csh) {
+    return !csh && name[i] == '\\' && i + 1 < name.size() && is_control(name[i + 1]);
+}
+
+}  // namespace
+
 bool shell_is_csh(std::string_view shell_name) {
     return shell_name.find("csh") != std::string_view::npos;
 }
@@ -11,7 +28,8 @@ bool shell_is_csh(std::string_view shell_name) {
 std::string quote_in_double(std::string_view name, bool csh) {
     std::string out;
     out.reserve(name.size() + 8);
-    for (char c : name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
         bool special = c == '"' || c == '$' || c == '`' || c == '\\';
         if (c == '!' || (csh && special)) {
             // Leave the quotes: a bare backslash is the only guard every shell
@@ -22,6 +40,7 @@ std::string quote_in_double(std::string_view name, bool csh) {
         } else if (special) {
             out += '\\';
             out += c;
+            if (guard_backslash(name, i, csh)) out += "\"\"";
         } else if (csh && c == '\n') {
             out += "\\\n";
         } else {
@@ -34,8 +53,11 @@ std::string quote_in_double(std::string_view name, bool csh) {
 std::string quote_word(std::string_view name, bool csh) {
     std::string out = "'";
     out.reserve(name.size() + 8);
-    for (char c : name) {
-        if (c == '\'') {
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (guard_backslash(name, i, csh)) {
+            out += "\\''";
+        } else if (c == '\'') {
             out += "'\\''";
         } else if (csh && (c == '!' || c == '\n')) {
             out += '\\';
@@ -207,8 +229,7 @@ std::string typed_keys(std::string_view quoted) {
     std::string out;
     out.reserve(quoted.size() + 4);
     for (char c : quoted) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) out += kLiteralNext;
+        if (is_control(c)) out += kLiteralNext;
         out += c;
     }
     return out;

@@ -101,6 +101,7 @@ const std::vector<std::string>& hostile_names() {
         "~root",      "line\nbreak",        "\\\nx",       "\n",             "-n",
         "-rf x",      ";rm x",              "a|b&c>d<e",   "#hash",          "^a^b",
         "tab\there",  "caf\xc3\xa9",        "%s\\n",       "",               "=x",
+        "\\\t\\",
     };
     return names;
 }
