@@ -72,6 +72,10 @@ const std::vector<ShellCase>& shells() {
         {"/usr/bin/tcsh", {{".tcshrc", "set prompt='t% '\n"}}, "t% ", true, "\x03\x1c\x11\x13"},
         {"/usr/bin/zsh", {{".zshrc", "PS1='z$ '\n"}}, "z$ ", false, "\x03\x11\x13"},
         {"/usr/bin/ksh", {{".profile", "PS1='k$ '\n"}}, "k$ ", true, "\x11\x13"},
+        // The vi modes, which start each line inserting.
+        {"/bin/bash", {{".bash_profile", "PS1='bv$ '\nset -o vi\n"}}, "bv$ ", true,
+         "\x03\x1c\x1a\x11\x13"},
+        {"/usr/bin/ksh", {{".profile", "PS1='kv$ '\nset -o vi\n"}}, "kv$ ", true, "\x11\x13"},
     };
     return list;
 }

@@ -158,7 +158,7 @@ TEST(ShellQuoting, HostileNamesSurviveEveryShellAndPlace) {
                 if (sh.csh && place.templ.find("\\\"") != std::string::npos) continue;
                 // At an interactive prompt a tab is a key (completion), as are the
                 // other control bytes: sending them as literal keys is the typing
-                // side's job, no shell quote can do it.
+                // side's job (tests/command/typing_test.cpp), no quote can do it.
                 if (sh.on_stdin && has_control_key(name)) continue;
                 // csh has no "$(".
                 if (sh.csh && place.templ.find("$(") != std::string::npos) continue;
