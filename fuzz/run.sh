@@ -15,14 +15,20 @@
 # No TARGET means every target. Seed corpora in fuzz/corpus/<target> are only
 # read. A crash, leak, time-out or UBSan report leaves its input in
 # DIR/artifacts/<target>/ and makes the run fail. Exit status 77 when clang
-# cannot build a fuzzer here (CTest skips the test).
+# cannot build a fuzzer here (CTest skips the test). The targets and what
+# they link are the rows of fuzz/targets; each target's input files go to
+# FUZZ_TMPDIR (default /dev/shm).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$src/build-fuzz
 mode=time
 seconds=60
-while getopts "o:bct:" opt; do
+while getopts "o:bct:h" opt; do
     case $opt in
+        h)
+            sed -n '2,/^set -euo/{/^#/s/^# \{0,1\}//p}' "$0"
+            exit 0
+            ;;
         o) out=$OPTARG ;;
         b) mode=build ;;
         c) mode=ci ;;
@@ -46,6 +52,15 @@ if [ -z "$cxx" ] || ! command -v ninja >/dev/null; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# A clang without its libFuzzer and sanitizer runtimes cannot build them either.
+if [ ! -x "$out/probe" ]; then
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+        >"$out/probe.cpp"
+    if ! "$cxx" -fsanitize=fuzzer,address,undefined "$out/probe.cpp" -o "$out/probe" 2>/dev/null; then
+        echo "$cxx cannot link a libFuzzer target; fuzz targets skipped" >&2
+        exit 77
+    fi
+fi
 
 # The table: rows joined with their continuation lines, comments dropped.
 declare -A group max_len sources
