@@ -1,5 +1,6 @@
 // Names from disk typed into the user's real interactive shell: bash with
-// readline, tcsh, zsh and ksh93 with their line editors, each in a real pty
+// readline, tcsh, zsh and ksh93 with their line editors (bash and ksh in their
+// emacs and vi modes), each in a real pty
 // started by the program. A command built by one of the program's roads
 // writes the name to a file, which must hold exactly the name's bytes; a name
 // holding a key the terminal itself acts on is refused, with a message, and
@@ -73,7 +74,10 @@ const std::vector<ShellCase>& shells() {
         {"/usr/bin/zsh", {{".zshrc", "PS1='z$ '\n"}}, "z$ ", false, "\x03\x11\x13"},
         {"/usr/bin/ksh", {{".profile", "PS1='k$ '\n"}}, "k$ ", true, "\x11\x13"},
         // The vi modes, which start each line inserting.
-        {"/bin/bash", {{".bash_profile", "PS1='bv$ '\nset -o vi\n"}}, "bv$ ", true,
+        {"/bin/bash",
+         {{".bash_profile", "PS1='bv$ '\nset -o vi\n"}},
+         "bv$ ",
+         true,
          "\x03\x1c\x1a\x11\x13"},
         {"/usr/bin/ksh", {{".profile", "PS1='kv$ '\nset -o vi\n"}}, "kv$ ", true, "\x11\x13"},
     };
@@ -127,10 +131,7 @@ std::string compose(size_t road, const std::string& name, const std::string& out
             command = plexa::fix_command("printf '%s' \"???\" > " + out);
             break;
         case 3:
-            command = plexa::fix_command(
-                "printf '%s' \"$(printf '%s.' ??"
-                "?)\" > " +
-                out);
+            command = plexa::fix_command("printf '%s' \"$(printf '%s.' ??\?)\" > " + out);
             break;
     }
     plexa::set_tree_selection_provider(nullptr);
@@ -139,7 +140,7 @@ std::string compose(size_t road, const std::string& name, const std::string& out
 
 TEST(Typing, NamesReachTheLineEditorsLiterallyOrAreRefused) {
     for (const ShellCase& sh : shells()) {
-        SCOPED_TRACE(sh.path);
+        SCOPED_TRACE(std::string(sh.path) + ", prompt " + sh.prompt);
         if (access(sh.path, X_OK) != 0) {
             GTEST_SKIP() << sh.path << " is not installed";
         }

@@ -101,7 +101,7 @@ const std::vector<std::string>& hostile_names() {
         "~root",      "line\nbreak",        "\\\nx",       "\n",             "-n",
         "-rf x",      ";rm x",              "a|b&c>d<e",   "#hash",          "^a^b",
         "tab\there",  "caf\xc3\xa9",        "%s\\n",       "",               "=x",
-        "\\\t\\",
+        "\\\t\\",     "a\\",                "\\'",         "'\\",            "$'x'",
     };
     return names;
 }
@@ -120,9 +120,9 @@ const std::vector<Place>& places() {
         {"printf '%s\\n' 'in ???" "'", "in ", ""},
         // A command substitution is a command of its own, whatever quotes are
         // open around it; '.' keeps the trailing newlines it would cut.
-        {"printf '%s\\n' \"$(printf '%s.' ??" "?)\"", "", "."},
+        {"printf '%s\\n' \"$(printf '%s.' ??\?)\"", "", "."},
         {"printf '%s\\n' \"<$(printf '%s.' \"???\")>\"", "<", ".>"},
-        {"printf '%s\\n' \"$(printf '%s.' 'x??" "?')\"", "x", "."},
+        {"printf '%s\\n' \"$(printf '%s.' 'x??\?')\"", "x", "."},
         {"printf '%s\\n' \"$(printf '%s' ')' \"$(echo x)\"; (printf '%s' ???.))\"", ")x", "."},
         {"printf '%s\\n' \"`printf '%s.' ???`\"", "", "."},
         {"printf '%s\\n' \"`printf '%s.' \\\"???\\\"`\"", "", "."},
