@@ -2,11 +2,17 @@
 # make test  - set up, build, run every test
 # make bench - benchmarks (ratios against peers measured in the same run)
 # make asan  - AddressSanitizer + UndefinedBehaviorSanitizer build of the tests, run
+# make fuzz  - every fuzz target for FUZZ_TIME seconds (FUZZ_TARGETS="history menu"
+#              for some of them); new inputs in $(FUZZ_BUILD)/corpus, crashes in
+#              $(FUZZ_BUILD)/artifacts
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test bench asan clean
+.PHONY: all setup build run test bench asan fuzz clean
 
 all: build
 
@@ -35,5 +41,8 @@ asan: setup $(ASAN_BUILD)/build.ninja
 bench: build
 	@bash bench/run.sh $(BUILD)
 
+fuzz: setup
+	@bash fuzz/run.sh -o $(FUZZ_BUILD) -t $(FUZZ_TIME) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,13 +1,18 @@
 // libFuzzer target for the setup-file reader: any bytes as a Plexa.setup.
 // Each line read is applied to a control of every saved kind; what the
 // controls then hold must survive being written and read back unchanged, and
-// a file written from the text values must read back line for line.
+// a file written from the text values must read back line for line. Then the
+// bytes are loaded into the program's own 87 controls: a foreign file changes
+// none, a line over 1023 bytes leaves its control as it was, and what is
+// saved then is 90 lines that load and save again to the same file.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_file.h"
+#include "settings/setup_file.h"
 #include "settings/setup_format.h"
 #include "ui/control.h"
 
@@ -42,9 +47,44 @@ int read_text(const std::string& text, plexa::SetupLines& lines) {
     return result;
 }
 
+// The saved file of the program's controls.
+std::string saved_setup() {
+    const std::string path = fuzz::scratch_path("saved.setup");
+    fuzz::check(plexa::save_setup(path) == 1, "save_setup failed");
+    return fuzz::file_text(path);
+}
+
+void check_program_controls(const uint8_t* data, size_t size) {
+    fuzz::windows();
+    // Every input starts from the same values, not from the last input's.
+    static const std::string defaults = saved_setup();
+    static const std::string defaults_path = fuzz::scratch_file("defaults.setup", defaults);
+    fuzz::check(plexa::load_setup(defaults_path) == 1, "the defaults do not load");
+
+    const int result = plexa::load_setup(fuzz::input_file(data, size));
+    fuzz::check(result == 1 || result == -1, "load_setup gave another result");
+    const std::string saved = saved_setup();
+    if (result == -1) {
+        fuzz::check(saved == defaults, "a foreign file changed a control");
+        return;
+    }
+    const auto out = fuzz::lines_of(saved);
+    const auto before = fuzz::lines_of(defaults);
+    fuzz::check(out.size() == plexa::kSetupLineCount && saved.back() == '\n',
+                "the saved file is not 90 lines");
+    const auto in = fuzz::lines_of(fuzz::text_of(data, size));
+    for (size_t n = 1; n < in.size() && n < out.size(); ++n)
+        if (in[n].size() > 1023) fuzz::check(out[n] == before[n], "an over-long line was set");
+
+    fuzz::check(plexa::load_setup(fuzz::scratch_path("saved.setup")) == 1,
+                "the saved file does not load");
+    fuzz::check(saved_setup() == saved, "the saved file does not load to the same values");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    check_program_controls(data, size);
     if (size == 0) return 0;  // fmemopen refuses an empty buffer
     static Controls read, again;
     const std::string input(reinterpret_cast<const char*>(data), size);

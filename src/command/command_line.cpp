@@ -43,7 +43,7 @@ void record_command(std::string_view command) {
         return;
     append_history_row(w.history.list, command);
     w.history.position.set(w.history.list.size());
-    if (s.save_to_file.value() == 0) save_history(w.history.list, history_file_path());
+    if (s.save_to_file.value() == 0) save_history_after_command();
 }
 
 void send_command_field(ui::Text& field) {

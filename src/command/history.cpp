@@ -25,6 +25,10 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Set when the base window's footer has told of a failed save after a
+// command; any save that succeeds clears it.
+bool save_failure_told = false;
+
 void board(std::string_view text) {
     display_message(W().message_board.pane, text);
 }
@@ -86,6 +90,7 @@ int save_history(const ui::List& list, const std::string& path) {
     chmod(path.c_str(), 0600);
     if (!ui::write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
+    save_failure_told = false;
     return 1;
 }
 
@@ -150,10 +155,18 @@ void build_history_menu_at_startup() {
     if (!rebuild_history_menu()) board("Couldn't generate history menu\n");
 }
 
+void save_history_after_command() {
+    if (save_history(W().history.list, history_file_path())) return;
+    if (!save_failure_told) W().base.set_left_footer("Can't save history file");
+    save_failure_told = true;
+}
+
 void save_history_at_quit() {
     Windows& w = W();
-    if (w.history_setup.save_to_file.value() == 1)
-        save_history(w.history.list, history_file_path());
+    if (w.history_setup.save_to_file.value() != 1) return;
+    const std::string path = history_file_path();
+    if (!save_history(w.history.list, path))
+        std::fprintf(stderr, "Can't save history file %s\n", path.c_str());
 }
 
 }  // namespace plexa

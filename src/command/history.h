@@ -13,7 +13,7 @@
 namespace ui {
 class List;
 class Menu;
-class MenuItem;
+struct MenuItem;
 }  // namespace ui
 
 namespace plexa {
@@ -52,7 +52,12 @@ void history_next(bool select_row);
 // each failure is a line on the Message Board.
 void load_history_at_startup();
 void build_history_menu_at_startup();
-// Quit: saves the list when "Save To History File" is "When Quitting Plexa".
+// After a new command ("Save To History File" "After Every New Command"):
+// a failed save says "Can't save history file" in the base window's footer,
+// once while saves keep failing and again after one has succeeded.
+void save_history_after_command();
+// Quit: saves the list when "Save To History File" is "When Quitting Plexa";
+// the windows are going away, so a failure is told on standard error.
 void save_history_at_quit();
 
 }  // namespace plexa

@@ -1,7 +1,6 @@
 #include "command/notebook.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/shell_run.h"
 #include "text/strutil.h"
@@ -28,20 +27,6 @@ void save_pane(ui::Window& w, ui::TextPane& pane, const ui::Text& file_name, con
         if (ui::notice(&w, {"File exists. Overwrite it ?"}, "Yes", "Cancel") != 1) return;
     }
     if (!pane.store(path)) w.set_left_footer("Could not save file");
-}
-
-bool write_fresh(const std::string& path, const std::string& text) {
-    int fd = ui::create_fresh_file(path, 0600);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -87,8 +72,10 @@ void NotebookPrint() {
     Notebook& nb = w.notebook;
     nb.clear_footer();
     if (nb.pane.length() == 0) return nb.set_left_footer("Notebook is empty");
-    if (!write_fresh(kPrintFile, nb.pane.text()))
-        nb.set_left_footer("Could not save /tmp/notebook.txt");
+    // Printing after a failed write would print whatever is there: another
+    // user's file, or a FIFO the job would wait on for ever.
+    if (!ui::write_fresh_file(kPrintFile, nb.pane.text()))
+        return nb.set_left_footer("Could not save /tmp/notebook.txt");
     run_system(notebook_print_command(w.defaults.print_command.value()));
 }
 

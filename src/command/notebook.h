@@ -17,7 +17,8 @@ void NotebookClear();
 void NotebookSave();
 // Through "/tmp/notebook.txt", made anew and never written through a link,
 // with the Default Settings "Print Command:" (its first "$PATH_NAME" and
-// "$FILE_NAME" filled) or "mp ... | lp -c".
+// "$FILE_NAME" filled) or "mp ... | lp -c". Nothing is printed unless that
+// file was written.
 void NotebookPrint();
 
 // The print command for the "Print Command:" text.

@@ -184,8 +184,9 @@ void capture_command(const std::string& line) {
         w.base.set_left_footer("No command specified");
         return;
     }
-    record_command(*command);
+    // Cleared first: the save after the command may leave its message there.
     w.base.clear_footer();
+    record_command(*command);
     set_last_command(*command);
 }
 

@@ -40,11 +40,14 @@ public:
     void put_typed(size_t at, size_t mark_len, std::string_view text) {
         replace(at, mark_len, std::string(text));
     }
-    // Replaces the mark at `at` by a name from the file system, quoted.
-    void put_name(size_t at, size_t mark_len, std::string_view name, bool csh) {
-        std::string quoted = quote_in_template(text_, at, name, csh);
+    // Replaces the mark at `at` by a name from the file system, quoted as
+    // keys for the user's shell. False when the name has no safe form there.
+    bool put_name(size_t at, size_t mark_len, std::string_view name, bool csh) {
+        std::string quoted = typed_keys(quote_in_template(text_, at, name, csh));
+        if (quoted.empty()) return false;
         replace(at, mark_len, quoted);
         names_.emplace_back(at, at + quoted.size());
+        return true;
     }
     const std::string& text() const { return text_; }
 
@@ -146,8 +149,8 @@ std::string fill_command_list_row(std::string_view row, bool& no_selection) {
             // An empty name leaves nothing in its place, not an empty word.
             if (m.typed || m.value.empty())
                 f.put_typed(at, 3, m.value);
-            else
-                f.put_name(at, 3, m.value, csh);
+            else if (!f.put_name(at, 3, m.value, csh))
+                return {};
         }
     }
     // A cut command could do something other than the one asked for.

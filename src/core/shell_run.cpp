@@ -7,12 +7,36 @@
 
 #include <cerrno>
 
+#include "core/globals.h"
+#include "text/line_keys.h"
+#include "text/quote.h"
 #include "text/strutil.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
 
-void type_into_shell(std::string_view text) { W().base.term.ttysw_input(text); }
+bool type_into_shell(std::string_view text) {
+    ui::TermPane& pane = W().base.term;
+    if (text.find(kLiteralNext) == std::string_view::npos) {
+        pane.ttysw_input(text);
+        return true;
+    }
+    TerminalState state;
+    state.zsh = shell_name.find("zsh") != std::string::npos;
+    std::string keys, why;
+    // Without a shell the bytes wait for none: they go as they are.
+    if (!pane.line_state(state.modes, state.shell_in_front)) {
+        pane.ttysw_input(text);
+        return true;
+    }
+    if (!keys_for_terminal(text, state, keys, why)) {
+        W().base.set_left_footer(why);
+        W().base.bell();
+        return false;
+    }
+    pane.ttysw_input(keys);
+    return true;
+}
 
 bool run_system(const std::string& command, bool log) {
     if (log) display_message(W().message_board.pane, command);

@@ -7,8 +7,11 @@
 namespace plexa {
 
 // Typed into the terminal pane as if the user had typed it; the user's shell
-// runs it in view.
-void type_into_shell(std::string_view text);
+// runs it in view. The control bytes of names (text/quote.h typed_keys) are
+// made to land in the command line as they are (text/line_keys.h); when the
+// terminal cannot take one now, nothing is typed, the base window's left
+// footer says why, the bell rings and the answer is false.
+bool type_into_shell(std::string_view text);
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped
 // when it ends. With log set the text is also appended to the Message Board.

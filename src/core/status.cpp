@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "settings/line_file.h"
 #include "text/strutil.h"
 #include "ui/windows/windows.h"
 
@@ -34,27 +35,16 @@ bool read_status_file(const std::string& path, ShellStatus& out) {
                         {"H:", &out.host, 80},
                         {"U:", &out.user, 80},
                         {"V:", &out.view, 100}};
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        std::string_view l(line);
-        // A line longer than the buffer comes in pieces; the rest of it is not a
-        // new line and must not be taken for one.
-        bool whole = !l.empty() && l.back() == '\n';
-        if (whole) l.remove_suffix(1);
-        bool consumed = false;
+    // Lines as a 1024-byte buffer holds them: the rest of a longer line, or
+    // what follows a NUL, is neither read as a line of its own nor allowed to
+    // swallow the next one.
+    std::string l;
+    while (read_line(f, l)) {
         for (const auto& t : tags) {
-            if (consumed) break;
-            if (l.find(t.tag) == std::string_view::npos) continue;
-            auto colon = l.find(':');
-            std::string_view value = l.substr(colon + 1);
-            consumed = true;
-            if (value.empty()) continue;
-            *t.value = fit(value, t.width);
-        }
-        if (!whole) {
-            int c;
-            while ((c = std::fgetc(f)) != EOF && c != '\n') {
-            }
+            if (l.find(t.tag) == std::string::npos) continue;
+            std::string_view value = std::string_view(l).substr(l.find(':') + 1);
+            if (!value.empty()) *t.value = fit(value, t.width);
+            break;
         }
     }
     std::fclose(f);

@@ -32,7 +32,7 @@ std::string word(std::string_view path, bool csh) {
 }  // namespace
 
 std::string shell_word(std::string_view path) {
-    return word(path, shell_is_csh(shell_name));
+    return typed_keys(word(path, shell_is_csh(shell_name)));
 }
 
 std::string sh_word(std::string_view path) {

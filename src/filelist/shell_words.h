@@ -9,7 +9,8 @@
 
 namespace plexa {
 
-// For a command typed into the user's shell.
+// For a command typed into the user's shell: a control byte in it comes as
+// the literal-next key and the byte (text/quote.h typed_keys).
 std::string shell_word(std::string_view path);
 // For a command run by /bin/sh.
 std::string sh_word(std::string_view path);

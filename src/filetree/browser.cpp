@@ -205,7 +205,8 @@ void FileTreeSetDirectory() {
         say("Not a directory");
         return;
     }
-    const std::string command = "cd \"" + quote_in_double(dir, shell_is_csh(shell_name)) + "\"";
+    const std::string command =
+        "cd \"" + typed_keys(quote_in_double(dir, shell_is_csh(shell_name))) + "\"";
     type_into_shell(command + "\n");
     set_last_command(command);
     SetupTimer(500);

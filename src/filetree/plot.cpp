@@ -1,8 +1,8 @@
 #include "filetree/plot.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -167,21 +167,6 @@ void Plot_to_file(PlotSetup& w) {
     }
     const int font_size = plot_font_size(font_index);
 
-    std::FILE* f = nullptr;
-    std::string title;
-    if (to_printer) {
-        title = kPlotTempFile;
-        int fd = ui::create_fresh_file(kPlotTempFile, 0600);
-        if (fd >= 0 && !(f = fdopen(fd, "w"))) close(fd);
-    } else {
-        title = name;
-        f = std::fopen(expand_path(name).c_str(), "w");
-    }
-    if (!f) {
-        w.set_left_footer("Can't open plot file");
-        return;
-    }
-
     ui::TreeCanvas& tree = W().file_tree.canvas;
     const TreeExtent e = find_tree_size(tree, font_size);
     const long long S = plot_percent(scale);
@@ -190,17 +175,33 @@ void Plot_to_file(PlotSetup& w) {
     w.width.set(to_mm(width));
     w.height.set(to_mm(height));
     const Paper& p = kPapers[paper];
+    // Asked before any file is touched, so "Cancel" leaves an older plot of
+    // that name as it was.
     if ((p.width - 50 < width || p.height - 70 < height) &&
-        ui::notice(&w, {"Plot too big to fit size of paper", "Continue?"}, "Yes", "Cancel") != 1) {
-        std::fclose(f);
+        ui::notice(&w, {"Plot too big to fit size of paper", "Continue?"}, "Yes", "Cancel") != 1)
+        return;
+
+    // The whole text first: an older plot is replaced only by a complete one,
+    // and the print file exists only when it was written in full.
+    const std::string title = to_printer ? kPlotTempFile : name;
+    char* buf = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buf, &size);
+    if (!f) {
+        w.set_left_footer("Can't open plot file");
         return;
     }
     generate_psheader(f, title, scale, font_size);
     generate_psfile(tree, f, scale, font_size, e);
     generate_pstrailer(f);
-    const bool written = !std::ferror(f);
-    if (std::fclose(f) != 0 || !written) {
-        w.set_left_footer("Can't write plot file");
+    const bool clean = !std::ferror(f);
+    const bool made = std::fclose(f) == 0 && clean;
+    const std::string text = made ? std::string(buf, size) : std::string();
+    std::free(buf);
+    const bool saved = made && (to_printer ? ui::write_fresh_file(kPlotTempFile, text)
+                                           : ui::write_file_safely(expand_path(name), text));
+    if (!saved) {
+        w.set_left_footer("Can't open plot file");
         return;
     }
     if (to_printer) run_system(command + " " + kPlotTempFile + "&\n");

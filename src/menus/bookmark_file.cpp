@@ -100,10 +100,13 @@ int AddNewBookmark(const std::string& path, const std::string& name, const std::
         ++counts[kind];
         placed = true;
     };
-    while (read_line(in.f, line)) {
+    LineCut cut;
+    while (read_line(in.f, line, cut)) {
         int section = bookmark_section(line);
         if (section == kDirectoryBookmark) seen_directory = true;
         if (!seen_directory) continue;
+        // Writing back the part that was read would lose the rest of it.
+        if (cut.any()) return 4;
         if (section >= 0) {
             // A count above the section's real size never names its last
             // entry: the new one then closes the section.

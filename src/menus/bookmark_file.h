@@ -49,8 +49,9 @@ int GetCount(std::string_view line);
 // file (keyword, a count line, or no section of that kind); 2 the body would
 // reach 1000 lines; 3 the section has that name; 4 the entry cannot be held
 // by the file (a line break or NUL in it, a name read back as a section
-// header, or a line past 1023 bytes). On every result but 1 the file is as
-// it was.
+// header, or a line past 1023 bytes), or a line of the body the file has
+// already cannot be written back whole (past 1023 bytes, or a NUL in it). On
+// every result but 1 the file is as it was.
 int AddNewBookmark(const std::string& path, const std::string& name, const std::string& target,
                    int kind);
 inline constexpr int kMaxBookmarkBody = 999;

@@ -48,8 +48,15 @@ int menu_setup(ui::Menu& menu, const std::string& path) {
         return -1;
     }
     int result = 1;
-    while (read_line(f, line)) {
+    LineCut cut;
+    while (read_line(f, line, cut)) {
         if (!line.empty() && line[0] == '#') continue;
+        // Part of a line would make a cut command, run as if it were all of
+        // it: the line is refused as a format error.
+        if (cut.any()) {
+            result = 2;
+            break;
+        }
         std::string text;
         if (line.find("$BUTTON_NAME") != line.npos) {
             if (!keyword_text(line, text)) {

@@ -30,7 +30,8 @@ std::shared_ptr<ui::Menu> make_user_menu();
 // Appends the file's items and applies its keyword lines. 1 when the whole
 // file was read; 0 when it cannot be opened; -1 when the first line lacks
 // "_MENU"; 2 when a "$BUTTON_NAME" or "$MENU_TITLE" line has nothing after a
-// first comma: the items of the lines before it stay, the rest is not read.
+// first comma, or a line that is no comment has more than 1023 bytes or a NUL
+// byte: the items of the lines before it stay, the rest is not read.
 int menu_setup(ui::Menu& menu, const std::string& path);
 
 // An item's action: its command and a newline typed into the shell, unchanged,

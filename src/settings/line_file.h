@@ -15,5 +15,13 @@ inline constexpr size_t kMaxFileLine = 1023;
 // Returns false at the end of the file (or a read error) before any byte; a
 // last line without a newline still counts.
 bool read_line(std::FILE* f, std::string& line);
+// The same, and how the line was cut, for readers that must not take a part
+// of a line for all of it.
+struct LineCut {
+    bool too_long = false;  // it had more than 1023 bytes
+    bool nul = false;       // it held a NUL byte
+    bool any() const { return too_long || nul; }
+};
+bool read_line(std::FILE* f, std::string& line, LineCut& cut);
 
 }  // namespace plexa

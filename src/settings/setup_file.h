@@ -25,8 +25,8 @@ std::span<const Setting> setup_settings();
 
 // Reads the file into the controls. 1 when read, 0 when it cannot be opened,
 // -1 when its first line lacks "PLEXA_SETUP" (no control changed). Lines the
-// file does not have, and numeric lines without a number, leave their
-// controls as they are.
+// file does not have, lines over 1023 bytes, and numeric lines without a
+// number, leave their controls as they are.
 int load_setup(const std::string& path);
 
 // Writes the current values. 1 on success; 0 when the file cannot be written,

@@ -11,7 +11,12 @@ int read_setup_lines(std::FILE* f, SetupLines& lines) {
     std::string line;
     if (!read_line(f, line) || line.find("PLEXA_SETUP") == std::string::npos) return -1;
     lines[1] = line;
-    for (int n = 2; n <= kSetupLineCount && read_line(f, line); ++n) lines[n] = line;
+    LineCut cut;
+    for (int n = 2; n <= kSetupLineCount && read_line(f, line, cut); ++n) {
+        // The first 1023 bytes of a value are not the value: its control
+        // keeps what it had.
+        if (!cut.too_long) lines[n] = line;
+    }
     return 1;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kSetupEmptyLine = 17;  // reserved: written empty, never re
 inline constexpr int kSetupZeroLine = 53;   // reserved: written "0", never read
 
 // Lines by number, 1 to 90 (index 0 unused); a line past the end of a short
-// file is absent.
+// file is absent, and so is a line over 1023 bytes (a NUL ends a line).
 using SetupLines = std::array<std::optional<std::string>, kSetupLineCount + 1>;
 
 // Reads line 1 and, when it holds "PLEXA_SETUP" anywhere, lines 2 to 90.

@@ -34,12 +34,30 @@ std::string quote_in_double(std::string_view name, bool csh);
 // as \! and a newline as backslash-newline.
 std::string quote_word(std::string_view name, bool csh);
 
-// The name quoted for position pos of templ (where the place holder stands):
-// quote_in_double when pos is inside double quotes, quote_word when it is
-// outside quotes, and a quote_word framed by closing and reopening the quote
-// when it is inside single quotes. The scan knows quotes and backslashes only,
-// not $(...) or backquote nesting.
-std::string quote_in_template(std::string_view templ, size_t pos, std::string_view name,
-                              bool csh);
+// The name quoted for position pos of templ (where the place holder stands),
+// for the context the shell really reads it in: quote_in_double inside
+// double quotes, quote_word outside quotes, and a quote_word framed by closing
+// and reopening the quote inside single quotes. "$(" opens a command of its
+// own (a name there is an unquoted word again, double quotes before the "$("
+// or not) up to its ")"; so does a backquote, whose body the shell reads
+// again after taking a backslash off "\$", "\`", "\\" (and "\"" when the
+// backquote stands in double quotes), so the name's form gets those
+// backslashes for each backquote around it. The csh family has no "$(", and
+// in its backquotes nothing guards '!', '`' or a newline, nor '$' or '"' when
+// the backquote stands in double quotes: there the answer is "" for a name
+// holding one, and a caller refuses the command. Any other non-empty name
+// gives a non-empty text. The scan knows quotes, backslashes, "$(" with the
+// parentheses inside it, and backquotes; not here-documents, comments or a
+// case pattern's unmatched ")" inside "$(".
+std::string quote_in_template(std::string_view templ, size_t pos, std::string_view name, bool csh);
+
+// A quoted name as keys for the user's shell: each control byte (below 0x20,
+// and 0x7f) is preceded by kLiteralNext, the line editors' literal-next key
+// (readline, tcsh, zsh and ksh all take ^V so), so a tab, ^U or a newline in
+// a name is inserted into the command line instead of acting as a key.
+// type_into_shell turns each such pair into what the terminal needs at that
+// moment, or refuses the text (text/line_keys.h).
+inline constexpr char kLiteralNext = '\x16';
+std::string typed_keys(std::string_view quoted);
 
 }  // namespace plexa

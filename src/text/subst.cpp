@@ -88,7 +88,7 @@ std::string GetFileTreeName() {
     return path;
 }
 
-std::string fix_command(std::string_view command, bool csh) {
+std::string fix_command(std::string_view command, bool csh, bool typed) {
     if (command.size() > kMaxLine) return {};
     if (size_t at = command.find("$$$"); at != std::string_view::npos) {
         // get_seln keeps within 999 bytes, so the line always fits the 1000 allowed.
@@ -101,6 +101,9 @@ std::string fix_command(std::string_view command, bool csh) {
         std::string path = GetFileTreeName();
         // Nothing selected leaves nothing in its place, not an empty word.
         std::string quoted = path.empty() ? path : quote_in_template(command, at, path, csh);
+        // No safe form for the name in that place: no command at all.
+        if (quoted.empty() && !path.empty()) return {};
+        if (typed) quoted = typed_keys(quoted);
         if (command.size() - 3 + quoted.size() > kMaxLine) return {};
         return replace_text(command, "???", quoted);
     }
@@ -109,7 +112,7 @@ std::string fix_command(std::string_view command, bool csh) {
 
 std::string fix_command(std::string_view command) {
     const char* shell = std::getenv("SHELL");
-    return fix_command(command, shell_is_csh(shell ? shell : ""));
+    return fix_command(command, shell_is_csh(shell ? shell : ""), true);
 }
 
 int expand_path(std::string& source, std::string& dest) {

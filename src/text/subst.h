@@ -21,11 +21,12 @@ std::string GetFileTreeName();
 // Fills one place holder of a command template, first occurrence only:
 // "$$$" with the first line of the selection, unchanged (the user chose it as
 // part of a command); otherwise "???" with the tree path, quoted for the place
-// it stands in (text/quote.h) for the shell named by csh. Neither: the
-// template. "" when the filled command would pass kMaxLine bytes: a cut
-// command could do something else than the one asked for.
-std::string fix_command(std::string_view command, bool csh);
-// For the user's shell, as named by SHELL.
+// it stands in (text/quote.h) for the shell named by csh, and as keys for its
+// line editor when typed. Neither: the template. "" when the filled command
+// would pass kMaxLine bytes (a cut command could do something else than the
+// one asked for) or when the path has no safe form in its place.
+std::string fix_command(std::string_view command, bool csh, bool typed = false);
+// Typed into the user's shell, as named by SHELL.
 std::string fix_command(std::string_view command);
 
 // Expands source the way a csh user expects: "\x" gives x, "$NAME" and

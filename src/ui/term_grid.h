@@ -56,8 +56,9 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 static_assert(sizeof(Cell) == 12);
-// Text runs write a cell's first word as the code point or'ed in (clang 14
-// cannot check bit-fields at compile time; the layout is the ABI's).
+// Text runs write a cell's first word as the code point or'ed in. (clang,
+// which builds the fuzz targets, cannot bit_cast bit-fields in a constant
+// expression; g++ checks the layout in every other build.)
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
 #endif

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -473,6 +474,12 @@ bool TermPane::start_shell(const std::string& shell) {
 bool TermPane::shell_running() const { return d_->pty.running(); }
 size_t TermPane::input_waiting() const { return d_->pty.queued(); }
 pid_t TermPane::shell_pid() const { return d_->pty.pid(); }
+
+bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
+    if (!d_->pty.running() || tcgetattr(d_->pty.fd(), &modes) != 0) return false;
+    shell_in_front = tcgetpgrp(d_->pty.fd()) == d_->pty.pid();
+    return true;
+}
 
 void TermPane::ttysw_input(const char* bytes, size_t len) { d_->write(bytes, len); }
 

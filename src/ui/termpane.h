@@ -11,6 +11,8 @@
 
 #include "ui/control.h"
 
+struct termios;
+
 namespace term {
 class Emulator;
 class Pty;
@@ -58,6 +60,10 @@ public:
     bool shell_running() const;
     pid_t shell_pid() const;
     const std::string& shell_path() const { return shell_; }
+
+    // The pty's line modes and whether the shell's own process group reads
+    // it now: how typed bytes will be taken. False without a shell.
+    bool line_state(termios& modes, bool& shell_in_front) const;
 
     // Bytes to the shell as if typed (the shell echoes them).
     void ttysw_input(const char* bytes, size_t len);

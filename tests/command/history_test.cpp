@@ -7,7 +7,9 @@
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/history_manager.h"
+#include "command/termpane_events.h"
 #include "command_fixture.h"
+#include "support/child_process.h"
 #include "ui/menu.h"
 
 using plexa_test::read_file;
@@ -128,6 +130,62 @@ TEST_F(History, SaveFailsWhereTheFileCannotBeWritten) {
     EXPECT_EQ(footer(), "");
     EXPECT_EQ(w().message_board.pane.text(), "true " + file() + " &\n");
     EXPECT_EQ(read_file(file()), "$PLEXA_HISTORY\n");
+}
+
+// Saving after every command into a home that cannot take the file: the
+// base window's footer says so once, not at every command, and again after
+// a save has worked; the commands stay in the list and reach the file later.
+TEST_F(History, AFailedSaveAfterACommandIsToldOnce) {
+    w().defaults.prompt.set("$");
+    const struct {
+        const char* command;
+        bool home_there;
+        bool terminal;  // typed in the terminal instead of "Command:"
+        const char* footer;
+    } steps[] = {
+        {"make all", false, false, "Can't save history file"},
+        {"make test", false, false, ""},
+        {"make install", false, true, ""},
+        {"ls -la", true, true, ""},
+        {"echo again", false, false, "Can't save history file"},
+        {"echo terminal", true, false, ""},
+        {"echo gone", false, true, "Can't save history file"},
+    };
+    for (const auto& s : steps) {
+        plexa::home_dir = s.home_there ? home.path() : home.file("gone");
+        if (s.terminal) {
+            plexa::capture_command(std::string("$ ") + s.command);
+        } else {
+            w().base.command_line.set(s.command);
+            plexa::Command_text_line();
+        }
+        EXPECT_EQ(w().base.left_footer(), s.footer) << s.command;
+    }
+    EXPECT_EQ(read_file(file()),
+              "$PLEXA_HISTORY\nmake all\nmake test\nmake install\nls -la\necho again\n"
+              "echo terminal\n");
+}
+
+// A home the user may not write, with a history file the user owns: the
+// file is rewritten in place and stays private.
+TEST_F(History, SavedInPlaceInAHomeThatTakesNoNewFile) {
+    write_file(file(), "$PLEXA_HISTORY\nold\n");
+    chmod(file().c_str(), 0644);
+    ASSERT_EQ(chown(file().c_str(), plexa_test::unprivileged_uid(), plexa_test::unprivileged_gid()),
+              0);
+    chmod(home.path().c_str(), 0555);
+    set_rows(history(), {"old", "make"});
+    std::string result = plexa_test::run_in_child([&] {
+        std::string why = plexa_test::become_unprivileged();
+        if (!why.empty()) return plexa_test::kSkipPrefix + why;
+        plexa::CommandHistorySave();
+        return "footer:" + w().history.left_footer();
+    });
+    chmod(home.path().c_str(), 0700);
+    if (result.starts_with(plexa_test::kSkipPrefix)) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "footer:");
+    EXPECT_EQ(read_file(file()), "$PLEXA_HISTORY\nold\nmake\n");
+    EXPECT_EQ(mode_of(file()), 0600);
 }
 
 TEST_F(History, FindFirstAndNext) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "command_fixture.h"
+#include "support/child_process.h"
 
 using plexa_test::file_exists;
 using plexa_test::headless;
@@ -114,6 +115,66 @@ TEST_F(Board, PrintNeverWritesThroughALink) {
     EXPECT_EQ(read_file(print_file), "to print\n");
     EXPECT_EQ(w().message_board.pane.text(), "true /tmp/notebook.txt&\n");
     std::remove(print_file.c_str());
+}
+
+// What another user left at /tmp/notebook.txt cannot be removed from the
+// sticky /tmp: nothing is written through it and nothing is printed (a
+// FIFO there would hold the job for ever). The user's own leftovers are
+// replaced. Each case runs in a /tmp of its own, as a user other than the
+// entries' owner.
+TEST_F(Board, PrintRunsOnlyWhenItsFileWasWritten) {
+    const struct {
+        const char* what;
+        bool own;  // the entry belongs to the user who prints
+        const char* footer;
+        const char* after;  // what is at /tmp/notebook.txt afterwards
+    } cases[] = {
+        {"nothing", true, "", "file:to print\n"},
+        {"link", true, "", "file:to print\n"},
+        {"fifo", true, "", "file:to print\n"},
+        {"link", false, "Could not save /tmp/notebook.txt", "link"},
+        {"file", false, "Could not save /tmp/notebook.txt", "file:theirs\n"},
+        {"fifo", false, "Could not save /tmp/notebook.txt", "fifo"},
+        {"dir", true, "Could not save /tmp/notebook.txt", "dir"},
+    };
+    w().notebook.pane.set_text("to print\n");
+    w().defaults.print_command.set("true $PATH_NAME");
+    const std::string entry = "/tmp/notebook.txt";
+    for (const auto& c : cases) {
+        std::string result = plexa_test::run_in_child([&] {
+            std::string why = geteuid() == 0 ? plexa_test::mount_private_tmpfs("/tmp", "mode=1777")
+                                             : "another user's /tmp entries need root";
+            if (!why.empty()) return plexa_test::kSkipPrefix + why;
+            plexa_test::write_file("/tmp/victim", "precious");
+            const std::string what = c.what;
+            if (what == "link") symlink("/tmp/victim", entry.c_str());
+            if (what == "file") plexa_test::write_file(entry, "theirs\n");
+            if (what == "fifo") mkfifo(entry.c_str(), 0666);
+            if (what == "dir") mkdir(entry.c_str(), 0777);
+            if (c.own &&
+                lchown(entry.c_str(), plexa_test::unprivileged_uid(),
+                       plexa_test::unprivileged_gid()) != 0 &&
+                what != "nothing")
+                return std::string("lchown failed");
+            why = plexa_test::become_unprivileged();
+            if (!why.empty()) return plexa_test::kSkipPrefix + why;
+            plexa::NotebookPrint();
+            struct stat st;
+            std::string after = "none";
+            if (lstat(entry.c_str(), &st) == 0) {
+                after = S_ISLNK(st.st_mode)    ? "link"
+                        : S_ISFIFO(st.st_mode) ? "fifo"
+                        : S_ISDIR(st.st_mode)  ? "dir"
+                                               : "file:" + read_file(entry);
+            }
+            return w().notebook.left_footer() + "|" + w().message_board.pane.text() + "|" + after +
+                   "|" + read_file("/tmp/victim");
+        });
+        if (result.starts_with(plexa_test::kSkipPrefix)) GTEST_SKIP() << result;
+        const std::string printed = c.footer[0] ? "" : "true /tmp/notebook.txt&\n";
+        EXPECT_EQ(result, std::string(c.footer) + "|" + printed + "|" + c.after + "|precious")
+            << c.what << (c.own ? " (own)" : " (theirs)");
+    }
 }
 
 }  // namespace

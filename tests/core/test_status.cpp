@@ -54,6 +54,20 @@ TEST(StatusFile, OverlongValuesAreCutToTheirBuffers) {
     EXPECT_EQ(got.user, "me");
 }
 
+TEST(StatusFile, ANulEndsItsValueButNotTheNextLine) {
+    plexa_test::TempDir dir;
+    const std::string files[] = {std::string("P:pro\0mpt\nC:/after\n", 19),
+                                 std::string("\0\nC:)\0\0@", 8)};  // found by the fuzzer
+    const ShellStatus want[] = {{"pro", "/after", "", "", ""}, {"", ")", "", "", ""}};
+    for (int i = 0; i < 2; ++i) {
+        dir.write("status", files[i]);
+        ShellStatus got;
+        ASSERT_TRUE(plexa::read_status_file(dir.file("status"), got));
+        EXPECT_EQ(got.prompt, want[i].prompt) << i;
+        EXPECT_EQ(got.cwd, want[i].cwd) << i;
+    }
+}
+
 TEST(StatusFile, MissingFileOrNameIsNotRead) {
     ShellStatus got;
     EXPECT_FALSE(plexa::read_status_file("", got));

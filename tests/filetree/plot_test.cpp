@@ -179,6 +179,48 @@ TEST_F(Plot, RefusalsAndTheTooBigQuestion) {
     EXPECT_NE(plot_to(tmp.file("big.ps")).find("(" + wide + ") "), std::string::npos);
 }
 
+// The question comes before the file is touched: "Cancel" leaves an older
+// plot of that name as it was and makes no new one; a FIFO of that name is
+// refused, never opened to wait for a reader.
+TEST_F(Plot, TooBigCancelTouchesNoFile) {
+    std::string wide(100, 'w');
+    make_dir(tmp.file(wide));
+    root(tmp.file(wide));
+    ps().scale.set(4);
+    plexa_test::write_file(tmp.file("older.ps"), "older plot\n");
+    ASSERT_EQ(mkfifo(tmp.file("fifo.ps").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        int answer;
+        const char* footer;
+        bool plotted;
+    } cases[] = {
+        {"older.ps", 0, "", false},
+        {"new.ps", 0, "", false},
+        {"fifo.ps", 1, "Can't open plot file", false},
+        {"older.ps", 1, "", true},
+    };
+    for (const auto& c : cases) {
+        plexa_test::headless().answers = {c.answer};
+        const std::string path = tmp.file(c.name);
+        const bool existed = plexa_test::file_exists(path);
+        ps().destination.set(1);
+        ps().file_name.set(path);
+        Plot_to_file(ps());
+        EXPECT_EQ(ps().left_footer(), c.footer) << c.name;
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st) == 0, existed || c.plotted) << c.name;
+        if (!existed || !S_ISREG(st.st_mode)) continue;
+        const std::string text = plexa_test::read_file(path);
+        if (c.plotted) {
+            EXPECT_NE(text.find("(" + wide + ") "), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(text, "older plot\n") << c.name;
+        }
+    }
+    EXPECT_EQ(plexa_test::headless().notices.size(), 4u);
+}
+
 TEST_F(Plot, PrinterGetsAFreshFileNeverThroughALink) {
     make_dir(tmp.file("src"));
     root(tmp.file("src"));

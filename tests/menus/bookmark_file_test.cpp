@@ -164,6 +164,15 @@ TEST(BookmarkFile, RefusalsLeaveTheFileUnchanged) {
          "/t\n$$OTHER", 0, 4},
         {"line too long", "PLEXA_BOOKMARKS\n" + good_counts + headers, "n",
          "/" + std::string(1021, 'x'), 0, 4},
+        // A line of the file that was read cut would be written back cut.
+        {"a line of the file too long",
+         "PLEXA_BOOKMARKS\n" + good_counts + "$$DIRECTORY\nlong,/" + std::string(1100, 'x') + "\n" +
+             headers.substr(12),
+         "n", "/t", plexa::kSourceBookmark, 4},
+        {"a NUL in a line of the file (found by the fuzzer)",
+         "PLEXA_BOOKMARKS\n" + good_counts + "$$DIRECTORY\n" + std::string("n,/a\0b\n", 7) +
+             headers.substr(12),
+         "m", "/t", 0, 4},
     };
     for (const Case& c : cases) {
         TempDir t;

@@ -86,12 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"a", "x"}},
                  "T",
                  "User"},
-        // An over-long line stays one item: its end is dropped, never made an
-        // item of its own.
-        MenuCase{"LongLineIsOneItem",
-                 "_MENU\n" + kLong + "\nnext,n\n",
+        // A line over 1023 bytes, or with a NUL, would run a cut command: it
+        // is a format error, with none of it in the menu; a comment of any
+        // length is still only a comment.
+        MenuCase{"LongLineIsRefused",
+                 "_MENU\n#" + kLong + "\nfirst,f\n" + kLong + "\nnext,n\n",
+                 2,
+                 {{"first", "f"}},
+                 "",
+                 "User"},
+        MenuCase{"LineOf1023BytesIsTaken",
+                 "_MENU\n" + kLong.substr(0, 1023) + "\nnext,n\n",
                  1,
                  {{"long", std::string(1023 - 5, 'x')}, {"next", "n"}},
+                 "",
+                 "User"},
+        MenuCase{"NulInALineIsRefused",
+                 std::string("_MENU\na,rm -rf build\0/obj\nnext,n\n", 33),
+                 2,
+                 {},
                  "",
                  "User"}),
     [](const auto& info) { return std::string(info.param.name); });

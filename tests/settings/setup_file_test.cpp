@@ -155,6 +155,7 @@ TEST_F(SetupFile, OddAndDamagedFiles) {
     };
     auto work1 = [](Windows& w) -> ui::Control& { return w.environment.work_dir[0]; };
     auto work2 = [](Windows& w) -> ui::Control& { return w.environment.work_dir[1]; };
+    auto work3 = [](Windows& w) -> ui::Control& { return w.environment.work_dir[2]; };
     auto label = [](Windows& w) -> ui::Control& { return w.define_label.label; };
     auto x = [](Windows& w) -> ui::Control& { return w.text_editor.x; };
     auto y = [](Windows& w) -> ui::Control& { return w.text_editor.y; };
@@ -215,15 +216,20 @@ TEST_F(SetupFile, OddAndDamagedFiles) {
          1,
          {{url3, "svn://end"}},
          true},
-        {"over-long line is cut and the next line stays in place",
+        {"over-long line leaves its control as it was; the next line stays in place",
          [](auto& l) {
-             l[1] = std::string(2000, 'a');
+             l[1] = std::string(1024, 'a');
              l[2] = "/second";
+             l[3] = std::string(1023, 'b');
              l[9] = "1500" + std::string(2000, 'x');
              l[10] = "77";
          },
          1,
-         {{work1, std::string(1023, 'a')}, {work2, "/second"}, {x, "1500"}, {y, "77"}}},
+         {{work1, "before"},
+          {work2, "/second"},
+          {work3, std::string(1023, 'b')},
+          {x, "1234"},
+          {y, "77"}}},
         {"numeric line without a number",
          [](auto& l) {
              l[9] = "abc";

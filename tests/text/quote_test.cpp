@@ -101,6 +101,7 @@ const std::vector<std::string>& hostile_names() {
         "~root",      "line\nbreak",        "\\\nx",       "\n",             "-n",
         "-rf x",      ";rm x",              "a|b&c>d<e",   "#hash",          "^a^b",
         "tab\there",  "caf\xc3\xa9",        "%s\\n",       "",               "=x",
+        "\\\t\\",     "a\\",                "\\'",         "'\\",            "$'x'",
     };
     return names;
 }
@@ -117,6 +118,16 @@ const std::vector<Place>& places() {
         {"printf '%s\\n' \"???\"", "", ""},
         {"printf '%s\\n' \"<\\\" ??? \\\">\"", "<\" ", " \">"},
         {"printf '%s\\n' 'in ???" "'", "in ", ""},
+        // A command substitution is a command of its own, whatever quotes are
+        // open around it; '.' keeps the trailing newlines it would cut.
+        {"printf '%s\\n' \"$(printf '%s.' ??\?)\"", "", "."},
+        {"printf '%s\\n' \"<$(printf '%s.' \"???\")>\"", "<", ".>"},
+        {"printf '%s\\n' \"$(printf '%s.' 'x??\?')\"", "x", "."},
+        {"printf '%s\\n' \"$(printf '%s' ')' \"$(echo x)\"; (printf '%s' ???.))\"", ")x", "."},
+        {"printf '%s\\n' \"`printf '%s.' ???`\"", "", "."},
+        {"printf '%s\\n' \"`printf '%s.' \\\"???\\\"`\"", "", "."},
+        {"printf '%s\\n' \"$(printf '%s' \"`printf '%s.' ???`\")\"", "", "."},
+        {"printf '%s\\n' \"`printf '%s' \\\"\\`printf '%s.' ???\\`\\\"`\"", "", "."},
     };
     return list;
 }
@@ -147,10 +158,21 @@ TEST(ShellQuoting, HostileNamesSurviveEveryShellAndPlace) {
                 if (sh.csh && place.templ.find("\\\"") != std::string::npos) continue;
                 // At an interactive prompt a tab is a key (completion), as are the
                 // other control bytes: sending them as literal keys is the typing
-                // side's job, no shell quote can do it.
+                // side's job (tests/command/typing_test.cpp), no quote can do it.
                 if (sh.on_stdin && has_control_key(name)) continue;
+                // csh has no "$(".
+                if (sh.csh && place.templ.find("$(") != std::string::npos) continue;
+                std::string quoted = quote_in_template(place.templ, at, name, sh.csh);
+                if (quoted.empty() && !name.empty()) {
+                    // Only csh backquotes refuse, and only names holding what
+                    // nothing guards there.
+                    EXPECT_TRUE(sh.csh && place.templ.find('`') != std::string::npos &&
+                                name.find_first_of("!`\n$\"") != std::string::npos)
+                        << sh.label << ": " << place.templ << " refused " << visible(name);
+                    continue;
+                }
                 std::string command = place.templ;
-                command.replace(at, 3, quote_in_template(place.templ, at, name, sh.csh));
+                command.replace(at, 3, quoted);
                 SCOPED_TRACE(std::string(sh.label) + ": " + visible(command));
                 Output o = run_in(sh, command);
                 EXPECT_EQ(visible(o.out), visible(place.before + name + place.after + "\n"))

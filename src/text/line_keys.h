@@ -1,0 +1,39 @@
+// What a text typed into the user's terminal becomes on its way to the shell.
+// A name's control byte comes here as kLiteralNext and the byte
+// (text/quote.h typed_keys); every other byte is a key and goes out as it is.
+// Whether the pair can reach the command line as that byte depends on who
+// reads the terminal and on its line modes at that moment, which the shell
+// sets:
+// - A line editor at the shell's prompt (ICANON off): the terminal itself
+//   still acts on its signal keys (ISIG: VINTR, VQUIT, VSUSP) and on flow
+//   control (IXON: VSTART, VSTOP) before any editor sees them, and it maps CR
+//   and LF (ICRNL, INLCR, IGNCR); the pair goes out with the byte that arrives
+//   as the one wanted, unless the terminal takes it. zsh sets ICRNL and INLCR
+//   itself and reads the two swapped back, so for zsh the bytes go as they are.
+// - Canonical input (ICANON on) or another program in front: the bytes are
+//   read now by the terminal's own rules (its VLNEXT would eat the guard) and
+//   later by the shell's editor, or by a program that is no line editor, so a
+//   text holding such a pair is refused. The supported shells all read their
+//   prompt with an editor; a shell without one is refused the same way.
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+namespace plexa {
+
+struct TerminalState {
+    termios modes{};
+    bool shell_in_front = false;  // the shell's process group reads the terminal
+    bool zsh = false;             // the shell is zsh (its own CR and LF handling)
+};
+
+// The bytes to write for text into keys; false, with why set to a one-line
+// message for the user, when a pair cannot be typed now (keys is then
+// unspecified). Text without a pair comes back unchanged.
+bool keys_for_terminal(std::string_view text, const TerminalState& state, std::string& keys,
+                       std::string& why);
+
+}  // namespace plexa
