@@ -41,7 +41,12 @@ void check_menus(const std::vector<plexa::Bookmark>& entries) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::windows();
+    Windows& w = fuzz::windows();
+    fuzz::AfterInput detach{[&] {
+        w.base.bm.set_menu(nullptr);
+        w.file_list.bm.set_menu(nullptr);
+        w.file_tree.bm.set_menu(nullptr);
+    }};
     const std::string path = fuzz::input_file(data, size);
     const std::string_view before = fuzz::text_of(data, size);
 

@@ -16,6 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Windows& w = fuzz::windows();
     ui::List& list = w.command_list.list;
+    fuzz::AfterInput empty{[&] { list.clear(); }};
     list.clear();
     for (const char* row : {"old 1", "old 2", "old 3"}) list.insert(-1, row);
     const std::string path = fuzz::input_file(data, size);

@@ -16,6 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Windows& w = fuzz::windows();
     ui::List& list = w.email_addresses.list;
+    fuzz::AfterInput empty{[&] { list.clear(); }};
     list.refuse_duplicates = true;
     list.clear();
     list.insert(-1, "kept@example.org");

@@ -45,10 +45,7 @@ std::string scratch_path(const std::string& name) {
 
 std::string scratch_file(const std::string& name, std::string_view content) {
     const std::string path = scratch_path(name);
-    // A new file, not a truncated one: ext4 flushes a file truncated and
-    // written again when it is closed, a hundred times slower.
-    unlink(path.c_str());
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     check(fd >= 0, "cannot make a scratch file");
     size_t done = 0;
     while (done < content.size()) {

@@ -37,6 +37,17 @@ Windows& windows();
 // Stops the run (libFuzzer saves the input) when ok is false.
 void check(bool ok, const char* why);
 
+// Undoes what an input left in the windows when it goes out of scope. Rows or
+// menus kept from one input are allocations no later input frees, and
+// libFuzzer would then search the whole heap for a leak after every input.
+template <class Undo>
+struct AfterInput {
+    Undo undo;
+    ~AfterInput() { undo(); }
+};
+template <class Undo>
+AfterInput(Undo) -> AfterInput<Undo>;
+
 // The lines of a text split at newlines as the readers see them (a last line
 // without a newline counts, an empty text has none).
 std::vector<std::string_view> lines_of(std::string_view text);

@@ -17,6 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Windows& w = fuzz::windows();
     ui::List& list = w.history.list;
+    fuzz::AfterInput empty{[&] { list.clear(); }};
     list.clear();
     list.refuse_duplicates = size % 2 == 1;
     list.insert(-1, "kept");
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(list.row(i).has_font && list.row(i).font == plexa::fixed_font,
                     "a row read is not in the history font");
     fuzz::check(list.shown(), "the list stays hidden");
-    const int position = static_cast<int>(std::min<size_t>(lines.size() - 1, 1000));
+    const int position = static_cast<int>(
+        std::min<size_t>(lines.size() - 1, static_cast<size_t>(w.history.position.max())));
     fuzz::check(w.history.position.value() == position, "Position is not the lines read");
 
     const std::string saved = fuzz::scratch_path("saved-history");

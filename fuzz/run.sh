@@ -114,6 +114,10 @@ for t in "${wanted[@]}"; do
     [ -n "${max_len[$t]+x}" ] || { echo "no fuzz target $t (see fuzz/targets)" >&2; exit 2; }
 done
 
+# CTest may start several of these at once: one writes the ninja file and
+# builds at a time.
+exec 9>"$out/.build-lock"
+flock 9
 # One ninja file for every target: an object is built once for all that link it.
 flags="-std=c++20 -g -O1 -fno-omit-frame-pointer"
 flags+=" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
@@ -134,7 +138,8 @@ flags+=" -I$src/src -I$src/fuzz -DPLEXA_GUIDE_URL=\\\"https://plexa.example.org/
     declare -A seen=()
     for t in "${names[@]}"; do
         # shellcheck disable=SC2086
-        mapfile -t files < <(expand ${sources[$t]} | awk '!seen[$0]++')
+        listed=$(expand ${sources[$t]})
+        mapfile -t files < <(awk '!seen[$0]++' <<<"$listed")
         objs=()
         for f in "${files[@]}"; do
             o="obj/${f%.cpp}.o"
@@ -154,9 +159,6 @@ else
 fi
 bins=()
 for t in "${wanted[@]}"; do bins+=("bin/$t"); done
-# CTest may start several of these at once: one build at a time.
-exec 9>"$out/.build-lock"
-flock 9
 mkdir -p "$out/logs"
 if ! ninja -C "$out" ${FUZZ_BUILD_JOBS:+-j "$FUZZ_BUILD_JOBS"} "${bins[@]}" >"$out/logs/build.log" 2>&1; then
     cat "$out/logs/build.log"

@@ -1,6 +1,7 @@
 // What a text typed into the user's terminal becomes on its way to the shell.
 // A name's control byte comes here as kLiteralNext and the byte
 // (text/quote.h typed_keys); every other byte is a key and goes out as it is.
+// A ^V the user typed before a control byte asks for the same and is taken so.
 // Whether the pair can reach the command line as that byte depends on who
 // reads the terminal and on its line modes at that moment, which the shell
 // sets:

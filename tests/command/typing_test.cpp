@@ -1,10 +1,9 @@
 // Names from disk typed into the user's real interactive shell: bash with
 // readline, tcsh, zsh and ksh93 with their line editors (bash and ksh in their
-// emacs and vi modes), each in a real pty
-// started by the program. A command built by one of the program's roads
-// writes the name to a file, which must hold exactly the name's bytes; a name
-// holding a key the terminal itself acts on is refused, with a message, and
-// nothing reaches the shell.
+// emacs and vi modes), each in a real pty started by the program. A command
+// built by one of the program's roads writes the name to a file, which must
+// hold exactly the name's bytes; a name holding a key the terminal itself acts
+// on is refused, with a message, and nothing reaches the shell.
 #include <termios.h>
 #include <unistd.h>
 
