@@ -191,9 +191,12 @@ run_one() {
         mkdir -p "$corpus"
         opts+=(-max_total_time="$seconds" -timeout=10)
     fi
-    local status=0
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} TMPDIR=$scratch \
+    local status=0 tmp
+    # Its own directory there, gone afterwards even when the target crashed.
+    tmp=$(mktemp -d "$scratch/plexa-fuzz-$t.XXXXXX")
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} TMPDIR=$tmp \
         "$out/bin/$t" "${opts[@]}" "${extra[@]}" "$corpus" $seed >"$log" 2>&1 || status=$?
+    rm -rf "$tmp"
     [ $mode = ci ] && rm -rf "$corpus"
     local runs
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
