@@ -30,7 +30,6 @@ void Emulator::feed(const char* bytes, size_t len) {
     if (replies_.empty()) return;
     std::string out;
     out.swap(replies_);
-    replies_dropped_ = false;
     if (on_reply) on_reply(out.data(), out.size());
 }
 
@@ -38,10 +37,7 @@ void Emulator::reply(const std::string& s) {
     // Made here from numbers and fixed names; checked all the same, so a
     // mistake in this file cannot send the application something else.
     if (!reply_well_formed(s)) return;
-    if (replies_.size() + s.size() > kMaxReplyBytes) {
-        replies_dropped_ = true;
-        return;
-    }
+    if (replies_.size() + s.size() > kMaxReplyBytes) return;
     replies_ += s;
 }
 

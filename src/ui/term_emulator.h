@@ -161,7 +161,6 @@ private:
     char32_t last_char_ = 0;   // the last graphic character, for REP
     bool shortcut_ = true;
     std::string replies_;
-    bool replies_dropped_ = false;
 };
 
 }  // namespace term

@@ -91,7 +91,6 @@ void Tokenizer::begin_sequence() {
     seq_.leader = seq_.final = 0;
     seq_.ninter = seq_.nparams = 0;
     seq_.sub = 0;
-    have_digit_ = false;
 }
 
 void Tokenizer::code(char32_t c) {
@@ -164,9 +163,13 @@ void Tokenizer::c0(unsigned char c) {
         case 0x1b:
             flush_text();
             if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString) {
-                if (esc_in_string_) end_string(false), state_ = Escape, begin_sequence();
-                else esc_in_string_ = true;
-                return;
+                if (!esc_in_string_) {
+                    esc_in_string_ = true;   // ST if a backslash follows
+                    return;
+                }
+                // A second ESC: the string is dropped, an escape begins.
+                esc_in_string_ = false;
+                end_string(false);
             }
             state_ = Escape;
             begin_sequence();
@@ -245,7 +248,6 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
         if (v == Sequence::kDefault) v = 0;
         v = v * 10 + static_cast<int>(c - '0');
         if (v > Sequence::kMaxValue) v = Sequence::kMaxValue;
-        have_digit_ = true;
         return;
     }
     if (c == ';' || c == ':') {

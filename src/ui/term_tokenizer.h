@@ -109,7 +109,6 @@ private:
     unsigned char lo_ = 0x80, hi_ = 0xbf;
     // A sequence being read.
     Sequence seq_;
-    bool have_digit_ = false;   // the current parameter has a digit
     bool esc_in_string_ = false;   // ESC seen inside a string: ST if '\' follows
     bool string_over_ = false;
     std::string str_;
