@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang clang-format
   qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libqt6opengl6-dev
   libvterm-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

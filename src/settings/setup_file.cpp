@@ -141,20 +141,21 @@ int load_setup(const std::string& path) {
     }
     Windows& w = W();
     for (const Setting& s : kSettings)
-        if (lines[s.line]) set_from_setup_line(s.control(w), *lines[s.line]);
+        if (const auto& line = lines[static_cast<size_t>(s.line)])
+            set_from_setup_line(s.control(w), *line);
     return 1;
 }
 
 int save_setup(const std::string& path) {
     std::array<std::string, kSetupLineCount + 1> values;
     Windows& w = W();
-    for (const Setting& s : kSettings) values[s.line] = setup_line_of(s.control(w));
+    for (const Setting& s : kSettings) values[static_cast<size_t>(s.line)] = setup_line_of(s.control(w));
     return ui::write_file_safely(path, setup_file_text(values)) ? 1 : 0;
 }
 
-int load_setup_at_startup(const std::string& startup_dir, const std::string& home_dir) {
-    int result = load_setup(startup_dir + "/Plexa.setup");
-    if (result != 1) result = load_setup(home_dir + "/Plexa.setup");
+int load_setup_at_startup(const std::string& start_dir, const std::string& home) {
+    int result = load_setup(start_dir + "/Plexa.setup");
+    if (result != 1) result = load_setup(home + "/Plexa.setup");
     if (result == 0) display_message(W().message_board.pane, "Setup file not found\n");
     if (result == -1) display_message(W().message_board.pane, "Not a valid setup file\n");
     return result;

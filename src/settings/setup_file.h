@@ -36,7 +36,7 @@ int save_setup(const std::string& path);
 // Start-up: "Plexa.setup" in the start-up directory, else the one in the home
 // directory. Returns the last result and writes "Setup file not found\n" (0)
 // or "Not a valid setup file\n" (-1) to the Message Board.
-int load_setup_at_startup(const std::string& startup_dir, const std::string& home_dir);
+int load_setup_at_startup(const std::string& start_dir, const std::string& home);
 
 // Setup > "Save Setup": writes "Plexa.setup" in the start-up directory (the
 // home directory's copy is never written); a failure shows "Could not save

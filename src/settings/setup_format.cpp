@@ -15,7 +15,7 @@ int read_setup_lines(std::FILE* f, SetupLines& lines) {
     for (int n = 2; n <= kSetupLineCount && read_line(f, line, cut); ++n) {
         // The first 1023 bytes of a value are not the value: its control
         // keeps what it had.
-        if (!cut.too_long) lines[n] = line;
+        if (!cut.too_long) lines[static_cast<size_t>(n)] = line;
     }
     return 1;
 }
@@ -26,7 +26,7 @@ std::string setup_file_text(const std::array<std::string, kSetupLineCount + 1>& 
         if (n == kSetupZeroLine)
             out += "0";
         else if (n != kSetupEmptyLine)
-            out += values[n];
+            out += values[static_cast<size_t>(n)];
         out += '\n';
     }
     return out;

@@ -35,7 +35,7 @@ Text::Text(std::string label, int shown_length, int stored_length, std::string_v
 }
 
 void Text::set(std::string_view v) {
-    if (v.size() > static_cast<size_t>(stored_length_)) v = v.substr(0, stored_length_);
+    if (v.size() > static_cast<size_t>(stored_length_)) v = v.substr(0, static_cast<size_t>(stored_length_));
     if (v == value_) return;
     value_ = v;
     changed();

@@ -47,7 +47,8 @@ bool row_shows(const std::string& text) {
 
 std::string visible(const std::string& s) {
     std::string v;
-    for (unsigned char c : s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7f)
             v += "^" + std::string(1, static_cast<char>(c ^ 0x40));
         else

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
         ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
         ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"}),
-    [](const auto& info) {
-        std::string s = info.param.shell;
+    [](const auto& param_info) {
+        std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
     });
 

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shells, Typed,
     ::testing::Values(ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}},
                       ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}}),
-    [](const auto& info) {
-        std::string s = info.param.shell;
+    [](const auto& param_info) {
+        std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
     });
 

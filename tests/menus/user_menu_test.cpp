@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "",
                  "User"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 using UserMenu = menus_test::MenusTest;
 

@@ -132,7 +132,7 @@ TEST_F(SetupFile, LinesReachTheirControls) {
         {90, "svn://3", [](Windows& w) -> ui::Control& { return w.checkout.urls[2]; }},
     };
     std::vector<std::string> lines = default_lines();
-    for (const Spot& s : spots) lines[s.line - 1] = s.text;
+    for (const Spot& s : spots) lines[static_cast<size_t>(s.line - 1)] = s.text;
     dir.write("Plexa.setup", join(lines));
     ASSERT_EQ(plexa::load_setup(path), 1);
     for (const Spot& s : spots) EXPECT_EQ(value_of(s.control(w())), s.text) << "line " << s.line;

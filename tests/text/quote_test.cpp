@@ -133,14 +133,17 @@ const std::vector<Place>& places() {
 }
 
 bool has_control_key(const std::string& s) {
-    for (unsigned char c : s)
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+    }
     return false;
 }
 
 std::string visible(const std::string& s) {
     std::string v;
-    for (unsigned char c : s) {
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\n') v += "\\n";
         else if (c == '\t') v += "\\t";
         else v += static_cast<char>(c);

@@ -103,8 +103,8 @@ FileListBrowser::FileListBrowser(ui::Window* owner)
 
     add(list, &upper, 10, 80);
     list.choose_one = true;
-    list.notify = [this](ui::List&, int row, bool) {
-        File_manager_list(*this, row, ClickEvent::press_now());
+    list.notify = [this](ui::List&, int picked, bool) {
+        File_manager_list(*this, picked, ClickEvent::press_now());
     };
     add(directory, &upper, 10, 266);
     directory.notify = [this](ui::Text&) { File_manager_directory(*this); };
