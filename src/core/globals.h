@@ -3,6 +3,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <tuple>
 
 #include "ui/font.h"
 
@@ -28,5 +29,18 @@ extern ui::Font DS_font_extra_small_bold, DS_font_small_bold, DS_font_medium_bol
 extern int home_menu_set, startup_menu_set, current_menu_set;
 extern int work1_menu_set, work2_menu_set, work3_menu_set, work4_menu_set;
 extern int command_menu_set, history_menu_set;
+
+// Every value above, in the order declared: what the tests put back after
+// each test. A value declared above and missing here fails the test that
+// reads this header.
+inline auto program_values() {
+    return std::tie(host_own, home_dir, startup_dir, user_name, shell_name, plexa_home, pid,
+                    multiclick_timeout, drag_threshold, default_font, fixed_font,
+                    DS_font_extra_small, DS_font_small, DS_font_medium, DS_font_large,
+                    DS_font_extra_small_bold, DS_font_small_bold, DS_font_medium_bold,
+                    DS_font_large_bold, home_menu_set, startup_menu_set, current_menu_set,
+                    work1_menu_set, work2_menu_set, work3_menu_set, work4_menu_set,
+                    command_menu_set, history_menu_set);
+}
 
 }  // namespace plexa

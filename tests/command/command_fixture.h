@@ -11,31 +11,21 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/list.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {
 
-class CommandTest : public ::testing::Test {
+class CommandTest : public ProgramStateTest {
 protected:
     CommandTest() {
         g_windows = new Windows;
-        old_home_ = plexa::home_dir;
-        old_startup_ = plexa::startup_dir;
         plexa::home_dir = home.path();
         plexa::startup_dir = startup.path();
-        const char* h = std::getenv("HOME");
-        old_env_home_ = h ? h : "";
         setenv("HOME", home.path().c_str(), 1);
-        headless().set_selection("");
     }
-    ~CommandTest() override {
-        plexa::destroy_windows();
-        plexa::home_dir = old_home_;
-        plexa::startup_dir = old_startup_;
-        setenv("HOME", old_env_home_.c_str(), 1);
-        headless().set_selection("");
-    }
+    ~CommandTest() override { plexa::destroy_windows(); }
     Windows& w() { return W(); }
     ui::List& history() { return W().history.list; }
     void set_rows(ui::List& list, const std::vector<std::string>& rows) {
@@ -44,9 +34,6 @@ protected:
     }
 
     TempDir home, startup;
-
-private:
-    std::string old_home_, old_startup_, old_env_home_;
 };
 
 inline std::vector<std::string> texts(const ui::List& list) {

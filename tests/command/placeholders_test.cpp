@@ -15,16 +15,10 @@ namespace {
 class Placeholders : public plexa_test::CommandTest {
 protected:
     Placeholders() {
-        const char* s = std::getenv("SHELL");
-        old_shell_ = s ? s : "";
         setenv("SHELL", "/bin/bash", 1);
         plexa::shell_name = "/bin/bash";
     }
-    ~Placeholders() override {
-        plexa::set_tree_selection_provider({});
-        setenv("SHELL", old_shell_.c_str(), 1);
-    }
-    std::string old_shell_;
+    ~Placeholders() override { plexa::set_tree_selection_provider({}); }
 };
 
 TEST_F(Placeholders, CommandListTable) {

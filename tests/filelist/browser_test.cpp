@@ -96,12 +96,9 @@ TEST_F(Browser, DoubleClickOnAFileStartsTheEditor) {
 TEST_F(Browser, DirectoryFieldExpandsTildeAndReportsFailures) {
     make_dir(tmp.file("sub"));
     touch(tmp.file("sub/x"));
-    const char* old_home = std::getenv("HOME");
-    std::string saved = old_home ? old_home : "";
     setenv("HOME", tmp.path().c_str(), 1);
     fl().directory.set("~/sub");
     File_manager_directory(fl());
-    setenv("HOME", saved.c_str(), 1);
     EXPECT_EQ(fl().directory.value(), tmp.file("sub"));
     EXPECT_EQ(texts(fl().list), (std::vector<std::string>{kUp, "x"}));
 

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/list.h"
 #include "ui/windows/windows.h"
 
@@ -39,26 +40,15 @@ inline void fill_entries(const std::string& dir, int count, int from = 0) {
     }
 }
 
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public plexa_test::ProgramStateTest {
 protected:
-    WindowsTest() {
-        g_windows = new Windows;
-        saved_home_ = plexa::home_dir;
-        plexa_test::headless().answers.clear();
-        plexa_test::headless().notices.clear();
-    }
-    ~WindowsTest() override {
-        plexa::destroy_windows();
-        plexa::home_dir = saved_home_;
-    }
+    WindowsTest() { g_windows = new Windows; }
+    ~WindowsTest() override { plexa::destroy_windows(); }
     Windows& w() { return W(); }
     FileListBrowser& fl() { return W().file_list; }
     const std::string& board() { return W().message_board.pane.text(); }
 
     plexa_test::TempDir tmp;
-
-private:
-    std::string saved_home_;
 };
 
 }  // namespace filelist_test

@@ -97,7 +97,6 @@ struct RootCase {
 TEST_F(TreeTest, RootTable) {
     make_dir(tmp.file("src"));
     touch(tmp.file("file"));
-    const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("HOME", tmp.path().c_str(), 1);
     startup_dir = tmp.file("src");
     const RootCase cases[] = {
@@ -129,7 +128,6 @@ TEST_F(TreeTest, RootTable) {
         EXPECT_EQ(GlobalObject.get(), r);
         EXPECT_TRUE(ft().scroll_timer.pending());
     }
-    setenv("HOME", saved_home.c_str(), 1);
     // Setting a root keeps the trees already shown: the same root twice gives
     // two equal trees.
     ASSERT_EQ(tree().roots().size(), 3u);

@@ -34,16 +34,18 @@ TEST_F(TreeTest, DoubleClickRereadsADirectory) {
 }
 
 // The editors are desktop programs; stand-ins that do nothing take their
-// names at the front of PATH, for the rest of the run: the commands run in the
-// background and may start after the test is over.
+// names at the front of PATH for the test (its snapshot puts PATH back). They
+// stay for the rest of the run: the commands run in the background and may
+// start after the test is over.
 void stub_editors() {
     static plexa_test::TempDir bin;
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (const char* name : {"open", "gedit"}) {
-        bin.write(name, "#!/bin/sh\nexit 0\n");
-        chmod(bin.file(name).c_str(), 0755);
+    static bool written = false;
+    if (!written) {
+        written = true;
+        for (const char* name : {"open", "gedit"}) {
+            bin.write(name, "#!/bin/sh\nexit 0\n");
+            chmod(bin.file(name).c_str(), 0755);
+        }
     }
     const char* path = std::getenv("PATH");
     setenv("PATH", (bin.path() + ":" + (path ? path : "")).c_str(), 1);

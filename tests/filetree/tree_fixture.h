@@ -14,6 +14,7 @@
 #include "filetree/file_tree.h"
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/tree_canvas.h"
 #include "ui/windows/windows.h"
 
@@ -32,11 +33,9 @@ inline std::vector<std::string> labels(const std::vector<ui::TreeNode*>& nodes) 
     return out;
 }
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public plexa_test::ProgramStateTest {
 protected:
     TreeTest() {
-        saved_home_ = plexa::home_dir;
-        saved_startup_ = plexa::startup_dir;
         g_windows = new Windows;
         using F = ui::Font;
         plexa::DS_font_extra_small = F::by_points(F::Default, F::Normal, 8);
@@ -48,14 +47,8 @@ protected:
         plexa::DS_font_medium_bold = F::by_family(F::Default, F::Bold, 1);
         plexa::DS_font_large_bold = F::by_family(F::Default, F::Bold, 2);
         plexa::create_file_tree();
-        plexa_test::headless().answers.clear();
-        plexa_test::headless().notices.clear();
     }
-    ~TreeTest() override {
-        plexa::destroy_windows();
-        plexa::home_dir = saved_home_;
-        plexa::startup_dir = saved_startup_;
-    }
+    ~TreeTest() override { plexa::destroy_windows(); }
     Windows& w() { return W(); }
     FileTreeBrowser& ft() { return W().file_tree; }
     ui::TreeCanvas& tree() { return W().file_tree.canvas; }
@@ -83,9 +76,6 @@ protected:
     }
 
     plexa_test::TempDir tmp;
-
-private:
-    std::string saved_home_, saved_startup_;
 };
 
 }  // namespace tree_test

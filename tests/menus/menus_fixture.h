@@ -15,6 +15,7 @@
 #include "core/startup.h"
 #include "menus/menu_bar.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/menu.h"
 #include "ui/windows/windows.h"
 
@@ -30,36 +31,22 @@ inline void make_dir(const std::string& path, mode_t mode = 0755) {
     ASSERT_EQ(mkdir(path.c_str(), mode), 0) << path;
 }
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public plexa_test::ProgramStateTest {
 protected:
     MenusTest() {
-        saved_home_ = plexa::home_dir;
-        saved_startup_ = plexa::startup_dir;
-        const char* env = std::getenv("HOME");
-        saved_env_ = env ? env : "";
         plexa::home_dir = home.path();
         plexa::startup_dir = startup.path();
         setenv("HOME", home.path().c_str(), 1);
-        plexa_test::headless().answers.clear();
-        plexa_test::headless().notices.clear();
         g_windows = new Windows;
         plexa::install_menu_bar();
     }
-    ~MenusTest() override {
-        plexa::destroy_windows();
-        plexa::home_dir = saved_home_;
-        plexa::startup_dir = saved_startup_;
-        setenv("HOME", saved_env_.c_str(), 1);
-    }
+    ~MenusTest() override { plexa::destroy_windows(); }
     Windows& w() { return W(); }
     // The base window's "move" icon hides the window's own move().
     void move_base(int x, int y) { static_cast<ui::Window&>(W().base).move(x, y); }
     const std::string& board() { return W().message_board.pane.text(); }
 
     plexa_test::TempDir home, startup;
-
-private:
-    std::string saved_home_, saved_startup_, saved_env_;
 };
 
 }  // namespace menus_test

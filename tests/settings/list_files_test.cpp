@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/list.h"
 
 using plexa_test::TempDir;
@@ -73,6 +74,7 @@ TEST(LoadList, RowsFollowTheFile) {
 }
 
 TEST(EmailAddresses, LoadSkipsEmptyLinesAndUsesTheFixedFont) {
+    plexa_test::ProgramSnapshot snapshot;
     TempDir d;
     plexa::fixed_font = ui::Font::by_family(ui::Font::Fixed, ui::Font::Normal, 2);
     d.write("book", "$$EMAIL_ADDRESSES\nann@example.org\n\nbob@example.org\nann@example.org\n");

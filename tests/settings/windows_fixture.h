@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/startup.h"
+#include "support/program_state.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {
 
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public ProgramStateTest {
 protected:
     WindowsTest() { g_windows = new Windows; }
     ~WindowsTest() override { plexa::destroy_windows(); }

@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "support/fixtures.h"
+#include "support/program_state.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {
@@ -28,21 +29,13 @@ public:
         setenv("LOGNAME", "tester", 1);
         setenv("SHELL", shell.c_str(), 1);
         setenv("PLEXA_HOME", startup_.path().c_str(), 1);
-        old_cwd_ = getcwd(nullptr, 0);
         if (chdir(startup_.path().c_str()) != 0) std::abort();
         if (!plexa::read_environment()) std::abort();
         std::vector<const char*> argv{"plexa"};
         for (auto& a : args) argv.push_back(a.c_str());
         plexa::start(static_cast<int>(argv.size()), argv.data());
     }
-    ~Program() {
-        plexa::destroy_windows();
-        if (old_cwd_) {
-            if (chdir(old_cwd_) != 0) {
-            }
-            free(old_cwd_);
-        }
-    }
+    ~Program() { plexa::destroy_windows(); }
     Windows& w() { return W(); }
     const TempDir& home() const { return home_; }
     const TempDir& startup() const { return startup_; }
@@ -62,8 +55,8 @@ public:
     const std::string& board() { return W().message_board.pane.text(); }
 
 private:
+    ProgramSnapshot snapshot_;  // first made, last gone: it outlives the windows and directories
     TempDir home_, startup_;
-    char* old_cwd_ = nullptr;
 };
 
 }  // namespace plexa_test
