@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/user_commands.h"
 #include "fuzz_file.h"
 #include "ui/list.h"

@@ -5,6 +5,7 @@
 #include "command/history.h"
 #include "core/globals.h"
 #include "core/openers.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "menus/directory_menu.h"

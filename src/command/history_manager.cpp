@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "command/command_line.h"
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 #include "command/history.h"
 #include "core/quicksort.h"
 #include "core/shell_run.h"

@@ -4,6 +4,7 @@
 #include "command/command_capture.h"
 #include "command/command_line.h"
 #include "command/history.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "text/strutil.h"

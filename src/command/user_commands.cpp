@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 #include "core/globals.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "settings/list_files.h"

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"

@@ -15,6 +15,7 @@
 #include "command/termpane_events.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/globals.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "text/strutil.h"
 #include "ui/windows/windows.h"
 

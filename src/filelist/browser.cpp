@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/file_status.h"

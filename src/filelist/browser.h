@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/editor.h"
+#include "core/click.h"
 
 struct FileListBrowser;
 

@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/openers.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
 #include "menus/bookmarks.h"
-#include "settings/file_copy.h"
+#include "files/file_copy.h"
 #include "settings/list_files.h"
 #include "settings/setup_file.h"
 #include "text/quote.h"

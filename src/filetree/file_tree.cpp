@@ -1,5 +1,6 @@
 #include "filetree/file_tree.h"
 
+#include "core/place_holders.h"
 #include "filelist/file_status.h"
 #include "filelist/operations.h"
 #include "filetree/construction.h"

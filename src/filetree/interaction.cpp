@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/shell_run.h"
 #include "filetree/construction.h"
 #include "filetree/tree_state.h"

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"

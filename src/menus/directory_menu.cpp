@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"

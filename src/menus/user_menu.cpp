@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "text/strutil.h"
 #include "ui/menu.h"
 #include "ui/windows/windows.h"

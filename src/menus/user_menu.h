@@ -8,7 +8,7 @@
 // the title item (the last such line wins); no comma: an item without
 // command labelled with the whole line (an empty line is a spacer); else the
 // label is the text before the first comma (leading commas skipped) and the
-// command everything after it. Lines are read as in settings/line_file.h.
+// command everything after it. Lines are read as in files/line_file.h.
 #pragma once
 
 #include <memory>

@@ -5,9 +5,10 @@
 #include <memory>
 
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "settings/setup_format.h"
 #include "text/strutil.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -149,7 +150,7 @@ int save_setup(const std::string& path) {
     std::array<std::string, kSetupLineCount + 1> values;
     Windows& w = W();
     for (const Setting& s : kSettings) values[s.line] = setup_line_of(s.control(w));
-    return ui::write_file_safely(path, setup_file_text(values)) ? 1 : 0;
+    return write_file_safely(path, setup_file_text(values)) ? 1 : 0;
 }
 
 int load_setup_at_startup(const std::string& startup_dir, const std::string& home_dir) {

@@ -1,6 +1,7 @@
 // The editor command for each Text Editor Setup choice, and the double-click
 // rule on list rows.
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 
 #include <gtest/gtest.h>
 

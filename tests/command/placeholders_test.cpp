@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 
 #include "command/command_line.h"
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/user_commands.h"
 #include "command_fixture.h"
+#include "core/place_holders.h"
 #include "text/subst.h"
 
 using plexa_test::headless;

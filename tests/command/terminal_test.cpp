@@ -8,7 +8,7 @@
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/command_window.h"
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/history.h"
 #include "command/user_commands.h"
 #include "core/globals.h"

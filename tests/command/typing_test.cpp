@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
 #include "support/program.h"

@@ -63,7 +63,7 @@ private:
 
 }  // namespace filelist_test
 
-#include "command/editor.h"
+#include "core/click.h"
 
 namespace filelist_test {
 

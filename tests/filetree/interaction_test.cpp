@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "core/place_holders.h"
 #include "text/subst.h"
 #include "tree_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "ui/windows/file_list_browser.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "filelist/browser.h"
 #include "filelist/find_filter.h"
 #include "filelist/operations.h"

@@ -1,6 +1,6 @@
 #include "ui/windows/lookup_directories.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "filelist/lookup.h"
 
 LookupDirectories::LookupDirectories(ui::Window* owner)
