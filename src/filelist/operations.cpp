@@ -10,7 +10,6 @@
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
-#include "menus/bookmarks.h"
 #include "files/file_copy.h"
 #include "settings/list_files.h"
 #include "settings/setup_file.h"
@@ -21,11 +20,8 @@
 #include "ui/windows/windows.h"
 
 namespace plexa {
-namespace {
 
-// The two standard checks; the picked path, or "" after a message.
-std::string picked(FileListBrowser& w, const char* no_dir = "Directory not defined",
-                   const char* no_file = "File name not defined") {
+std::string picked(FileListBrowser& w, const char* no_dir, const char* no_file) {
     if (w.directory.empty()) {
         w.set_left_footer(no_dir);
         return {};
@@ -36,6 +32,9 @@ std::string picked(FileListBrowser& w, const char* no_dir = "Directory not defin
     }
     return join_path(w.directory.value(), w.file_name.value());
 }
+
+namespace {
+
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -211,18 +210,6 @@ void FileListManagerCopyToTree(FileListBrowser& w, const std::vector<TreePick>& 
         return;
     }
     if (add_leaf) add_leaf(dest_node, leaf, dest);
-}
-
-void FileListManagerBookmark(FileListBrowser& w) {
-    w.clear_footer();
-    std::string path = picked(w);
-    if (path.empty()) return;
-    int type = GetFileType(path);
-    if (type < 0) {
-        w.set_left_footer("Illegal file");
-        return;
-    }
-    open_bookmark_definition(path, type, false);
 }
 
 void FileListManagerPermissions(FileListBrowser& w) {

@@ -13,6 +13,7 @@
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/listing.h"
+#include "filelist/operations.h"
 #include "filelist/shell_words.h"
 #include "filetree/construction.h"
 #include "menus/bookmark_file.h"
@@ -133,6 +134,18 @@ void open_bookmark_definition(const std::string& target, int type, bool fresh) {
         d.clear_footer();
     }
     show_popup(d);
+}
+
+void FileListManagerBookmark(FileListBrowser& w) {
+    w.clear_footer();
+    std::string path = picked(w);
+    if (path.empty()) return;
+    int type = GetFileType(path);
+    if (type < 0) {
+        w.set_left_footer("Illegal file");
+        return;
+    }
+    open_bookmark_definition(path, type, false);
 }
 
 void BaseWindowAddBookmark() {

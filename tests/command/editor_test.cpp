@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "ui/windows/windows.h"
 
 using plexa::ClickEvent;

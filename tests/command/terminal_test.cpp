@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "command/quit.h"
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/command_window.h"

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "command/quit.h"
 #include "core/status.h"
 #include "support/program.h"
 

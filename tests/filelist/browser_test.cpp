@@ -10,6 +10,7 @@
 #include "filelist/find_filter.h"
 #include "filelist/listing.h"
 #include "filelist_fixture.h"
+#include "filetree/file_tree.h"
 
 using namespace filelist_test;
 using namespace plexa;

@@ -8,6 +8,7 @@
 
 #include "filelist/listing.h"
 #include "filelist_fixture.h"
+#include "menus/bookmarks.h"
 
 using namespace filelist_test;
 using namespace plexa;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "filetree/construction.h"
 #include "filetree/file_tree.h"
 #include "filetree/tree_state.h"

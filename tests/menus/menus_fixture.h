@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "menus/menu_bar.h"
 #include "support/fixtures.h"
 #include "ui/menu.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/windows/windows.h"
 

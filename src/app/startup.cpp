@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 
 #include "command/handlers.h"
 #include "command/history.h"
+#include "command/quit.h"
 #include "command/termpane_events.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
@@ -288,31 +289,6 @@ void start(int argc, const char* const* argv) {
 int run() {
     board("Plexa Command Tool starting\n");
     return ui::backend().run();
-}
-
-void quit_cleanup() {
-    Windows& w = W();
-    if (!w.status_display.status_file.empty())
-        std::remove(w.status_display.status_file.value().c_str());
-    w.base.status_timer.cancel();
-    w.file_tree.scroll_timer.cancel();
-    save_history_at_quit();
-    w.message_board.pane.reset();
-    w.notebook.pane.reset();
-    w.send_email.pane.reset();
-    char name[1100];
-    for (int i = 0; i <= 20; ++i) {
-        std::snprintf(name, sizeof name, "%s/.plexa-status%d", home_dir.c_str(), i);
-        std::remove(name);
-    }
-    std::snprintf(name, sizeof name, "%s/.plexa-message", home_dir.c_str());
-    std::remove(name);
-}
-
-void Quit_button() {
-    if (ui::notice(&W().base, {"Do you really want to quit ?"}, "Yes", "Cancel") != 1) return;
-    quit_cleanup();
-    ui::backend().quit(0);
 }
 
 void destroy_windows() {
