@@ -10,6 +10,7 @@
 #include "fuzz_file.h"
 #include "menus/user_menu.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
 #include "ui/windows/windows.h"
 
 namespace {

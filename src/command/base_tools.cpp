@@ -8,6 +8,8 @@
 #include "core/status.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

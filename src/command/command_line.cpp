@@ -11,6 +11,15 @@
 #include "menus/directory_menu.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -5,6 +5,7 @@
 #include "command/command_window.h"
 #include "command/notebook.h"
 #include "command/user_commands.h"
+#include "ui/windows/base_window.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -16,6 +16,10 @@
 #include "ui/list.h"
 #include "ui/menu.h"
 #include "files/safe_file.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -10,6 +10,9 @@
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

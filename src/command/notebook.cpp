@@ -8,6 +8,12 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "files/safe_file.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

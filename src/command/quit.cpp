@@ -5,6 +5,12 @@
 #include "command/history.h"
 #include "core/globals.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/send_email.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

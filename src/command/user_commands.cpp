@@ -15,6 +15,11 @@
 #include "text/quote.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

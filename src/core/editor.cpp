@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -15,6 +15,13 @@
 #include "filelist/shell_words.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -4,6 +4,7 @@
 #include "filelist/listing.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/file_list_browser.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

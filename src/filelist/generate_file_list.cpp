@@ -7,6 +7,8 @@
 #include "filelist/shell_words.h"
 #include "text/subst.h"
 #include "files/safe_file.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/generate_file_list.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

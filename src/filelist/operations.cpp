@@ -17,6 +17,13 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/services.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/remote_copy.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -8,6 +8,9 @@
 #include "filetree/tree_state.h"
 #include "text/quote.h"
 #include "text/strutil.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -12,6 +12,8 @@
 #include "text/subst.h"
 #include "files/safe_file.h"
 #include "ui/services.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -21,6 +21,12 @@
 #include "text/subst.h"
 #include "ui/menu.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -17,6 +17,11 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/edit_menu_setup.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -10,6 +10,8 @@
 #include "files/line_file.h"
 #include "text/strutil.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

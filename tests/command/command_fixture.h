@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/list.h"
+#include "ui/windows/command_history_manager.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {

@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "app/startup.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 using plexa::ClickEvent;

@@ -17,6 +17,7 @@
 #include "support/program.h"
 #include "text/quote.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
 
 using plexa_test::headless;
 using plexa_test::Program;

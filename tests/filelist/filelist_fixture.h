@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "support/fixtures.h"
 #include "ui/list.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace filelist_test {

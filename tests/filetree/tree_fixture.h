@@ -15,6 +15,8 @@
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"
 #include "ui/tree_canvas.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace tree_test {

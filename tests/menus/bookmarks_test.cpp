@@ -7,6 +7,12 @@
 #include "filelist/operations.h"
 #include "menus/bookmark_file.h"
 #include "menus_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/text_editor_setup.h"
 
 using menus_test::labels;
 using plexa_test::read_file;

@@ -16,6 +16,8 @@
 #include "menus/menu_bar.h"
 #include "support/fixtures.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace menus_test {

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "menus_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/text_editor_setup.h"
 
 using menus_test::labels;
 

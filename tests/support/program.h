@@ -11,6 +11,9 @@
 #include "core/globals.h"
 #include "app/startup.h"
 #include "support/fixtures.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {
