@@ -10,21 +10,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/handlers.h"
 #include "command/history.h"
-#include "command/quit.h"
-#include "command/termpane_events.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
-#include "filelist/lookup.h"
 #include "filetree/file_tree.h"
 #include "menus/bookmarks.h"
 #include "menus/directory_menu.h"
-#include "menus/menu_bar.h"
 #include "menus/user_menu.h"
 #include "settings/setup_file.h"
 #include "text/strutil.h"
@@ -225,9 +220,6 @@ void start(int argc, const char* const* argv) {
 
     create_tree_fonts();
     create_file_tree();
-    install_termpane_handlers(w.base.term);
-    install_menu_bar();
-    install_command_handlers();
     {
         char title[80];
         std::snprintf(title, sizeof title, "Plexa Command Tool (Mac OS X) %.2f", kVersion);
@@ -242,12 +234,6 @@ void start(int argc, const char* const* argv) {
     w.defaults.command_line_editing.set(1);
     w.email_addresses.list.refuse_duplicates = true;
     w.file_tree.font_size.set(1);
-
-    w.status_display.display.notify = [](ui::Choice&) { StatusDisplayOnOff(); };
-    w.status_display.enable.notify = [](ui::Toggles&) { StatusDisplayEnable(); };
-    w.base.quit.notify = [](ui::Button&) { Quit_button(); };
-    w.base.on_close = [] { Quit_button(); };
-    w.base.lookup.notify = [](ui::Button&) { OpenLookupWindow(); };
 
     choose_status_file();
     fonts_from_resources();

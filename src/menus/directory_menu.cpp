@@ -119,9 +119,9 @@ void my_action_proc2(ui::Menu&, ui::MenuItem& item) {
     }
 }
 
-std::shared_ptr<ui::Menu> make_edit_menu() {
+std::shared_ptr<ui::Menu> make_edit_menu(ui::Window* owner) {
     auto menu = std::make_shared<ui::Menu>("Edit", true, "Edit");
-    menu->owner = &W().base;
+    menu->owner = owner;
     menu->add("Setup", [](ui::Menu&, ui::MenuItem&) { Edit_menu_setup(); });
     menu->add("Current");
     menu->add("Home");

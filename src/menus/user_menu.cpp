@@ -31,9 +31,9 @@ bool keyword_text(const std::string& line, std::string& out) {
 
 }  // namespace
 
-std::shared_ptr<ui::Menu> make_user_menu() {
+std::shared_ptr<ui::Menu> make_user_menu(ui::Window* owner) {
     auto menu = std::make_shared<ui::Menu>();
-    menu->owner = &W().base;
+    menu->owner = owner;
     // The title item stays empty until a "$MENU_TITLE" line names it.
     menu->add({}).inactive = true;
     menu->add("Edit", [](ui::Menu&, ui::MenuItem&) { UserMenuEdit(); });

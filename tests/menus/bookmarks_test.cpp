@@ -235,7 +235,6 @@ TEST_F(BookmarksTest, StartupReadsTheFileWithoutMakingIt) {
     for (const Case& c : cases) {
         plexa::destroy_windows();
         g_windows = new Windows;
-        plexa::install_menu_bar();
         std::remove(home.file("bm").c_str());
         if (c.content) home.write("bm", c.content);
         w().bookmarks.bookmark_file.set(c.field);

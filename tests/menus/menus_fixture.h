@@ -45,7 +45,6 @@ protected:
         plexa_test::headless().answers.clear();
         plexa_test::headless().notices.clear();
         g_windows = new Windows;
-        plexa::install_menu_bar();
     }
     ~MenusTest() override {
         plexa::destroy_windows();
