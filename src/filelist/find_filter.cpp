@@ -5,7 +5,6 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/windows/file_list_browser.h"
-#include "ui/windows/windows.h"
 
 namespace plexa {
 namespace {
