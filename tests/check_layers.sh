@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a room (folder) its room
 # may not include, naming the file, the line and the include. Rooms are the
-# folders of src/; ui/windows is two rooms: its headers are window records
-# (toolkit only) and its .cpp files wire each window to the subsystems.
+# folders of src/; ui/windows is two rooms: its headers are the window
+# records and include only ui/, and its .cpp files (the room "wiring") build
+# each window and bind its controls to their handlers, so they may include
+# the subsystems' headers.
 # A room may always include its own headers; <...> includes are not ours.
 # A new folder fails until it has its row.
 set -u
