@@ -29,7 +29,6 @@
 #include "ui/windows/clearcase_setup.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/define_label.h"
-#include "ui/windows/email_addresses.h"
 #include "ui/windows/environment_setup.h"
 #include "ui/windows/file_tree_browser.h"
 #include "ui/windows/lookup_directories.h"
@@ -232,7 +231,6 @@ void start(int argc, const char* const* argv) {
     w.environment.startup_dir.set(startup_dir);
     w.lookup.dir.set(startup_dir);
     w.defaults.command_line_editing.set(1);
-    w.email_addresses.list.refuse_duplicates = true;
     w.file_tree.font_size.set(1);
 
     choose_status_file();
