@@ -23,11 +23,13 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "filetree/construction.h"
 #include "filetree/plot.h"
 #include "ui/headless.h"
 #include "ui/tree_canvas.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace {

@@ -11,7 +11,11 @@
 #include "fuzz_file.h"
 #include "menus/bookmark_file.h"
 #include "menus/bookmarks.h"
+#include "ui/control.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
 namespace {

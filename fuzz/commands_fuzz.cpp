@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/user_commands.h"
 #include "fuzz_file.h"
 #include "ui/list.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/file_list_browser.h"
 #include "ui/windows/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

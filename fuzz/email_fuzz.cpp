@@ -11,6 +11,7 @@
 #include "fuzz_file.h"
 #include "settings/list_files.h"
 #include "ui/list.h"
+#include "ui/windows/email_addresses.h"
 #include "ui/windows/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

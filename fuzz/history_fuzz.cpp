@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "fuzz_file.h"
 #include "ui/list.h"
+#include "ui/windows/command_history_manager.h"
 #include "ui/windows/windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,6 +10,7 @@
 #include "fuzz_file.h"
 #include "menus/user_menu.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
 #include "ui/windows/windows.h"
 
 namespace {
@@ -67,7 +68,7 @@ Expected expected(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Windows& w = fuzz::windows();
     w.base.user.set_label("User");
-    std::shared_ptr<ui::Menu> menu = plexa::make_user_menu();
+    std::shared_ptr<ui::Menu> menu = plexa::make_user_menu(&w.base);
 
     const int result = plexa::menu_setup(*menu, fuzz::input_file(data, size));
     const Expected e = expected(fuzz::text_of(data, size));

@@ -9,6 +9,10 @@
 #include "core/status.h"
 #include "fuzz_file.h"
 #include "text/strutil.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace {

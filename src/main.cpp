@@ -3,7 +3,7 @@
 // start-up runs with the windows.
 #include <csignal>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "ui/qt/qt_backend.h"
 
 int main(int argc, char** argv) {

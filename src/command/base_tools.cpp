@@ -1,12 +1,15 @@
 #include "command/base_tools.h"
 
 #include "command/command_capture.h"
-#include "command/editor.h"
+#include "core/editor.h"
 #include "command/history.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -2,6 +2,10 @@
 
 #include "command/command_window.h"
 #include "core/shell_run.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_window.h"
+#include "ui/windows/default_settings.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -3,10 +3,14 @@
 #include "command/command_capture.h"
 #include "command/command_line.h"
 #include "core/openers.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_window.h"
+#include "ui/windows/default_settings.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -8,13 +8,18 @@
 
 #include "command/command_line.h"
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "text/strutil.h"
 #include "ui/list.h"
 #include "ui/menu.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -88,7 +93,7 @@ int save_history(const ui::List& list, const std::string& path) {
     // An older file is made private before the new content replaces it, so
     // the commands are never readable by others, not even for a moment.
     chmod(path.c_str(), 0600);
-    if (!ui::write_file_safely(path, text, 0600, true)) return 0;
+    if (!write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
     save_failure_told = false;
     return 1;

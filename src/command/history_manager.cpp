@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "command/command_line.h"
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 #include "command/history.h"
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -2,10 +2,18 @@
 
 #include <sys/stat.h>
 
+#include "core/pane_text.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "text/strutil.h"
 #include "text/subst.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -74,7 +82,7 @@ void NotebookPrint() {
     if (nb.pane.length() == 0) return nb.set_left_footer("Notebook is empty");
     // Printing after a failed write would print whatever is there: another
     // user's file, or a FIFO the job would wait on for ever.
-    if (!ui::write_fresh_file(kPrintFile, nb.pane.text()))
+    if (!write_fresh_file(kPrintFile, nb.pane.text()))
         return nb.set_left_footer("Could not save /tmp/notebook.txt");
     run_system(notebook_print_command(w.defaults.print_command.value()));
 }

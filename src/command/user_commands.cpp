@@ -5,14 +5,21 @@
 #include <utility>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 #include "core/globals.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "settings/list_files.h"
 #include "text/quote.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

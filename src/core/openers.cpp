@@ -1,5 +1,6 @@
 #include "core/openers.h"
 
+#include "ui/windows/base_window.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -8,9 +8,13 @@
 #include <cerrno>
 
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

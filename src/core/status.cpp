@@ -4,8 +4,12 @@
 #include <cstring>
 
 #include "core/globals.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "text/strutil.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

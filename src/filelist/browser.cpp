@@ -4,16 +4,24 @@
 
 #include <cstdio>
 
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/file_status.h"
 #include "filelist/listing.h"
 #include "filelist/shell_words.h"
-#include "filetree/construction.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -56,7 +64,9 @@ void edit_file(FileListBrowser& w, const std::string& name) {
     run_system(editor_command(sh_word(join_path(w.directory.value(), name))));
 }
 
-// The picked path as a directory, or a footer message and "".
+
+}  // namespace
+
 std::string picked_directory(FileListBrowser& w) {
     std::string path = join_path(w.directory.value(), w.file_name.value());
     struct stat st;
@@ -70,8 +80,6 @@ std::string picked_directory(FileListBrowser& w) {
     }
     return path;
 }
-
-}  // namespace
 
 int relist(FileListBrowser& w, const std::string& path, int& count) {
     int result;
@@ -181,20 +189,6 @@ void FileListConfigSpecDir(FileListBrowser& w) {
 
 void FileListBrowserSetCurrent(FileListBrowser& w) {
     list_field(w, W().base.cwd, "Current directory not specified", "Can't set current directory");
-}
-
-void FileListMangerSetRoot(FileListBrowser& w) {
-    w.clear_footer();
-    if (w.directory.empty()) {
-        w.set_left_footer("Directory not defined");
-        return;
-    }
-    std::string path = picked_directory(w);
-    if (path.empty()) return;
-    remove_trailing_slashes(path);
-    FileTreeBrowser& tree = W().file_tree;
-    if (!tree.shown()) show_popup(tree);
-    SetRootDisplay(path);
 }
 
 void File_manager_set_directory(FileListBrowser& w) {

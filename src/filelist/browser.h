@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "command/editor.h"
+#include "core/click.h"
 
 struct FileListBrowser;
 
@@ -26,8 +26,8 @@ void File_manager_directory(FileListBrowser& w);
 void Filemanger_home(FileListBrowser& w);
 void FileListConfigSpecDir(FileListBrowser& w);
 void FileListBrowserSetCurrent(FileListBrowser& w);
-// Checks the picked directory; the file tree takes it from there.
-void FileListMangerSetRoot(FileListBrowser& w);
+// The picked path when it is a directory, else "" after a footer message.
+std::string picked_directory(FileListBrowser& w);
 void File_manager_set_directory(FileListBrowser& w);
 void FileListBrowserHead(FileListBrowser& w);
 

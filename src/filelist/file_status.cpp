@@ -9,6 +9,8 @@
 
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
+#include "ui/window.h"
+#include "ui/windows/file_status.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -4,7 +4,7 @@
 #include "filelist/listing.h"
 #include "text/strutil.h"
 #include "text/subst.h"
-#include "ui/windows/windows.h"
+#include "ui/windows/file_list_browser.h"
 
 namespace plexa {
 namespace {

@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
 #include "text/subst.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/generate_file_list.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -53,7 +55,7 @@ void GenerateFileListRun(GenerateFileList& w) {
         out += path;
         out += '\n';
     }
-    if (out_path.empty() || !ui::write_file_safely(out_path, out))
+    if (out_path.empty() || !write_file_safely(out_path, out))
         w.set_left_footer("Couldn't open output file");
 }
 

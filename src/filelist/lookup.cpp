@@ -7,6 +7,9 @@
 #include "filelist/shell_words.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/lookup_directories.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -3,7 +3,7 @@
 // leaves the new directory in the field, so Up and Display go on from it.
 #pragma once
 
-#include "command/editor.h"
+#include "core/click.h"
 
 struct LookupDirectories;
 struct LookupTree;

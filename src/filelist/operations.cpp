@@ -4,28 +4,31 @@
 
 #include <cstdio>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/openers.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
-#include "menus/bookmarks.h"
-#include "settings/file_copy.h"
+#include "files/file_copy.h"
 #include "settings/list_files.h"
 #include "settings/setup_file.h"
 #include "text/quote.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/services.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/remote_copy.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
-namespace {
 
-// The two standard checks; the picked path, or "" after a message.
-std::string picked(FileListBrowser& w, const char* no_dir = "Directory not defined",
-                   const char* no_file = "File name not defined") {
+std::string picked(FileListBrowser& w, const char* no_dir, const char* no_file) {
     if (w.directory.empty()) {
         w.set_left_footer(no_dir);
         return {};
@@ -36,6 +39,9 @@ std::string picked(FileListBrowser& w, const char* no_dir = "Directory not defin
     }
     return join_path(w.directory.value(), w.file_name.value());
 }
+
+namespace {
+
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -211,18 +217,6 @@ void FileListManagerCopyToTree(FileListBrowser& w, const std::vector<TreePick>& 
         return;
     }
     if (add_leaf) add_leaf(dest_node, leaf, dest);
-}
-
-void FileListManagerBookmark(FileListBrowser& w) {
-    w.clear_footer();
-    std::string path = picked(w);
-    if (path.empty()) return;
-    int type = GetFileType(path);
-    if (type < 0) {
-        w.set_left_footer("Illegal file");
-        return;
-    }
-    open_bookmark_definition(path, type, false);
 }
 
 void FileListManagerPermissions(FileListBrowser& w) {

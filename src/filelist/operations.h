@@ -20,8 +20,10 @@ void File_manager_edit(FileListBrowser& w);
 void Edit_frammaker_doc(FileListBrowser& w);
 void File_manger_print(FileListBrowser& w);
 void FileListCopyToWorking(FileListBrowser& w);
-// Checks the picked file and opens the Bookmark Definition window with it.
-void FileListManagerBookmark(FileListBrowser& w);
+// The two standard checks ("Directory:" and "File Name:" set): the picked
+// path, or "" after the footer message.
+std::string picked(FileListBrowser& w, const char* no_dir = "Directory not defined",
+                   const char* no_file = "File name not defined");
 void FileListManagerPermissions(FileListBrowser& w);
 
 void File_menu_set_directory(FileListBrowser& w);

@@ -16,6 +16,9 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

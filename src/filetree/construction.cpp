@@ -15,6 +15,8 @@
 #include "filetree/tree_state.h"
 #include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

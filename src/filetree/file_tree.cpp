@@ -1,11 +1,18 @@
 #include "filetree/file_tree.h"
 
-#include "filelist/file_status.h"
+#include "core/place_holders.h"
+#include "core/openers.h"
+#include "filelist/browser.h"
 #include "filelist/operations.h"
 #include "filetree/construction.h"
 #include "filetree/interaction.h"
 #include "filetree/tree_state.h"
+#include "text/strutil.h"
 #include "text/subst.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/lookup_directories.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -20,19 +27,25 @@ void create_file_tree() {
     RECT_selected.reset();
     TraceObjects.reset();
     set_tree_selection_provider(file_tree_selected_name);
-
-    all.file_list.copy_to_tree.notify = [](ui::Button&) { FileListCopyToTree(W().file_list); };
-    all.file_status.set_selected.notify = [](ui::Button&) {
-        FilePermissionsSetAll(W().file_status, tree_picks());
-    };
-    all.lookup_tree.set_root.notify = [](ui::Button&) {
-        LookupDirectoriesSetRoot(W().lookup_tree);
-    };
 }
 
 void LookupDirectoriesSetRoot(LookupTree& w) {
     w.clear_footer();
     SetRootDisplay(W().file_tree.root_dir.value());
+}
+
+void FileListMangerSetRoot(FileListBrowser& w) {
+    w.clear_footer();
+    if (w.directory.empty()) {
+        w.set_left_footer("Directory not defined");
+        return;
+    }
+    std::string path = picked_directory(w);
+    if (path.empty()) return;
+    remove_trailing_slashes(path);
+    FileTreeBrowser& tree = W().file_tree;
+    if (!tree.shown()) show_popup(tree);
+    SetRootDisplay(path);
 }
 
 void FileListCopyToTree(FileListBrowser& w) {

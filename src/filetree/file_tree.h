@@ -1,8 +1,8 @@
 // Setting up the file tree at start-up, after the windows exist: the tree
-// object in its drawing area, the tree's answer to "???", and the buttons of
-// other windows that work on the tree (the File List Browser's Copy to Tree,
-// the File Status window's Set Selected in File Tree, the tree lookup
-// window's Set Root).
+// object in its drawing area and the tree's answer to "???". Also the
+// handlers of other windows' buttons that work on the tree (the File List
+// Browser's Set Root and Copy to Tree, the tree lookup window's Set Root);
+// their windows wire them.
 #pragma once
 
 struct FileListBrowser;
@@ -14,6 +14,9 @@ void create_file_tree();
 
 // The tree lookup window's Set Root: a root from "Root Directory:".
 void LookupDirectoriesSetRoot(LookupTree& w);
+// The File List Browser's Set Root: the picked directory as a root of the
+// file tree, which is shown first when it is closed.
+void FileListMangerSetRoot(FileListBrowser& w);
 // Copy to Tree: the picked file into the one directory selected in the tree,
 // with a leaf for the copy in the File Tree Browser Setup's font size.
 void FileListCopyToTree(FileListBrowser& w);

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/shell_run.h"
 #include "filetree/construction.h"
 #include "filetree/tree_state.h"
 #include "text/quote.h"
 #include "text/strutil.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

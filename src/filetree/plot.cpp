@@ -10,8 +10,10 @@
 #include "core/shell_run.h"
 #include "filetree/tree_state.h"
 #include "text/subst.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 #include "ui/services.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/plot_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -198,8 +200,8 @@ void Plot_to_file(PlotSetup& w) {
     const bool made = std::fclose(f) == 0 && clean;
     const std::string text = made ? std::string(buf, size) : std::string();
     std::free(buf);
-    const bool saved = made && (to_printer ? ui::write_fresh_file(kPlotTempFile, text)
-                                           : ui::write_file_safely(expand_path(name), text));
+    const bool saved = made && (to_printer ? write_fresh_file(kPlotTempFile, text)
+                                           : write_file_safely(expand_path(name), text));
     if (!saved) {
         w.set_left_footer("Can't open plot file");
         return;

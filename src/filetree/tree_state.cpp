@@ -1,6 +1,7 @@
 #include "filetree/tree_state.h"
 
 #include "core/globals.h"
+#include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

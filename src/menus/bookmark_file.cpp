@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "settings/line_file.h"
-#include "ui/safe_file.h"
+#include "files/line_file.h"
+#include "files/safe_file.h"
 
 namespace plexa {
 namespace {
@@ -54,7 +54,7 @@ int GenerateNewBookmarkFile(const std::string& path) {
     std::string text = "$PLEXA_BOOKMARKS\n";
     for (const auto& k : kKinds) text += std::string(k.count_label) + ":0\n";
     for (const auto& k : kKinds) text += std::string(k.header) + "\n";
-    return ui::write_file_safely(path, text) ? 1 : 0;
+    return write_file_safely(path, text) ? 1 : 0;
 }
 
 int GetCount(std::string_view line) {
@@ -139,7 +139,7 @@ int AddNewBookmark(const std::string& path, const std::string& name, const std::
     for (int k = 0; k < kBookmarkKinds; ++k)
         text += std::string(kKinds[k].count_label) + ":" + std::to_string(counts[k]) + "\n";
     for (const std::string& l : body) text += l + "\n";
-    return ui::write_file_safely(path, text) ? 1 : 0;
+    return write_file_safely(path, text) ? 1 : 0;
 }
 
 int read_bookmarks(const std::string& path, std::vector<Bookmark>& out) {

@@ -5,12 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
 #include "filelist/listing.h"
+#include "filelist/operations.h"
 #include "filelist/shell_words.h"
 #include "filetree/construction.h"
 #include "menus/bookmark_file.h"
@@ -18,6 +21,12 @@
 #include "text/subst.h"
 #include "ui/menu.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -131,6 +140,18 @@ void open_bookmark_definition(const std::string& target, int type, bool fresh) {
         d.clear_footer();
     }
     show_popup(d);
+}
+
+void FileListManagerBookmark(FileListBrowser& w) {
+    w.clear_footer();
+    std::string path = picked(w);
+    if (path.empty()) return;
+    int type = GetFileType(path);
+    if (type < 0) {
+        w.set_left_footer("Illegal file");
+        return;
+    }
+    open_bookmark_definition(path, type, false);
 }
 
 void BaseWindowAddBookmark() {

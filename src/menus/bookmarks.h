@@ -13,6 +13,8 @@
 
 #include <string>
 
+struct FileListBrowser;
+
 namespace plexa {
 
 // 1 when read and the three menus replaced; 0 when the file cannot be
@@ -26,6 +28,9 @@ void open_bookmark_definition(const std::string& target, int type, bool fresh);
 
 // The base window's add-bookmark icon ("Cwd:" as a directory) and its
 // bookmark icon ("Cwd:" joined with the selected name).
+// The File List Browser's Bookmark: checks the picked file and opens the
+// Bookmark Definition window with it.
+void FileListManagerBookmark(FileListBrowser& w);
 void BaseWindowAddBookmark();
 void BaseWindowBookmark();
 

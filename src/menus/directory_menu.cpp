@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/globals.h"
 #include "core/openers.h"
+#include "core/pane_text.h"
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
@@ -16,6 +17,11 @@
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/edit_menu_setup.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -113,9 +119,9 @@ void my_action_proc2(ui::Menu&, ui::MenuItem& item) {
     }
 }
 
-std::shared_ptr<ui::Menu> make_edit_menu() {
+std::shared_ptr<ui::Menu> make_edit_menu(ui::Window* owner) {
     auto menu = std::make_shared<ui::Menu>("Edit", true, "Edit");
-    menu->owner = &W().base;
+    menu->owner = owner;
     menu->add("Setup", [](ui::Menu&, ui::MenuItem&) { Edit_menu_setup(); });
     menu->add("Current");
     menu->add("Home");

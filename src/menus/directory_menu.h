@@ -12,6 +12,7 @@
 namespace ui {
 class Menu;
 struct MenuItem;
+class Window;
 }  // namespace ui
 
 namespace plexa {
@@ -45,7 +46,7 @@ void my_action_proc2(ui::Menu& menu, ui::MenuItem& item);
 // The Edit menu: "Setup", then "Current", "Home" and "Startup", whose
 // submenus are rebuilt each time the menu is about to show (Home and Startup
 // only while "Update Directory" is "All").
-std::shared_ptr<ui::Menu> make_edit_menu();
+std::shared_ptr<ui::Menu> make_edit_menu(ui::Window* owner);
 void rebuild_edit_submenus(ui::Menu& edit);
 // Edit > "Setup": the Edit Menu Setup window.
 void Edit_menu_setup();

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
-#include "command/editor.h"
+#include "core/editor.h"
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "text/strutil.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -28,9 +31,9 @@ bool keyword_text(const std::string& line, std::string& out) {
 
 }  // namespace
 
-std::shared_ptr<ui::Menu> make_user_menu() {
+std::shared_ptr<ui::Menu> make_user_menu(ui::Window* owner) {
     auto menu = std::make_shared<ui::Menu>();
-    menu->owner = &W().base;
+    menu->owner = owner;
     // The title item stays empty until a "$MENU_TITLE" line names it.
     menu->add({}).inactive = true;
     menu->add("Edit", [](ui::Menu&, ui::MenuItem&) { UserMenuEdit(); });

@@ -8,7 +8,7 @@
 // the title item (the last such line wins); no comma: an item without
 // command labelled with the whole line (an empty line is a spacer); else the
 // label is the text before the first comma (leading commas skipped) and the
-// command everything after it. Lines are read as in settings/line_file.h.
+// command everything after it. Lines are read as in files/line_file.h.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 namespace ui {
 class Menu;
 struct MenuItem;
+class Window;
 }  // namespace ui
 
 namespace plexa {
@@ -24,8 +25,9 @@ namespace plexa {
 // Items made by the file come after these three.
 inline constexpr int kUserMenuFixedItems = 3;
 
-// The menu with its three fixed items; "Update" is its default item.
-std::shared_ptr<ui::Menu> make_user_menu();
+// The menu with its three fixed items, for owner's footer; "Update" is its
+// default item.
+std::shared_ptr<ui::Menu> make_user_menu(ui::Window* owner);
 
 // Appends the file's items and applies its keyword lines. 1 when the whole
 // file was read; 0 when it cannot be opened; -1 when the first line lacks

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "ui/list.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 
 namespace plexa {
 
@@ -59,7 +59,7 @@ void SaveEmailAddresses(const ui::List& list, const std::string& path) {
     std::string text = "$$EMAIL_ADDRESSES\n";
     for (const ui::ListRow& r : list.rows())
         if (!r.text.empty()) text += r.text + "\n";
-    ui::write_file_safely(path, text);
+    write_file_safely(path, text);
 }
 
 }  // namespace plexa

@@ -1,6 +1,6 @@
 // Lists filled from and saved to files: the commands files of the Command
 // List Manager and the e-mail address book. Lines are read as in
-// settings/line_file.h.
+// files/line_file.h.
 #pragma once
 
 #include <string>

@@ -5,9 +5,34 @@
 #include <memory>
 
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "settings/setup_format.h"
 #include "text/strutil.h"
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/checkout_from_repository.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/copy_to_vob.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/edit_menu_setup.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/function_keys.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/plot_setup.h"
+#include "ui/windows/remote_copy.h"
+#include "ui/windows/remote_file_transfer.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/usb_memory.h"
+#include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -150,7 +175,7 @@ int save_setup(const std::string& path) {
     std::array<std::string, kSetupLineCount + 1> values;
     Windows& w = W();
     for (const Setting& s : kSettings) values[static_cast<size_t>(s.line)] = setup_line_of(s.control(w));
-    return ui::write_file_safely(path, setup_file_text(values)) ? 1 : 0;
+    return write_file_safely(path, setup_file_text(values)) ? 1 : 0;
 }
 
 int load_setup_at_startup(const std::string& start_dir, const std::string& home) {

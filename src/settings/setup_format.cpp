@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "settings/line_file.h"
+#include "files/line_file.h"
 #include "ui/control.h"
 
 namespace plexa {

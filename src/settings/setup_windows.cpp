@@ -1,5 +1,7 @@
 #include "settings/setup_windows.h"
 
+#include "ui/windows/base_window.h"
+#include "ui/windows/define_label.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "ui/textpane.h"
-
 namespace plexa {
 
 namespace {
@@ -134,11 +132,5 @@ int GetFileType(std::string_view path) {
     if (S_ISREG(st.st_mode)) return 1;
     return 6;
 }
-
-void display_message(ui::TextPane& pane, std::string_view text) { pane.append(text); }
-
-void show_caret(ui::TextPane& pane) { pane.show_end(); }
-
-void clear_window(ui::TextPane& pane) { pane.reset(); }
 
 }  // namespace plexa

@@ -10,10 +10,6 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
-class TextPane;
-}
-
 namespace plexa {
 
 inline constexpr size_t kMaxLine = 1023;   // a 1024-byte buffer less its terminator
@@ -57,9 +53,5 @@ std::string getdirname(std::string_view path);
 // 0 directory, 1 regular file, 6 anything else that exists (device, fifo,
 // socket), which is "Other" in the bookmark file-type choice.
 int GetFileType(std::string_view path);
-
-void display_message(ui::TextPane& pane, std::string_view text);   // append, end in view
-void show_caret(ui::TextPane& pane);     // insertion point to the end, in view
-void clear_window(ui::TextPane& pane);   // emptied, never asks to save
 
 }  // namespace plexa

@@ -1,6 +1,6 @@
 #include "ui/textpane.h"
 
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 
 namespace ui {
 
@@ -25,7 +25,7 @@ void TextPane::show_end() {
     changed();
 }
 
-bool TextPane::store(const std::string& path) const { return write_file_safely(path, text_); }
+bool TextPane::store(const std::string& path) const { return plexa::write_file_safely(path, text_); }
 
 size_t TextPane::find(std::string_view what, size_t from) const { return text_.find(what, from); }
 

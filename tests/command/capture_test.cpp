@@ -2,6 +2,8 @@
 // callers and both ways of finding it.
 #include "command/command_capture.h"
 #include "command_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/list.h"
+#include "ui/windows/command_history_manager.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {

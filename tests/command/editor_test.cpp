@@ -1,11 +1,13 @@
 // The editor command for each Text Editor Setup choice, and the double-click
 // rule on list rows.
-#include "command/editor.h"
+#include "core/click.h"
+#include "core/editor.h"
 
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 using plexa::ClickEvent;

@@ -11,6 +11,12 @@
 #include "command_fixture.h"
 #include "support/child_process.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/text_editor_setup.h"
 
 using plexa_test::read_file;
 using plexa_test::texts;

@@ -7,6 +7,11 @@
 
 #include "command_fixture.h"
 #include "support/child_process.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
 
 using plexa_test::file_exists;
 using plexa_test::headless;

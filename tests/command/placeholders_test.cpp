@@ -3,10 +3,18 @@
 #include <sys/stat.h>
 
 #include "command/command_line.h"
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/user_commands.h"
 #include "command_fixture.h"
+#include "core/place_holders.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/user_buttons.h"
 
 using plexa_test::headless;
 

@@ -5,15 +5,26 @@
 
 #include <functional>
 
+#include "command/quit.h"
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/command_window.h"
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/history.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
 #include "support/program.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/user_buttons.h"
 
 using plexa_test::headless;
 using plexa_test::Program;

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
 #include "support/program.h"
 #include "text/quote.h"
 #include "text/subst.h"
+#include "ui/windows/base_window.h"
 
 using plexa_test::headless;
 using plexa_test::Program;

@@ -6,8 +6,19 @@
 #include <climits>
 #include <cstdlib>
 
+#include "command/quit.h"
 #include "core/status.h"
 #include "support/program.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/lookup_directories.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
 
 using plexa_test::headless;
 using plexa_test::Program;

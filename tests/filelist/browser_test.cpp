@@ -10,6 +10,15 @@
 #include "filelist/find_filter.h"
 #include "filelist/listing.h"
 #include "filelist_fixture.h"
+#include "filetree/file_tree.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/plot_setup.h"
+#include "ui/windows/text_editor_setup.h"
 
 using namespace filelist_test;
 using namespace plexa;

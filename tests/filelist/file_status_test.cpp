@@ -10,6 +10,8 @@
 #include <ctime>
 
 #include "filelist_fixture.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
 
 using namespace filelist_test;
 using namespace plexa;

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/list.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace filelist_test {
@@ -53,7 +54,7 @@ protected:
 
 }  // namespace filelist_test
 
-#include "command/editor.h"
+#include "core/click.h"
 
 namespace filelist_test {
 

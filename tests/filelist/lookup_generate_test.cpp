@@ -5,6 +5,12 @@
 #include "filelist/listing.h"
 #include "filelist/lookup.h"
 #include "filelist_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/lookup_directories.h"
+#include "ui/windows/text_editor_setup.h"
 
 using namespace filelist_test;
 using namespace plexa;

@@ -8,6 +8,16 @@
 
 #include "filelist/listing.h"
 #include "filelist_fixture.h"
+#include "menus/bookmarks.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/remote_copy.h"
+#include "ui/windows/text_editor_setup.h"
 
 using namespace filelist_test;
 using namespace plexa;

@@ -9,6 +9,10 @@
 #include "filelist/lookup.h"
 #include "filelist/operations.h"
 #include "support/program.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/lookup_directories.h"
 
 using plexa_test::file_exists;
 using plexa_test::headless;

@@ -7,6 +7,9 @@
 #include "filetree/interaction.h"
 #include "filetree/options_menu.h"
 #include "tree_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/file_tree_browser.h"
 
 using namespace tree_test;
 using namespace plexa;

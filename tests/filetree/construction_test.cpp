@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "tree_fixture.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
 
 using namespace tree_test;
 using namespace plexa;

@@ -8,8 +8,13 @@
 
 #include <cstdlib>
 
+#include "core/place_holders.h"
 #include "text/subst.h"
 #include "tree_fixture.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/text_editor_setup.h"
 
 using namespace tree_test;
 using namespace plexa;

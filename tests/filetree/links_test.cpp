@@ -9,6 +9,13 @@
 #include "filetree/interaction.h"
 #include "support/program.h"
 #include "tree_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/lookup_directories.h"
+#include "ui/windows/user_buttons.h"
 
 using namespace tree_test;
 using namespace plexa;

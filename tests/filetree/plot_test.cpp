@@ -13,6 +13,8 @@
 
 #include "core/globals.h"
 #include "tree_fixture.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/plot_setup.h"
 
 using namespace tree_test;
 using namespace plexa;

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "filetree/construction.h"
 #include "filetree/file_tree.h"
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/tree_canvas.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace tree_test {

@@ -7,6 +7,12 @@
 #include "filelist/operations.h"
 #include "menus/bookmark_file.h"
 #include "menus_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/text_editor_setup.h"
 
 using menus_test::labels;
 using plexa_test::read_file;
@@ -229,7 +235,6 @@ TEST_F(BookmarksTest, StartupReadsTheFileWithoutMakingIt) {
     for (const Case& c : cases) {
         plexa::destroy_windows();
         g_windows = new Windows;
-        plexa::install_menu_bar();
         std::remove(home.file("bm").c_str());
         if (c.content) home.write("bm", c.content);
         w().bookmarks.bookmark_file.set(c.field);

@@ -6,6 +6,11 @@
 
 #include "core/globals.h"
 #include "menus_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/edit_menu_setup.h"
+#include "ui/windows/text_editor_setup.h"
 
 using menus_test::labels;
 using menus_test::make_dir;

@@ -6,6 +6,26 @@
 
 #include "menus/bookmarks.h"
 #include "menus_fixture.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/help_text_buttons.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/user_buttons.h"
 
 using menus_test::labels;
 

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "menus/menu_bar.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
 #include "ui/windows/windows.h"
 
 namespace menus_test {
@@ -38,7 +40,6 @@ protected:
         plexa::startup_dir = startup.path();
         setenv("HOME", home.path().c_str(), 1);
         g_windows = new Windows;
-        plexa::install_menu_bar();
     }
     ~MenusTest() override { plexa::destroy_windows(); }
     Windows& w() { return W(); }

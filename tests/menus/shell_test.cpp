@@ -6,6 +6,8 @@
 #include "menus/bookmark_file.h"
 #include "menus/bookmarks.h"
 #include "support/program.h"
+#include "ui/menu.h"
+#include "ui/windows/base_window.h"
 
 using plexa_test::headless;
 using plexa_test::Program;

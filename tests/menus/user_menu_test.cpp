@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "menus_fixture.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/text_editor_setup.h"
 
 using menus_test::labels;
 
@@ -157,7 +159,6 @@ TEST_F(UserMenu, StartupMessagesForTheMenuFile) {
     for (const Case& c : cases) {
         plexa::destroy_windows();
         g_windows = new Windows;
-        plexa::install_menu_bar();
         std::remove(home.file(".plexa-menu").c_str());
         if (c.file) home.write(".plexa-menu", c.file);
         plexa::load_user_menu_at_startup();

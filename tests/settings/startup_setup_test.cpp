@@ -7,6 +7,10 @@
 #include "settings/setup_file.h"
 #include "setup_values.h"
 #include "support/program.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/user_buttons.h"
 
 using plexa::setup_settings;
 using plexa_test::Program;

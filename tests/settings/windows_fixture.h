@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/program_state.h"
 #include "ui/windows/windows.h"
 

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/windows.h"
 
 namespace plexa_test {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"
 #include "ui/headless.h"

@@ -10,87 +10,18 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/shell_runs.h"
 #include "text/quote.h"
 #include "text/subst.h"
 
 namespace {
 
 using namespace plexa;
-
-struct Output {
-    std::string out, err;
-    int status = -1;
-};
-
-std::string slurp(int fd) {
-    std::string s;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
-    return s;
-}
-
-// Runs argv with input on its standard input (small enough for a pipe).
-Output run(const std::vector<std::string>& argv, const std::string& input = {}) {
-    int in[2], out[2];
-    FILE* err = std::tmpfile();
-    if (pipe(in) != 0 || pipe(out) != 0 || !err) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(fileno(err), 2);
-        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    for (size_t done = 0; done < input.size();) {
-        ssize_t n = write(in[1], input.data() + done, input.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    close(in[1]);
-    Output o;
-    o.out = slurp(out[0]);
-    close(out[0]);
-    waitpid(child, &o.status, 0);
-    rewind(err);
-    o.err = slurp(fileno(err));
-    std::fclose(err);
-    return o;
-}
-
-struct Shell {
-    const char* label;
-    bool csh;
-    std::vector<std::string> argv;   // the command line follows, or goes to stdin
-    bool on_stdin;
-};
-
-// The interactive bash reads from a pipe: prompts go to stderr, and history
-// expansion is on as for a user at the terminal.
-const std::vector<Shell>& shells() {
-    static const std::vector<Shell> list = {
-        {"sh -c", false, {"sh", "-c"}, false},
-        {"bash -c", false, {"bash", "--norc", "--noprofile", "-c"}, false},
-        {"bash -i", false, {"bash", "--norc", "--noprofile", "-i"}, true},
-        {"ksh -c", false, {"ksh", "-c"}, false},
-        {"tcsh -c", true, {"tcsh", "-f", "-c"}, false},
-    };
-    return list;
-}
-
-Output run_in(const Shell& sh, const std::string& command) {
-    if (sh.on_stdin) return run(sh.argv, command + "\n");
-    std::vector<std::string> argv = sh.argv;
-    argv.push_back(command);
-    return run(argv);
-}
+using plexa_test::Output;
+using plexa_test::run;
+using plexa_test::run_in;
+using plexa_test::shells;
+using plexa_test::visible;
 
 const std::vector<std::string>& hostile_names() {
     static const std::vector<std::string> names = {
@@ -140,17 +71,6 @@ bool has_control_key(const std::string& s) {
     return false;
 }
 
-std::string visible(const std::string& s) {
-    std::string v;
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') v += "\\n";
-        else if (c == '\t') v += "\\t";
-        else v += static_cast<char>(c);
-    }
-    return v;
-}
-
 TEST(ShellQuoting, HostileNamesSurviveEveryShellAndPlace) {
     for (const auto& sh : shells()) {
         for (const auto& place : places()) {
@@ -183,20 +103,6 @@ TEST(ShellQuoting, HostileNamesSurviveEveryShellAndPlace) {
             }
         }
     }
-}
-
-TEST(ShellQuoting, TreePathThroughFixCommand) {
-    // The user button road: a tree path put into a template for the user's shell.
-    const std::string path = "/tmp/it's a \"$HOME\" `id` \\ !x\nname";
-    set_tree_selection_provider([&] { return path; });
-    for (const auto& sh : shells()) {
-        SCOPED_TRACE(sh.label);
-        Output o = run_in(sh, fix_command("printf '%s\\n' \"???\"", sh.csh));
-        EXPECT_EQ(visible(o.out), visible(path + "\n")) << "stderr: " << o.err;
-        o = run_in(sh, fix_command("printf '%s\\n' ???", sh.csh));
-        EXPECT_EQ(visible(o.out), visible(path + "\n")) << "stderr: " << o.err;
-    }
-    set_tree_selection_provider(nullptr);
 }
 
 TEST(ShellQuoting, PlainFormsForTheUsualShells) {

@@ -1,6 +1,40 @@
 #include "ui/windows/base_window.h"
 
+#include <initializer_list>
+#include <memory>
+
+#include "command/base_tools.h"
+#include "command/command_line.h"
+#include "command/command_window.h"
+#include "command/notebook.h"
+#include "command/quit.h"
+#include "command/termpane_events.h"
+#include "command/user_commands.h"
+#include "core/openers.h"
+#include "filelist/lookup.h"
+#include "menus/bookmarks.h"
+#include "menus/directory_menu.h"
+#include "menus/menu_bar.h"
+#include "menus/user_menu.h"
+#include "settings/setup_file.h"
+#include "ui/menu.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/environment_setup.h"
 #include "ui/windows/icons.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/user_buttons.h"
+#include "ui/windows/windows.h"
 
 namespace {
 
@@ -8,6 +42,98 @@ constexpr int kFrameWidth = 734;
 constexpr int kFrameHeight = 550;
 constexpr int kTopHeight = 110;
 constexpr int kIconWidth = 43;
+
+using Fn = void (*)();
+
+struct Item {
+    const char* label;
+    Fn action;
+};
+
+std::shared_ptr<ui::Menu> pinnable_menu(ui::Window* owner, const char* title,
+                                        std::initializer_list<Item> items) {
+    auto menu = std::make_shared<ui::Menu>(title, true, title);
+    menu->owner = owner;
+    for (const Item& i : items)
+        menu->add(i.label, [fn = i.action](ui::Menu&, ui::MenuItem&) { fn(); });
+    return menu;
+}
+
+// Shown 740 right of and 100 below the base window.
+#define WINDOW(member) [] { plexa::show_popup(W().member); }
+
+// The menus of the top panel; "Edit" and "User" fill themselves from
+// directories and the user's menu file.
+void wire_menus(BaseWindow& b) {
+    using namespace plexa;
+    b.help.set_menu(pinnable_menu(&b, "Help", {{"To Get Started", Help_menu_get_started},
+                                               {"About", Help_menu_about},
+                                               {"User Guide", Help_menu_user_guide},
+                                               {"Buttons", Help_menu_buttons}}));
+    b.setup.set_menu(pinnable_menu(&b, "Setup", {{"Save Setup", Setup_menu_save},
+                                                 {"Bookmarks", WINDOW(bookmarks)},
+                                                 {"ClearCase", WINDOW(clearcase_setup)},
+                                                 {"Command List", WINDOW(command_list_setup)},
+                                                 {"Command History", WINDOW(history_setup)},
+                                                 {"Default Settings", WINDOW(defaults)},
+                                                 {"Environment", WINDOW(environment)},
+                                                 {"Label", WINDOW(define_label)},
+                                                 {"Process", WINDOW(process_info)},
+                                                 {"Remote Hosts", WINDOW(remote_hosts)},
+                                                 {"Status Display", WINDOW(status_display)},
+                                                 {"Text Editor", WINDOW(text_editor)},
+                                                 {"User Buttons", WINDOW(user_buttons)}}));
+    b.browse.set_menu(pinnable_menu(&b, "Browse", {{"File Tree", Browse_menu_file_tree},
+                                                   {"File Tree Full Size", Browse_menu_file_tree_full},
+                                                   {"File List", Browse_menu_file_list},
+                                                   {"Command History", WINDOW(history)},
+                                                   {"Message Board", WINDOW(message_board)},
+                                                   {"Notebook", WINDOW(notebook)}}));
+    b.edit.set_menu(make_edit_menu(&b));
+    b.user.set_menu(make_user_menu(&b));
+}
+
+#undef WINDOW
+
+void wire_buttons(BaseWindow& b) {
+    using namespace plexa;
+    b.command_line.notify = [](ui::Text&) { Command_text_line(); };
+    struct Wire {
+        ui::Button* button;
+        Fn handler;
+    };
+    const Wire wires[] = {
+        {&b.command, Command_popup_window},
+        {&b.quit, Quit_button},
+        {&b.clear_command, BaseWindowClearCommand},
+        {&b.last_command, BaseWindowLastCommand},
+        {&b.move_button, BaseWindowMoveButton},
+        {&b.history, Bottom_buttons_menu},
+        {&b.history_up, BaseWindowScrollUp},
+        {&b.history_down, BaseWindowScrollDown},
+        {&b.add_bookmark, BaseWindowAddBookmark},
+        {&b.lookup, OpenLookupWindow},
+        {&b.large_font, Set_large_font},
+        {&b.dir_up, Directory_up_button},
+        {&b.dir_down, Directory_down_button},
+        {&b.edit_file, Start_edit_file},
+        {&b.execute_fg, Execute_FG_button},
+        {&b.execute_bg, Execute_BG_button},
+        {&b.copy, PlexaWindowCopyButton},
+        {&b.bookmark, BaseWindowBookmark},
+        {&b.floating_command, FloatingCommandLine},
+        {&b.set_alias, BaseWindowSetAlias},
+        {&b.copy_to_board, CopyToMessageBoard},
+        {&b.wide_screen, Set_wide_screen},
+        {&b.normal_width, Set_normal_width},
+        {&b.small_font, Set_small_font},
+    };
+    for (const Wire& w : wires) w.button->notify = [h = w.handler](ui::Button&) { h(); };
+    for (int n = 0; n < 6; ++n) b.user_buttons[n].notify = [n](ui::Button&) { UserButton(n); };
+    // The window system's close asks as Quit does.
+    b.on_close = [] { Quit_button(); };
+    install_termpane_handlers(b.term);
+}
 
 }  // namespace
 
@@ -87,6 +213,9 @@ BaseWindow::BaseWindow()
 
     add(term, nullptr, kIconWidth + 2, kTopHeight + 1 + 2, -1, -1);
     layout_user_row(false);
+
+    wire_menus(*this);
+    wire_buttons(*this);
 }
 
 void BaseWindow::layout_user_row(bool show) {

@@ -1,6 +1,6 @@
 #include "ui/windows/command_history_manager.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/history_manager.h"
 
 CommandHistoryManager::CommandHistoryManager(ui::Window* owner)

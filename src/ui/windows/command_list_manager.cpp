@@ -1,6 +1,6 @@
 #include "ui/windows/command_list_manager.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "command/user_commands.h"
 
 CommandListManager::CommandListManager(ui::Window* owner)

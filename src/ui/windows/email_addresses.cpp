@@ -7,4 +7,5 @@ EmailAddresses::EmailAddresses(ui::Window* owner) : ui::Window("Email Addresses"
     add(sort, nullptr, 190, 10);
     add(to_cc, nullptr, 260, 10);
     add(list, nullptr, 10, 50);
+    list.refuse_duplicates = true;
 }

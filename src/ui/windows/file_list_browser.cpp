@@ -1,9 +1,11 @@
 #include "ui/windows/file_list_browser.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "filelist/browser.h"
 #include "filelist/find_filter.h"
 #include "filelist/operations.h"
+#include "filetree/file_tree.h"
+#include "menus/bookmarks.h"
 #include "ui/windows/file_list_icons.h"
 
 namespace {
@@ -76,7 +78,7 @@ FileListBrowser::FileListBrowser(ui::Window* owner)
 
     struct Icon {
         ui::Button* button;
-        Op op;  // null: the file tree or the bookmarks wire it
+        Op op;
     };
     const Icon row[] = {
         {&edit, File_manager_edit},
@@ -89,14 +91,14 @@ FileListBrowser::FileListBrowser(ui::Window* owner)
         {&file_status, FileListManagerPermissions},
         {&set_tree_root, FileListMangerSetRoot},
         {&copy_to_working, FileListCopyToWorking},
-        {&copy_to_tree, nullptr},
+        {&copy_to_tree, FileListCopyToTree},
         {&head, FileListBrowserHead},
         {&change_directory, File_manager_set_directory},
     };
     int x = 10;
     for (const Icon& i : row) {
         add(*i.button, &upper, x, 42);
-        if (i.op) i.button->notify = [this, op = i.op](ui::Button&) { op(*this); };
+        i.button->notify = [this, op = i.op](ui::Button&) { op(*this); };
         x += 42;
     }
     execute.notify = [this](ui::Button&) { FM_execute(*this); };

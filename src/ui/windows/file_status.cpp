@@ -1,6 +1,7 @@
 #include "ui/windows/file_status.h"
 
 #include "filelist/file_status.h"
+#include "filetree/interaction.h"
 
 FileStatus::FileStatus(ui::Window* owner) : ui::Window("File Status", 669, 366, owner) {
     resizable = false;
@@ -23,4 +24,7 @@ FileStatus::FileStatus(ui::Window* owner) : ui::Window("File Status", 669, 366, 
     add(set_selected, nullptr, 420, 265);
     add(file_name, nullptr, 10, 305);
     set_current.notify = [this](ui::Button&) { plexa::Set_permissions(*this); };
+    set_selected.notify = [this](ui::Button&) {
+        plexa::FilePermissionsSetAll(*this, plexa::tree_picks());
+    };
 }

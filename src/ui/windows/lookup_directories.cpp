@@ -1,7 +1,8 @@
 #include "ui/windows/lookup_directories.h"
 
-#include "command/editor.h"
+#include "core/click.h"
 #include "filelist/lookup.h"
+#include "filetree/file_tree.h"
 
 LookupDirectories::LookupDirectories(ui::Window* owner)
     : ui::Window("Lookup Directories", 407, 500, owner) {
@@ -33,6 +34,7 @@ LookupTree::LookupTree(ui::Window* owner) : ui::Window("Lookup Directories", 269
     list.choose_one = true;
     display.notify = [this](ui::Button&) { LockupWindowDisplay(*this); };
     up.notify = [this](ui::Button&) { LockupDirectoriesUp(*this); };
+    set_root.notify = [this](ui::Button&) { LookupDirectoriesSetRoot(*this); };
     list.notify = [this](ui::List&, int row, bool) {
         LookupDirectoriesList(*this, row, ClickEvent::press_now());
     };

@@ -1,8 +1,66 @@
 #include "ui/windows/windows.h"
 
+// The header of every window of the table.
+#include "ui/windows/base_window.h"
+#include "ui/windows/bookmark_definition.h"
+#include "ui/windows/bookmarks.h"
+#include "ui/windows/checkout_from_repository.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/command_history_setup.h"
+#include "ui/windows/command_list_manager.h"
+#include "ui/windows/command_list_setup.h"
+#include "ui/windows/command_window.h"
+#include "ui/windows/copy_to_vob.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/edit_menu_setup.h"
+#include "ui/windows/email_addresses.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/function_keys.h"
+#include "ui/windows/generate_file_list.h"
+#include "ui/windows/help_text_buttons.h"
+#include "ui/windows/lookup_directories.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/plot_setup.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/remote_copy.h"
+#include "ui/windows/remote_file_transfer.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/send_email.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/usb_memory.h"
+#include "ui/windows/user_buttons.h"
+
 Windows* g_windows = nullptr;
 
-Windows::Windows() = default;
+struct Windows::Records {
+    BaseWindow base;
+#define PLEXA_WINDOW(Type, member) Type member{&base};
+#define PLEXA_PLAIN_WINDOW(member, title, width, height) \
+    ui::Window member{title, width, height, &base};
+#include "ui/windows/window_list.h"
+#undef PLEXA_WINDOW
+#undef PLEXA_PLAIN_WINDOW
+};
+
+Windows::Windows()
+    : records_(std::make_unique<Records>()),
+      base(records_->base)
+#define PLEXA_WINDOW(Type, member) , member(records_->member)
+#define PLEXA_PLAIN_WINDOW(member, title, width, height) , member(records_->member)
+#include "ui/windows/window_list.h"
+#undef PLEXA_WINDOW
+#undef PLEXA_PLAIN_WINDOW
+{
+}
+
 Windows::~Windows() {
     // Views refer to their records: they go while every record still exists,
     // popups before the base window that owns their frames.
@@ -11,14 +69,11 @@ Windows::~Windows() {
 }
 
 std::vector<ui::Window*> Windows::popups() {
-    return {&file_list, &file_tree, &file_tree_setup, &plot_setup, &select_files,
-            &copy_to_selected, &add_rename_save, &add_new_directory, &file_status, &lookup,
-            &lookup_tree, &generate_file_list, &clearcase_setup, &create_label, &copy_to_vob,
-            &checkout, &svn_commit, &svn_branch, &remote_copy, &execute_unix, &copy_and_rename,
-            &tar, &concatenate, &usb, &process_info, &history, &history_setup, &command_list,
-            &command_list_setup, &user_buttons, &function_keys, &command_window,
-            &status_display, &defaults, &environment, &text_editor, &define_label,
-            &edit_menu_setup, &bookmarks, &bookmark_definition, &help_buttons, &message_board,
-            &notebook, &remote_hosts, &remote_transfer, &send_email, &email_addresses,
-            &copy_to_public, &system_info};
+    return {
+#define PLEXA_WINDOW(Type, member) &member,
+#define PLEXA_PLAIN_WINDOW(member, title, width, height) &member,
+#include "ui/windows/window_list.h"
+#undef PLEXA_WINDOW
+#undef PLEXA_PLAIN_WINDOW
+    };
 }

@@ -1,6 +1,6 @@
 // Saving data files: in place where the directory takes no new entry, and
 // the temporary files of a save that was killed, removed by a later save.
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ TEST(SafeFile, UnwritableDirectoryRewritesAWritableFileInPlace) {
         if (!why.empty()) return plexa_test::kSkipPrefix + why;
         std::string out;
         for (const auto& c : cases)
-            out += ui::write_file_safely(dir + "/" + c.name, c.content) ? '1' : '0';
+            out += plexa::write_file_safely(dir + "/" + c.name, c.content) ? '1' : '0';
         return out;
     });
     if (result.starts_with(plexa_test::kSkipPrefix)) GTEST_SKIP() << result;
@@ -119,7 +119,7 @@ TEST(SafeFile, FullDiskInPlaceKeepsTheOldContent) {
         close(fill);
         why = plexa_test::become_unprivileged();
         if (!why.empty()) return plexa_test::kSkipPrefix + why;
-        bool saved = ui::write_file_safely(path, std::string(200000, 'n'));
+        bool saved = plexa::write_file_safely(path, std::string(200000, 'n'));
         return std::string(saved ? "saved " : "failed ") + read_file(path);
     });
     if (result.starts_with(plexa_test::kSkipPrefix)) GTEST_SKIP() << result;
@@ -155,8 +155,8 @@ TEST(SafeFile, KilledSaveLeftoversGoAtTheNextSave) {
     if (child == 0) {
         close(fds[0]);
         g_report_fd = fds[1];
-        ui::set_save_hook(report_and_wait);
-        ui::write_file_safely(data, "new\n");
+        plexa::set_save_hook(report_and_wait);
+        plexa::write_file_safely(data, "new\n");
         _exit(1);
     }
     close(fds[1]);
@@ -196,7 +196,7 @@ TEST(SafeFile, KilledSaveLeftoversGoAtTheNextSave) {
         }
         if (k.old) make_old(path);
     }
-    ASSERT_TRUE(ui::write_file_safely(data, "again\n"));
+    ASSERT_TRUE(plexa::write_file_safely(data, "again\n"));
     EXPECT_EQ(read_file(data), "again\n");
     for (const auto& k : cases) {
         if (k.foreign && !can_chown) continue;
@@ -211,7 +211,7 @@ TEST(SafeFile, FreshFileReplacesOnlyWhatItMayRemove) {
     const std::string path = t.file("print.txt");
     write_file(t.file("victim"), "precious");
     ASSERT_EQ(symlink(t.file("victim").c_str(), path.c_str()), 0);
-    ASSERT_TRUE(ui::write_fresh_file(path, "to print\n"));
+    ASSERT_TRUE(plexa::write_fresh_file(path, "to print\n"));
     EXPECT_EQ(read_file(t.file("victim")), "precious");
     EXPECT_TRUE(S_ISREG(stat_of(path).st_mode));
     EXPECT_EQ(stat_of(path).st_mode & 0777, 0600u);
@@ -219,7 +219,7 @@ TEST(SafeFile, FreshFileReplacesOnlyWhatItMayRemove) {
 
     ASSERT_EQ(unlink(path.c_str()), 0);
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-    EXPECT_FALSE(ui::write_fresh_file(path, "x"));
+    EXPECT_FALSE(plexa::write_fresh_file(path, "x"));
     EXPECT_TRUE(S_ISDIR(stat_of(path).st_mode));
 }
 

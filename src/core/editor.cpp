@@ -1,23 +1,15 @@
-#include "command/editor.h"
-
-#include <sys/time.h>
+#include "core/editor.h"
 
 #include <cstdio>
 
 #include "core/globals.h"
+#include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
 namespace {
 
 enum Editor { TextEdit, Smultron, Vi, Nedit, Gedit, Xemacs, UserDef };
-
-struct PressMemory {
-    long sec = 0, usec = 0;
-    int left = 0, top = 0, side = 0;
-    int row = -1;  // none yet
-};
-PressMemory memory;
 
 }  // namespace
 
@@ -74,38 +66,6 @@ std::string editor_command(std::string_view file) {
     if (e == Nedit) cmd += nedit_command();
     cmd += " &\n";
     return cmd;
-}
-
-ClickEvent ClickEvent::press_now(int x, int y) {
-    struct timeval tv;
-    gettimeofday(&tv, nullptr);
-    ClickEvent ev;
-    ev.select_press = true;
-    ev.sec = tv.tv_sec;
-    ev.usec = tv.tv_usec;
-    ev.x = x;
-    ev.y = y;
-    return ev;
-}
-
-int doubleclick(const ClickEvent& ev, int row) {
-    if (!ev.select_press) return 0;
-    PressMemory& m = memory;
-    bool inside =
-        ev.x >= m.left && ev.x < m.left + m.side && ev.y >= m.top && ev.y < m.top + m.side;
-    long elapsed = -1;
-    if (ev.sec == m.sec)
-        elapsed = ev.usec - m.usec;
-    else if (ev.sec == m.sec + 1)
-        elapsed = ev.usec - m.usec + 1000000;
-    int result = inside && elapsed >= 0 && elapsed < multiclick_timeout && row == m.row;
-    m.sec = ev.sec;
-    m.usec = ev.usec;
-    m.left = ev.x - drag_threshold;
-    m.top = ev.y - drag_threshold;
-    m.side = 2 * drag_threshold;
-    m.row = row;
-    return result;
 }
 
 }  // namespace plexa

@@ -1,4 +1,4 @@
-#include "settings/line_file.h"
+#include "files/line_file.h"
 
 namespace plexa {
 

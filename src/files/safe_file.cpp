@@ -1,4 +1,4 @@
-#include "ui/safe_file.h"
+#include "files/safe_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace ui {
+namespace plexa {
 
 namespace {
 
@@ -219,4 +219,4 @@ void set_save_hook(void (*hook)(const std::string& temporary)) {
     g_save_hook = hook;
 }
 
-}  // namespace ui
+}  // namespace plexa

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace plexa {
 
 // mode_for_new is used when the file does not exist yet (subject to the umask
 // unless force_mode is set, as for files that must be private).
@@ -42,4 +42,4 @@ bool write_fresh_file(const std::string& path, std::string_view content, mode_t 
 // content, just before it replaces the old file.
 void set_save_hook(void (*hook)(const std::string& temporary));
 
-}  // namespace ui
+}  // namespace plexa

@@ -1,4 +1,4 @@
-#include "ui/windows/popups.h"
+#include "ui/windows/process_information.h"
 
 #include "ui/windows/layout.h"
 
@@ -6,8 +6,4 @@ ProcessInformation::ProcessInformation(ui::Window* owner)
     : ui::Window("Process Information", 400, 100, owner) {
     ui::Column c(*this);
     c.add(process_id);
-}
-
-SendEmail::SendEmail(ui::Window* owner) : ui::Window("Send Email", 600, 500, owner) {
-    add(pane, nullptr, 0, 100, -1, -1);
 }

@@ -31,11 +31,6 @@ void install_shell_hook();
 // status.
 int run();
 
-// The base window's "Quit" button: asks, then cleans up and ends the loop.
-void Quit_button();
-// Quit's work after the notice (for the window system's close as well).
-void quit_cleanup();
-
 // Tears the windows down again (tests start the program more than once).
 void destroy_windows();
 

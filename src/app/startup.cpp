@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,24 +10,36 @@
 #include <cstring>
 #include <string_view>
 
-#include "command/handlers.h"
 #include "command/history.h"
-#include "command/termpane_events.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
+#include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
-#include "filelist/lookup.h"
 #include "filetree/file_tree.h"
 #include "menus/bookmarks.h"
 #include "menus/directory_menu.h"
-#include "menus/menu_bar.h"
 #include "menus/user_menu.h"
 #include "settings/setup_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/clearcase_setup.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/define_label.h"
+#include "ui/windows/environment_setup.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/lookup_directories.h"
+#include "ui/windows/message_board.h"
+#include "ui/windows/notebook.h"
+#include "ui/windows/process_information.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/send_email.h"
+#include "ui/windows/status_display.h"
+#include "ui/windows/text_editor_setup.h"
+#include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
@@ -207,9 +219,6 @@ void start(int argc, const char* const* argv) {
 
     create_tree_fonts();
     create_file_tree();
-    install_termpane_handlers(w.base.term);
-    install_menu_bar();
-    install_command_handlers();
     {
         char title[80];
         std::snprintf(title, sizeof title, "Plexa Command Tool (Mac OS X) %.2f", kVersion);
@@ -222,14 +231,7 @@ void start(int argc, const char* const* argv) {
     w.environment.startup_dir.set(startup_dir);
     w.lookup.dir.set(startup_dir);
     w.defaults.command_line_editing.set(1);
-    w.email_addresses.list.refuse_duplicates = true;
     w.file_tree.font_size.set(1);
-
-    w.status_display.display.notify = [](ui::Choice&) { StatusDisplayOnOff(); };
-    w.status_display.enable.notify = [](ui::Toggles&) { StatusDisplayEnable(); };
-    w.base.quit.notify = [](ui::Button&) { Quit_button(); };
-    w.base.on_close = [] { Quit_button(); };
-    w.base.lookup.notify = [](ui::Button&) { OpenLookupWindow(); };
 
     choose_status_file();
     fonts_from_resources();
@@ -287,31 +289,6 @@ void start(int argc, const char* const* argv) {
 int run() {
     board("Plexa Command Tool starting\n");
     return ui::backend().run();
-}
-
-void quit_cleanup() {
-    Windows& w = W();
-    if (!w.status_display.status_file.empty())
-        std::remove(w.status_display.status_file.value().c_str());
-    w.base.status_timer.cancel();
-    w.file_tree.scroll_timer.cancel();
-    save_history_at_quit();
-    w.message_board.pane.reset();
-    w.notebook.pane.reset();
-    w.send_email.pane.reset();
-    char name[1100];
-    for (int i = 0; i <= 20; ++i) {
-        std::snprintf(name, sizeof name, "%s/.plexa-status%d", home_dir.c_str(), i);
-        std::remove(name);
-    }
-    std::snprintf(name, sizeof name, "%s/.plexa-message", home_dir.c_str());
-    std::remove(name);
-}
-
-void Quit_button() {
-    if (ui::notice(&W().base, {"Do you really want to quit ?"}, "Yes", "Cancel") != 1) return;
-    quit_cleanup();
-    ui::backend().quit(0);
 }
 
 void destroy_windows() {

@@ -1,5 +1,5 @@
 // Copying a file's contents within the program.
-#include "settings/file_copy.h"
+#include "files/file_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
