@@ -24,15 +24,16 @@
 
 namespace plexa {
 
+bool& history_save_failure_told() {
+    static bool told = false;
+    return told;
+}
+
 namespace {
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
-
-// Set when the base window's footer has told of a failed save after a
-// command; any save that succeeds clears it.
-bool save_failure_told = false;
 
 void board(std::string_view text) {
     display_message(W().message_board.pane, text);
@@ -95,7 +96,7 @@ int save_history(const ui::List& list, const std::string& path) {
     chmod(path.c_str(), 0600);
     if (!write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
-    save_failure_told = false;
+    history_save_failure_told() = false;
     return 1;
 }
 
@@ -162,8 +163,8 @@ void build_history_menu_at_startup() {
 
 void save_history_after_command() {
     if (save_history(W().history.list, history_file_path())) return;
-    if (!save_failure_told) W().base.set_left_footer("Can't save history file");
-    save_failure_told = true;
+    if (!history_save_failure_told()) W().base.set_left_footer("Can't save history file");
+    history_save_failure_told() = true;
 }
 
 void save_history_at_quit() {

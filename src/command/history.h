@@ -56,6 +56,9 @@ void build_history_menu_at_startup();
 // a failed save says "Can't save history file" in the base window's footer,
 // once while saves keep failing and again after one has succeeded.
 void save_history_after_command();
+// Set when the base window's footer has told of a failed save after a
+// command; any save that succeeds clears it.
+bool& history_save_failure_told();
 // Quit: saves the list when "Save To History File" is "When Quitting Plexa";
 // the windows are going away, so a failure is told on standard error.
 void save_history_at_quit();

@@ -17,12 +17,14 @@
 
 namespace plexa {
 
+int& history_search_start() {
+    static int next_search = 0;
+    return next_search;
+}
+
 namespace {
 
 constexpr int kSortLimit = 8196;
-
-// Where "N" goes on from; 0 before any search.
-int next_search = 0;
 
 CommandHistoryManager& manager() {
     return W().history;
@@ -51,7 +53,7 @@ void find_from(int start) {
     for (int i = start; i < m.list.size(); ++i) {
         if (m.list.text(i).find(what) != std::string::npos) {
             choose(i);
-            next_search = i + 1;
+            history_search_start() = i + 1;
             return;
         }
     }
@@ -163,7 +165,7 @@ void CommandHistoryFindFirst() {
 
 void CommandHistoryFindNext() {
     manager().clear_footer();
-    find_from(next_search);
+    find_from(history_search_start());
 }
 
 void CommandHistorySetupDuplicates() {

@@ -23,6 +23,8 @@ void CommandHistorySort();
 // the last match.
 void CommandHistoryFindFirst();
 void CommandHistoryFindNext();
+// Where "N" goes on from; 0 before any search.
+int& history_search_start();
 
 // Command History Setup "Insert Duplicates": the list's rule changes at once.
 void CommandHistorySetupDuplicates();

@@ -5,16 +5,10 @@
 #include "core/globals.h"
 
 namespace plexa {
-namespace {
-
-struct PressMemory {
-    long sec = 0, usec = 0;
-    int left = 0, top = 0, side = 0;
-    int row = -1;  // none yet
-};
-PressMemory memory;
-
-}  // namespace
+PressMemory& press_memory() {
+    static PressMemory memory;
+    return memory;
+}
 
 ClickEvent ClickEvent::press_now(int x, int y) {
     struct timeval tv;
@@ -30,7 +24,7 @@ ClickEvent ClickEvent::press_now(int x, int y) {
 
 int doubleclick(const ClickEvent& ev, int row) {
     if (!ev.select_press) return 0;
-    PressMemory& m = memory;
+    PressMemory& m = press_memory();
     bool inside =
         ev.x >= m.left && ev.x < m.left + m.side && ev.y >= m.top && ev.y < m.top + m.side;
     long elapsed = -1;

@@ -18,4 +18,13 @@ struct ClickEvent {
 // (one memory for all lists); other events change nothing and give 0.
 int doubleclick(const ClickEvent& ev, int row);
 
+// The last select press: where, when, on which row. One value, so a test can
+// keep it and put it back.
+struct PressMemory {
+    long sec = 0, usec = 0;
+    int left = 0, top = 0, side = 0;
+    int row = -1;  // none yet
+};
+PressMemory& press_memory();
+
 }  // namespace plexa

@@ -12,12 +12,12 @@ namespace {
 
 constexpr size_t kMaxSelection = 999;
 
-std::function<std::string()>& tree_provider() {
+}  // namespace
+
+std::function<std::string()>& tree_selection_provider() {
     static std::function<std::string()> provider;
     return provider;
 }
-
-}  // namespace
 
 std::string get_seln() {
     std::string s = ui::selection();
@@ -26,12 +26,12 @@ std::string get_seln() {
 }
 
 void set_tree_selection_provider(std::function<std::string()> provider) {
-    tree_provider() = std::move(provider);
+    tree_selection_provider() = std::move(provider);
 }
 
 std::string GetFileTreeName() {
-    if (!tree_provider()) return {};
-    std::string path = tree_provider()();
+    if (!tree_selection_provider()) return {};
+    std::string path = tree_selection_provider()();
     // No node holds a longer path; a cut one would name another file.
     if (path.size() > kMaxLine) return {};
     return path;

@@ -16,6 +16,7 @@ std::string get_seln();
 // The path of the one node selected in the file tree, "" when none or several
 // are. The tree installs the provider; until then the answer is "".
 void set_tree_selection_provider(std::function<std::string()> provider);
+std::function<std::string()>& tree_selection_provider();  // empty until set
 std::string GetFileTreeName();
 
 // Fills one place holder of a command template, first occurrence only:

@@ -38,6 +38,30 @@ TEST(ProgramSnapshot, PutsBackEveryProgramWideValue) {
     EXPECT_TRUE(plexa::program_values() == before);
 }
 
+// What the double-click timing, the history search, the history saves and
+// the tree's place holder keep between events.
+TEST(ProgramSnapshot, PutsBackWhatSubsystemsKeepBetweenEvents) {
+    const plexa::PressMemory press = plexa::press_memory();
+    const int search = plexa::history_search_start();
+    const bool told = plexa::history_save_failure_told();
+    const bool had_provider = static_cast<bool>(plexa::tree_selection_provider());
+    {
+        ProgramSnapshot snapshot;
+        plexa::doubleclick(plexa::ClickEvent::press_now(3, 4), 5);
+        plexa::history_search_start() = search + 9;
+        plexa::history_save_failure_told() = !told;
+        plexa::set_tree_selection_provider([] { return std::string("/left/behind"); });
+        ASSERT_EQ(plexa::press_memory().row, 5);
+        ASSERT_EQ(plexa::GetFileTreeName(), "/left/behind");
+    }
+    EXPECT_EQ(plexa::press_memory().row, press.row);
+    EXPECT_EQ(plexa::press_memory().sec, press.sec);
+    EXPECT_EQ(plexa::press_memory().left, press.left);
+    EXPECT_EQ(plexa::history_search_start(), search);
+    EXPECT_EQ(plexa::history_save_failure_told(), told);
+    EXPECT_EQ(static_cast<bool>(plexa::tree_selection_provider()), had_provider);
+}
+
 TEST(ProgramSnapshot, PutsBackHeadlessStateEnvironmentAndDirectory) {
     ui::HeadlessBackend& h = headless();
     h.answers = {1};

@@ -20,6 +20,10 @@
 
 #include "core/globals.h"
 #include "app/startup.h"
+#include "command/history.h"
+#include "command/history_manager.h"
+#include "core/click.h"
+#include "core/place_holders.h"
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"
 #include "ui/headless.h"
@@ -43,6 +47,10 @@ public:
           rect_selected_(plexa::RECT_selected),
           trace_(plexa::TraceObjects),
           windows_(g_windows),
+          press_memory_(plexa::press_memory()),
+          history_search_start_(plexa::history_search_start()),
+          history_save_failure_told_(plexa::history_save_failure_told()),
+          tree_selection_provider_(plexa::tree_selection_provider()),
           backend_(&ui::backend()),
           headless_(headless()),
           environment_(environment()),
@@ -61,6 +69,11 @@ public:
         plexa::GlobalObject = global_object_;
         plexa::RECT_selected = rect_selected_;
         plexa::TraceObjects = trace_;
+        // What subsystems keep to themselves between events.
+        plexa::press_memory() = press_memory_;
+        plexa::history_search_start() = history_search_start_;
+        plexa::history_save_failure_told() = history_save_failure_told_;
+        plexa::tree_selection_provider() = tree_selection_provider_;
         restore_environment();
         std::error_code ec;
         std::filesystem::current_path(cwd_, ec);
@@ -101,6 +114,10 @@ private:
     ui::TreeNodeRef global_object_, rect_selected_;
     plexa::Trace trace_;
     Windows* windows_;
+    plexa::PressMemory press_memory_;
+    int history_search_start_;
+    bool history_save_failure_told_;
+    std::function<std::string()> tree_selection_provider_;
     ui::Backend* backend_;
     ui::HeadlessBackend headless_;
     std::map<std::string, std::string> environment_;
