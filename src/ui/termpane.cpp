@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/pty.h"
+#include "term/pty.h"
 #include "ui/services.h"
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 
 namespace ui {
 

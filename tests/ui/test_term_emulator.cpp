@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 #include "ui/termpane.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/term_grid.h"
+#include "term/grid.h"
 
 #include <algorithm>
 #include <cstring>

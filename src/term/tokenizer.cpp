@@ -1,4 +1,4 @@
-#include "ui/term_tokenizer.h"
+#include "term/tokenizer.h"
 
 namespace term {
 

@@ -1,11 +1,11 @@
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "ui/term_width.h"
+#include "term/width.h"
 
 namespace term {
 

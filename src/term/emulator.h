@@ -1,5 +1,5 @@
 // The terminal emulator: our tokenizer reads what the application writes
-// (term_tokenizer.h) and the state layer here acts on what it hands on:
+// (term/tokenizer.h) and the state layer here acts on what it hands on:
 // text into our own ring grid, cursor motion, erasing, scrolling regions,
 // modes, character sets, tab stops and the few reports an application may
 // ask for (xterm's behaviour, as far as a shell's programs rely on it).
@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/term_grid.h"
-#include "ui/term_tokenizer.h"
+#include "term/grid.h"
+#include "term/tokenizer.h"
 
 namespace term {
 
