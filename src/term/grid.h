@@ -56,9 +56,12 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 static_assert(sizeof(Cell) == 12);
-// Text runs write a cell's first word as the code point or'ed in. (clang,
-// which builds the fuzz targets, cannot bit_cast bit-fields in a constant
-// expression; g++ checks the layout in every other build.)
+
+// A cell's first word: the code point in its low 21 bits, the width and
+// the attributes above. Text runs write cells as this word with the code
+// point or'ed in; the grid's tests check the layout in every build, as
+// clang cannot bit_cast bit-fields in a constant expression.
+inline uint32_t cell_first_word(const Cell& cell) { return std::bit_cast<std::array<uint32_t, 3>>(cell)[0]; }
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
 #endif
