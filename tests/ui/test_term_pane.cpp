@@ -105,13 +105,6 @@ TEST(TermReplay, AlternateScreenHasNoScrollback) {
     EXPECT_EQ(pane.cursor_row(), 1);
 }
 
-TEST(TermSafety, ShownTextNeverAnswersTheShell) {
-    // ttysw_output is display only: a query in it must not type a reply.
-    ui::TermPane pane(5, 20);
-    pane.ttysw_output("\033[6n\033[c");
-    EXPECT_EQ(pane.row_text(0), "");
-}
-
 // --- selection -----------------------------------------------------------------
 
 ui::TermEvent mouse(ui::TermEvent::Type t, int row, int col, int clicks = 1, int button = 1) {

@@ -152,6 +152,23 @@ TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
     EXPECT_EQ(pane.input_waiting(), before + 5000);
 }
 
+// ttysw_output is display only: queries in what it shows are answered to
+// nobody. cat -vT on a raw tty shows whatever reaches the pty, so a reply
+// would appear before the marker typed after the queries.
+TEST(TermSafety, ShownTextNeverAnswersTheShell) {
+    plexa_test::TempDir dir;
+    dir.write("echo", "#!/bin/sh\nstty raw -echo\nprintf 'ready\\r\\n'\nexec cat -vT\n");
+    chmod(dir.file("echo").c_str(), 0755);
+    ui::TermPane pane(5, 60);
+    ASSERT_TRUE(pane.start_shell(dir.file("echo")));
+    ASSERT_TRUE(wait_for([&] { return pane.row_text(0) == "ready"; })) << pane.screen_text();
+    pane.clear_display();
+    pane.ttysw_output("\033[6n\033[c\033[5n\033[>c\033P$qm\033\\");
+    pane.ttysw_input("end");
+    ASSERT_TRUE(wait_for([&] { return pane.screen_text().find("end") != std::string::npos; })) << pane.screen_text();
+    EXPECT_EQ(pane.row_text(0), "end");
+}
+
 // --- keys ------------------------------------------------------------------
 
 struct KeyCase {
