@@ -32,7 +32,8 @@ struct TermWindow : ui::Window {
 // The bytes as cat -vT prints them.
 std::string as_cat_shows(const std::string& bytes) {
     std::string out;
-    for (unsigned char c : bytes) {
+    for (char byte : bytes) {
+        auto c = static_cast<unsigned char>(byte);
         if (c >= 0x80) {
             out += "M-";
             c &= 0x7f;

@@ -118,7 +118,8 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
             off += m;
         }
         std::string shown;
-        for (unsigned char c : in) {
+        for (char byte : in) {
+            const auto c = static_cast<unsigned char>(byte);
             if (c < 0x20 || c >= 0x7f) {
                 char b[8];
                 std::snprintf(b, sizeof b, "\\x%02x", c);
