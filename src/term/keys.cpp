@@ -9,15 +9,15 @@ namespace {
 // How xterm sends a special key. Modifiers go in as a parameter, 1 + the
 // mask (Shift 1, Alt 2, Ctrl 4): CSI 1 ; m final, or CSI number ; m ~.
 enum class Form : unsigned char {
-    Cursor,   // CSI final, or SS3 final in cursor keys mode
-    Ss3,      // SS3 final (F1..F4)
-    Tilde,    // CSI number ~
+    Cursor,  // CSI final, or SS3 final in cursor keys mode
+    Ss3,     // SS3 final (F1..F4)
+    Tilde,   // CSI number ~
 };
 
 struct KeyForm {
     Form form;
-    char final;   // Cursor and Ss3
-    int number;   // Tilde
+    char final;  // Cursor and Ss3
+    int number;  // Tilde
 };
 
 // By SpecialKey.
@@ -55,7 +55,7 @@ struct ControlAlias {
     char code;
 };
 constexpr ControlAlias kControlAliases[] = {
-    {" @2", 0x00}, {"[3", 0x1b}, {"\\4", 0x1c}, {"]5", 0x1d},
+    {" @2", 0x00}, {"[3", 0x1b},  {"\\4", 0x1c}, {"]5", 0x1d},
     {"^~6", 0x1e}, {"_-7", 0x1f}, {"?8", 0x7f},
 };
 

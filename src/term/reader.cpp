@@ -79,7 +79,7 @@ void PtyReader::close_pipes() {
 // waits that long; a flood wakes the event thread per batch, not per read).
 void PtyReader::run() {
     std::vector<char> chunk(kReadChunk);
-    bool due = false;   // bytes wait that the event thread was not told of
+    bool due = false;  // bytes wait that the event thread was not told of
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -105,7 +105,7 @@ void PtyReader::run() {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         if (n <= 0) {
-            ended_ = true;   // EIO: every slave descriptor is closed
+            ended_ = true;  // EIO: every slave descriptor is closed
             tell();
             return;
         }

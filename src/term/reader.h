@@ -37,12 +37,12 @@ public:
     void take(std::string& out, size_t max, bool* ended);
 
 private:
-    static constexpr size_t kCap = 256 * 1024;   // some 4 ms of parsing
+    static constexpr size_t kCap = 256 * 1024;  // some 4 ms of parsing
     static constexpr size_t kBatch = kReadChunk;
     static constexpr long kQuietNs = 500 * 1000;
 
     void run();
-    void tell();   // with mutex_ held
+    void tell();  // with mutex_ held
     void close_pipes();
 
     int pty_ = -1;
@@ -50,8 +50,8 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable room_;
-    std::string buffer_;   // guarded by mutex_, as the flags are
-    size_t taken_ = 0;     // bytes of buffer_ already taken
+    std::string buffer_;  // guarded by mutex_, as the flags are
+    size_t taken_ = 0;    // bytes of buffer_ already taken
     bool notified_ = false, ended_ = false, stopping_ = false;
 };
 

@@ -13,14 +13,18 @@ bool reply_well_formed(std::string_view s) {
             if (i < s.size() && (s[i] == '?' || s[i] == '>')) ++i;
             skip_numbers();
             if (i < s.size() && s[i] == '$') ++i;
-            if (i >= s.size() || std::string_view("cnRy").find(s[i]) == std::string_view::npos) return false;
+            if (i >= s.size() || std::string_view("cnRy").find(s[i]) == std::string_view::npos)
+                return false;
             ++i;
         } else if (s.compare(i, 5, "\033P1$r") == 0) {
             i += 5;
             skip_numbers();
-            if (s.compare(i, 1, "m") == 0 || s.compare(i, 1, "r") == 0) ++i;
-            else if (s.compare(i, 2, " q") == 0) i += 2;
-            else return false;
+            if (s.compare(i, 1, "m") == 0 || s.compare(i, 1, "r") == 0)
+                ++i;
+            else if (s.compare(i, 2, " q") == 0)
+                i += 2;
+            else
+                return false;
             if (s.compare(i, 2, "\033\\") != 0) return false;
             i += 2;
         } else {

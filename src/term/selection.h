@@ -45,8 +45,8 @@ private:
 
     bool active_ = false, dragging_ = false;
     int unit_ = 1;
-    Pos anchor_start_, anchor_end_;   // the unit the press was on
-    Pos start_, end_;                 // selected: [start_, end_)
+    Pos anchor_start_, anchor_end_;  // the unit the press was on
+    Pos start_, end_;                // selected: [start_, end_)
 };
 
 }  // namespace term

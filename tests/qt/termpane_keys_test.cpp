@@ -2,7 +2,6 @@
 // combination, become the bytes xterm sends for them. The pane runs cat -vT
 // on a raw tty, so what it writes comes back visible on the screen.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -38,17 +36,21 @@ std::string as_cat_shows(const std::string& bytes) {
             out += "M-";
             c &= 0x7f;
         }
-        if (c == '\t') out += "^I";
-        else if (c < 0x20) out += std::string("^") + static_cast<char>(c + '@');
-        else if (c == 0x7f) out += "^?";
-        else out += static_cast<char>(c);
+        if (c == '\t')
+            out += "^I";
+        else if (c < 0x20)
+            out += std::string("^") + static_cast<char>(c + '@');
+        else if (c == 0x7f)
+            out += "^?";
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
 
 struct Modifiers {
     Qt::KeyboardModifiers qt;
-    int xterm;   // the modifier parameter xterm sends: 1 + Shift 1, Alt 2, Ctrl 4
+    int xterm;  // the modifier parameter xterm sends: 1 + Shift 1, Alt 2, Ctrl 4
 };
 
 const Modifiers kModifiers[] = {
@@ -67,23 +69,23 @@ const Modifiers kModifiers[] = {
 // the rest.
 struct SpecialKey {
     Qt::Key key;
-    const char* plain;   // without modifiers
-    char final;          // cursor keys and F1-F4
-    int number;          // the ~ keys
+    const char* plain;  // without modifiers
+    char final;         // cursor keys and F1-F4
+    int number;         // the ~ keys
 };
 
 const SpecialKey kSpecialKeys[] = {
-    {Qt::Key_Up, "\033[A", 'A', 0},      {Qt::Key_Down, "\033[B", 'B', 0},
-    {Qt::Key_Right, "\033[C", 'C', 0},   {Qt::Key_Left, "\033[D", 'D', 0},
-    {Qt::Key_Home, "\033[H", 'H', 0},    {Qt::Key_End, "\033[F", 'F', 0},
-    {Qt::Key_Insert, "\033[2~", 0, 2},   {Qt::Key_Delete, "\033[3~", 0, 3},
-    {Qt::Key_PageUp, "\033[5~", 0, 5},   {Qt::Key_PageDown, "\033[6~", 0, 6},
-    {Qt::Key_F1, "\033OP", 'P', 0},      {Qt::Key_F2, "\033OQ", 'Q', 0},
-    {Qt::Key_F3, "\033OR", 'R', 0},      {Qt::Key_F4, "\033OS", 'S', 0},
-    {Qt::Key_F5, "\033[15~", 0, 15},     {Qt::Key_F6, "\033[17~", 0, 17},
-    {Qt::Key_F7, "\033[18~", 0, 18},     {Qt::Key_F8, "\033[19~", 0, 19},
-    {Qt::Key_F9, "\033[20~", 0, 20},     {Qt::Key_F10, "\033[21~", 0, 21},
-    {Qt::Key_F11, "\033[23~", 0, 23},    {Qt::Key_F12, "\033[24~", 0, 24},
+    {Qt::Key_Up, "\033[A", 'A', 0},    {Qt::Key_Down, "\033[B", 'B', 0},
+    {Qt::Key_Right, "\033[C", 'C', 0}, {Qt::Key_Left, "\033[D", 'D', 0},
+    {Qt::Key_Home, "\033[H", 'H', 0},  {Qt::Key_End, "\033[F", 'F', 0},
+    {Qt::Key_Insert, "\033[2~", 0, 2}, {Qt::Key_Delete, "\033[3~", 0, 3},
+    {Qt::Key_PageUp, "\033[5~", 0, 5}, {Qt::Key_PageDown, "\033[6~", 0, 6},
+    {Qt::Key_F1, "\033OP", 'P', 0},    {Qt::Key_F2, "\033OQ", 'Q', 0},
+    {Qt::Key_F3, "\033OR", 'R', 0},    {Qt::Key_F4, "\033OS", 'S', 0},
+    {Qt::Key_F5, "\033[15~", 0, 15},   {Qt::Key_F6, "\033[17~", 0, 17},
+    {Qt::Key_F7, "\033[18~", 0, 18},   {Qt::Key_F8, "\033[19~", 0, 19},
+    {Qt::Key_F9, "\033[20~", 0, 20},   {Qt::Key_F10, "\033[21~", 0, 21},
+    {Qt::Key_F11, "\033[23~", 0, 23},  {Qt::Key_F12, "\033[24~", 0, 24},
 };
 
 struct KeyCase {
@@ -91,7 +93,7 @@ struct KeyCase {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     std::string bytes;
-    QString text = {};   // the event's text, as the X server's keymap gives it
+    QString text = {};  // the event's text, as the X server's keymap gives it
 };
 
 std::vector<KeyCase> special_key_cases() {
@@ -99,14 +101,18 @@ std::vector<KeyCase> special_key_cases() {
     for (const SpecialKey& k : kSpecialKeys) {
         for (const Modifiers& m : kModifiers) {
             // Shift with Page Up/Down scrolls the pane back and sends nothing.
-            if ((m.qt & Qt::ShiftModifier) && (k.key == Qt::Key_PageUp || k.key == Qt::Key_PageDown)) continue;
+            if ((m.qt & Qt::ShiftModifier) &&
+                (k.key == Qt::Key_PageUp || k.key == Qt::Key_PageDown))
+                continue;
             std::string bytes = k.plain;
             if (m.xterm > 1) {
                 std::string mod = ";" + std::to_string(m.xterm);
-                bytes = k.number ? "\033[" + std::to_string(k.number) + mod + "~" : "\033[1" + mod + k.final;
+                bytes = k.number ? "\033[" + std::to_string(k.number) + mod + "~"
+                                 : "\033[1" + mod + k.final;
             }
             std::string name = QKeySequence(static_cast<int>(k.key)).toString().toStdString();
-            cases.push_back({name + " with modifier " + std::to_string(m.xterm), k.key, m.qt, bytes});
+            cases.push_back(
+                {name + " with modifier " + std::to_string(m.xterm), k.key, m.qt, bytes});
         }
     }
     return cases;

@@ -27,8 +27,8 @@ struct Screen {
     int rows = 0, cols = 0;
     int cursor_row = -1, cursor_col = -1;
     int scrollback = 0;
-    std::optional<std::string> line;   // line_to_cursor()
-    std::vector<std::string> top_rows;   // the rest are blank
+    std::optional<std::string> line;    // line_to_cursor()
+    std::vector<std::string> top_rows;  // the rest are blank
     std::vector<CellCheck> cells;
 };
 
@@ -52,14 +52,16 @@ bool parse_color(const std::string& s, term::Color& out) {
 
 bool parse_attrs(const std::string& s, unsigned& out) {
     static const std::pair<const char*, unsigned> names[] = {
-        {"bold", term::AttrBold},       {"underline", term::AttrUnderline}, {"italic", term::AttrItalic},
-        {"reverse", term::AttrReverse}, {"blink", term::AttrBlink},         {"strike", term::AttrStrike},
+        {"bold", term::AttrBold},     {"underline", term::AttrUnderline},
+        {"italic", term::AttrItalic}, {"reverse", term::AttrReverse},
+        {"blink", term::AttrBlink},   {"strike", term::AttrStrike},
     };
     out = 0;
     if (s == "none") return true;
     std::stringstream in(s);
     for (std::string name; std::getline(in, name, ',');) {
-        auto it = std::find_if(std::begin(names), std::end(names), [&](auto& n) { return name == n.first; });
+        auto it = std::find_if(std::begin(names), std::end(names),
+                               [&](auto& n) { return name == n.first; });
         if (it == std::end(names)) return false;
         out |= it->second;
     }
@@ -70,7 +72,8 @@ bool parse_attrs(const std::string& s, unsigned& out) {
 bool parse_cell(const std::string& text, CellCheck& out) {
     std::stringstream in(text);
     std::string word, ch, width, fg, bg, attrs;
-    if (!(in >> word >> out.row >> out.col >> ch >> width >> fg >> bg >> attrs) || word != "cell") return false;
+    if (!(in >> word >> out.row >> out.col >> ch >> width >> fg >> bg >> attrs) || word != "cell")
+        return false;
     auto value = [](const std::string& field, const char* key, std::string& v) {
         if (field.rfind(key, 0) != 0) return false;
         v = field.substr(std::string(key).size());
@@ -110,11 +113,16 @@ std::string parse_screen(const std::string& text, Screen& s) {
         std::string key;
         words >> key;
         bool ok = true;
-        if (key == "size") ok = static_cast<bool>(words >> s.rows >> s.cols);
-        else if (key == "cursor") ok = static_cast<bool>(words >> s.cursor_row >> s.cursor_col);
-        else if (key == "scrollback") ok = static_cast<bool>(words >> s.scrollback);
-        else if (key == "cell") ok = parse_cell(line, s.cells.emplace_back());
-        else return where + "unknown item " + key;
+        if (key == "size")
+            ok = static_cast<bool>(words >> s.rows >> s.cols);
+        else if (key == "cursor")
+            ok = static_cast<bool>(words >> s.cursor_row >> s.cursor_col);
+        else if (key == "scrollback")
+            ok = static_cast<bool>(words >> s.scrollback);
+        else if (key == "cell")
+            ok = parse_cell(line, s.cells.emplace_back());
+        else
+            return where + "unknown item " + key;
         if (!ok) return where + "cannot read " + line;
     }
     if (s.rows <= 0 || s.cols <= 0) return "no size";
@@ -130,7 +138,8 @@ std::string row_text(const term::Emulator& e, int r) {
 
 void check(const term::Emulator& e, const Screen& s) {
     for (int r = 0; r < s.rows; ++r) {
-        std::string want = r < static_cast<int>(s.top_rows.size()) ? s.top_rows[static_cast<size_t>(r)] : "";
+        std::string want =
+            r < static_cast<int>(s.top_rows.size()) ? s.top_rows[static_cast<size_t>(r)] : "";
         EXPECT_EQ(row_text(e, r), want) << "row " << r;
     }
     EXPECT_EQ(e.cursor_row(), s.cursor_row);
@@ -140,7 +149,8 @@ void check(const term::Emulator& e, const Screen& s) {
     }
     EXPECT_EQ(e.grid().scrollback_size(), s.scrollback);
     for (const CellCheck& c : s.cells) {
-        ASSERT_TRUE(c.row < e.rows() && c.col < e.cols()) << "cell " << c.row << "," << c.col << " off the screen";
+        ASSERT_TRUE(c.row < e.rows() && c.col < e.cols())
+            << "cell " << c.row << "," << c.col << " off the screen";
         const term::Cell& x = e.grid().row(c.row).cells[static_cast<size_t>(c.col)];
         std::string at = "cell " + std::to_string(c.row) + "," + std::to_string(c.col);
         EXPECT_EQ(x.ch, c.cell.ch) << at;
@@ -160,7 +170,8 @@ TEST(TermReplay, RecordedScreensMatchWholeAndByteByByte) {
     ASSERT_FALSE(recordings.empty());
     for (const fs::path& dir : recordings) {
         SCOPED_TRACE(dir.filename().string());
-        ASSERT_TRUE(fs::exists(dir / "input") && fs::exists(dir / "screen")) << "a recording needs input and screen";
+        ASSERT_TRUE(fs::exists(dir / "input") && fs::exists(dir / "screen"))
+            << "a recording needs input and screen";
         std::string input = plexa_test::read_file((dir / "input").string());
         Screen screen;
         std::string error = parse_screen(plexa_test::read_file((dir / "screen").string()), screen);
