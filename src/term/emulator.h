@@ -14,7 +14,7 @@
 // The state layer is split by concern, one file each: text.cpp (runs and
 // single characters into the grid), editing.cpp (cursor motion, erasing,
 // inserting, the scrolling region), esc.cpp (controls and ESC sequences),
-// csi.cpp (with SGR), modes.cpp, strings.cpp (DCS and OSC); emulator.cpp
+// csi.cpp, sgr.cpp, modes.cpp, strings.cpp (DCS and OSC); emulator.cpp
 // holds what ties them together (feeding, resets, size).
 #pragma once
 
@@ -129,7 +129,7 @@ private:
     void delete_lines(int n);
     void set_region(int top, int bottom);
 
-    // --- modes.cpp, csi.cpp, strings.cpp ---
+    // --- modes.cpp, sgr.cpp, strings.cpp ---
     void set_mode(const Sequence& s, bool on);
     int mode_state(int mode, bool dec) const;  // for DECRQM: 1 set, 2 reset, 0 unknown
     void sgr(const Sequence& s);
