@@ -24,7 +24,7 @@
 
 #include "term_inputs.h"
 #include "ui/headless.h"
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 #include "ui/termpane.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 
 namespace {
 

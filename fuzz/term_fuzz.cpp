@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 
 namespace {
 

@@ -1,27 +1,24 @@
 #include "ui/termpane.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
-#include "ui/pty.h"
+#include "term/emulator.h"
+#include "term/keys.h"
+#include "term/pty.h"
+#include "term/reader.h"
+#include "term/selection.h"
 #include "ui/services.h"
-#include "ui/term_emulator.h"
 
 namespace ui {
 
 namespace {
 
-constexpr size_t kReadChunk = 64 * 1024;
 // A producer that never pauses (yes(1)) must not keep the event loop from
 // painting and taking keys: one wake-up parses for at most this long (and
 // at most so much, should the clock stall).
@@ -31,166 +28,29 @@ constexpr int kWheelRows = 3;
 constexpr int kFlushRetryMs = 10;
 constexpr size_t kMaxQueuedReplies = 4096;
 
-// Characters that end a word for double-click selection: blanks, quotes and
-// the shell's operators, so that a path or an option selects whole.
-bool word_char(char32_t c) {
-    if (c == 0 || c == U' ' || c == U'\t') return false;
-    static constexpr char32_t stops[] = U"\"'`()[]{}<>|;&";
-    for (const char32_t* p = stops; *p; ++p)
-        if (*p == c) return false;
-    return true;
-}
-
-// Reads the pty on a thread of its own, so that the kernel's side of
-// reading (a good part of what a flood costs) overlaps parsing and painting
-// on the event thread. The bytes wait in a bounded buffer; while it is full
-// the thread reads nothing and the shell's writes block, as they would
-// with a slow reader. The event thread watches notify_fd(): it is readable
-// while bytes wait (or the shell has ended).
-class Reader {
-public:
-    ~Reader() { stop(); }
-
-    bool start(int pty_fd) {
-        stop();
-        if (pipe2(notify_, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
-            close_pipes();
-            return false;
-        }
-        pty_ = pty_fd;
-        // What the buffer can come to (take() moves the rest down once half
-        // of the cap is read), so that it never grows past it.
-        buf_.reserve(kCap + kCap / 2 + kReadChunk);
-        thread_ = std::thread([this] { run(); });
-        return true;
-    }
-
-    void stop() {
-        if (thread_.joinable()) {
-            {
-                std::lock_guard<std::mutex> lk(m_);
-                stopping_ = true;
-            }
-            room_.notify_one();
-            (void)!::write(wake_[1], "x", 1);
-            thread_.join();
-        }
-        close_pipes();
-        buf_.clear();
-        off_ = 0;
-        notified_ = ended_ = stopping_ = false;
-        pty_ = -1;
-    }
-
-    int notify_fd() const { return notify_[0]; }
-
-    // Appends up to max waiting bytes to out; *ended once the shell's side
-    // has closed and nothing is left.
-    void take(std::string& out, size_t max, bool* ended) {
-        {
-            std::lock_guard<std::mutex> lk(m_);
-            size_t k = std::min(buf_.size() - off_, max);
-            out.append(buf_, off_, k);
-            off_ += k;
-            if (off_ == buf_.size()) {
-                buf_.clear();
-                off_ = 0;
-                notified_ = false;
-                char drain[64];
-                while (::read(notify_[0], drain, sizeof drain) > 0) {
-                }
-            } else if (off_ >= kCap / 2) {
-                buf_.erase(0, off_);
-                off_ = 0;
-            }
-            *ended = ended_ && buf_.empty();
-        }
-        room_.notify_one();
-    }
-
-private:
-    static constexpr size_t kCap = 256 * 1024;   // some 4 ms of parsing
-    static constexpr size_t kBatch = kReadChunk;
-    static constexpr long kQuietNs = 500 * 1000;
-
-    void close_pipes() {
-        for (int* p : {notify_, wake_})
-            for (int k = 0; k < 2; ++k)
-                if (p[k] >= 0) {
-                    ::close(p[k]);
-                    p[k] = -1;
-                }
-    }
-
-    // The event thread is told once some bytes wait: at once when they make
-    // a batch, else when the pty has been quiet for a moment (a typed key's
-    // echo waits that long; a flood wakes the event thread per batch, not
-    // per read).
-    void run() {
-        std::vector<char> chunk(kReadChunk);
-        bool due = false;   // bytes wait that the event thread was not told of
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lk(m_);
-                room_.wait(lk, [this] { return stopping_ || buf_.size() - off_ < kCap; });
-                if (stopping_) return;
-            }
-            pollfd p[2] = {{pty_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-            const timespec quiet{0, kQuietNs};
-            int r = ::ppoll(p, 2, due ? &quiet : nullptr, nullptr);
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            if (r == 0) {
-                std::lock_guard<std::mutex> lk(m_);
-                tell();
-                due = false;
-                continue;
-            }
-            if (p[1].revents) return;
-            if (!p[0].revents) continue;
-            ssize_t n = ::read(pty_, chunk.data(), chunk.size());
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-            std::lock_guard<std::mutex> lk(m_);
-            if (n <= 0) {
-                ended_ = true;   // EIO: every slave descriptor is closed
-                tell();
-                return;
-            }
-            buf_.append(chunk.data(), static_cast<size_t>(n));
-            due = !notified_ && buf_.size() - off_ < kBatch;
-            if (!due) tell();
-        }
-    }
-
-    void tell() {   // with m_ held
-        if (notified_) return;
-        notified_ = true;
-        (void)!::write(notify_[1], "x", 1);
-    }
-
-    int pty_ = -1;
-    int notify_[2] = {-1, -1}, wake_[2] = {-1, -1};
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable room_;
-    std::string buf_;   // guarded by m_, as the flags are
-    size_t off_ = 0;
-    bool notified_ = false, ended_ = false, stopping_ = false;
+// The pane's keys that are special keys of the emulator.
+struct SpecialKeyOf {
+    Key key;
+    term::SpecialKey special;
+};
+constexpr SpecialKeyOf kSpecialKeys[] = {
+    {Key::Up, term::SpecialKey::Up},         {Key::Down, term::SpecialKey::Down},
+    {Key::Left, term::SpecialKey::Left},     {Key::Right, term::SpecialKey::Right},
+    {Key::Home, term::SpecialKey::Home},     {Key::End, term::SpecialKey::End},
+    {Key::PageUp, term::SpecialKey::PageUp}, {Key::PageDown, term::SpecialKey::PageDown},
+    {Key::Insert, term::SpecialKey::Insert}, {Key::Delete, term::SpecialKey::Delete},
+    {Key::F1, term::SpecialKey::F1},         {Key::F2, term::SpecialKey::F2},
+    {Key::F3, term::SpecialKey::F3},         {Key::F4, term::SpecialKey::F4},
+    {Key::F5, term::SpecialKey::F5},         {Key::F6, term::SpecialKey::F6},
+    {Key::F7, term::SpecialKey::F7},         {Key::F8, term::SpecialKey::F8},
+    {Key::F9, term::SpecialKey::F9},         {Key::F10, term::SpecialKey::F10},
+    {Key::F11, term::SpecialKey::F11},       {Key::F12, term::SpecialKey::F12},
 };
 
 }  // namespace
 
 struct TermPane::Impl {
     Impl(TermPane& p, int rows, int cols) : self(p), emu(rows, cols) {}
-
-    struct Pos {
-        long line = 0;   // grid line number (term::Grid::pushed() based)
-        int col = 0;
-        auto operator<=>(const Pos&) const = default;
-    };
 
     TermPane& self;
     term::Emulator emu;
@@ -201,15 +61,11 @@ struct TermPane::Impl {
     int scroll = 0;
     long seen_pushed = 0;
     Timer flush_timer;
-    Reader reader;
+    term::PtyReader reader;
     std::chrono::steady_clock::time_point key_at{};   // the last key sent to the shell
     std::string chunk;   // what pump() parses, taken from the reader
 
-    // Selection [start, end) in grid lines; the anchor is the unit (cell,
-    // word, line) the press was on.
-    bool sel = false, dragging = false;
-    int unit = 1;
-    Pos anchor_a, anchor_b, start, end;
+    term::Selection selection;
 
     const term::Grid& grid() const { return emu.grid(); }
     long line_of(int visible_row) const { return grid().pushed() - scroll + visible_row; }
@@ -261,152 +117,34 @@ struct TermPane::Impl {
     }
 
     // --- selection -----------------------------------------------------------
-    Pos pos_of(const TermEvent& ev) const {
+    term::Selection::Pos pos_of(const TermEvent& ev) const {
         return {line_of(std::clamp(ev.row, 0, emu.rows() - 1)), std::clamp(ev.col, 0, emu.cols())};
     }
 
-    // The extent [a, b) of the unit at p.
-    void unit_at(Pos p, Pos& a, Pos& b) const {
-        const term::Row* row = grid().line(p.line);
-        int n = row ? static_cast<int>(row->cells.size()) : 0;
-        if (unit == 3) {
-            // The logical line: wrapped rows belong to it.
-            long first = p.line, last = p.line;
-            while (const term::Row* prev = grid().line(first - 1)) {
-                if (!prev->wrapped) break;
-                --first;
-            }
-            while (const term::Row* r = grid().line(last)) {
-                if (!r->wrapped || !grid().line(last + 1)) break;
-                ++last;
-            }
-            const term::Row* lr = grid().line(last);
-            a = {first, 0};
-            b = {last, lr ? lr->used() : 0};
-            return;
-        }
-        int c = std::min(p.col, n > 0 ? n - 1 : 0);
-        if (unit == 2 && row && c < n) {
-            auto ch = [&](int i) {
-                const term::Cell& x = row->cells[static_cast<size_t>(i)];
-                return x.width == 0 && i > 0 ? row->cells[static_cast<size_t>(i - 1)].ch : x.ch;
-            };
-            if (word_char(ch(c))) {
-                int l = c, r = c + 1;
-                while (l > 0 && word_char(ch(l - 1))) --l;
-                while (r < n && word_char(ch(r))) ++r;
-                a = {p.line, l};
-                b = {p.line, r};
-                return;
-            }
-        }
-        a = {p.line, std::min(p.col, n)};
-        b = {p.line, std::min(p.col, n) + 1};
-    }
-
-    void press(const TermEvent& ev) {
-        unit = std::clamp(ev.clicks, 1, 3);
-        Pos p = pos_of(ev);
-        unit_at(p, anchor_a, anchor_b);
-        dragging = true;
-        sel = unit > 1;
-        start = anchor_a;
-        end = anchor_b;
+    void selection_changed() {
         emu.grid().mark_all_dirty();
         refresh();
-    }
-
-    void drag(const TermEvent& ev) {
-        Pos a, b;
-        unit_at(pos_of(ev), a, b);
-        if (a < anchor_a) {
-            start = a;
-            end = anchor_b;
-        } else {
-            start = anchor_a;
-            end = std::max(b, anchor_b);
-        }
-        sel = true;
-        emu.grid().mark_all_dirty();
-        refresh();
-    }
-
-    void release() {
-        dragging = false;
-        if (!sel) return;
-        std::string t = text(start, end);
-        if (t.empty()) return;
-        set_selection(t);
-    }
-
-    std::string text(Pos a, Pos b) const {
-        std::string s;
-        for (long n = a.line; n <= b.line; ++n) {
-            const term::Row* row = grid().line(n);
-            if (!row) continue;
-            int size = static_cast<int>(row->cells.size());
-            int from = n == a.line ? a.col : 0;
-            bool last = n == b.line;
-            int to = last ? std::min(b.col, size) : size;
-            if (!(row->wrapped && !last)) to = std::min(to, row->used());
-            if (to > from) s += row->text(from, to);
-            if (!last && !row->wrapped) s += '\n';
-        }
-        return s;
     }
 
     // --- keys ----------------------------------------------------------------
-    std::string key_bytes(const TermEvent& ev) {
-        bool shift = ev.mods & ModShift, ctrl = ev.mods & ModCtrl, alt = ev.mods & ModAlt;
-        std::string esc = alt ? "\x1b" : "";
+    std::string key_bytes(const TermEvent& ev) const {
+        const bool shift = ev.mods & ModShift, ctrl = ev.mods & ModCtrl, alt = ev.mods & ModAlt;
+        const std::string esc = alt ? "\x1b" : "";
         switch (ev.key) {
-            case Key::None: {
-                std::string t = ev.text;
-                if (t.empty()) return {};
-                if (ctrl && t.size() == 1) {
-                    unsigned char c = static_cast<unsigned char>(t[0]);
-                    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c &= 0x1f;
-                    else switch (c) {
-                        case ' ': case '@': case '2': c = 0x00; break;
-                        case '[': case '3': c = 0x1b; break;
-                        case '\\': case '4': c = 0x1c; break;
-                        case ']': case '5': c = 0x1d; break;
-                        case '^': case '~': case '6': c = 0x1e; break;
-                        case '_': case '-': case '7': c = 0x1f; break;
-                        case '?': case '8': c = 0x7f; break;
-                        default: break;
-                    }
-                    t.assign(1, static_cast<char>(c));
-                }
-                return esc + t;
-            }
+            case Key::None: return term::encode_text_key(ev.text, ctrl, alt);
             case Key::Return: return esc + "\r";
             case Key::BackSpace: return esc + (ctrl ? "\x08" : "\x7f");
             case Key::Tab: return shift ? std::string("\x1b[Z") : esc + "\t";
             case Key::Escape: return esc + "\x1b";
             default: break;
         }
-        using term::SpecialKey;
-        SpecialKey k;
-        switch (ev.key) {
-            case Key::Up: k = SpecialKey::Up; break;
-            case Key::Down: k = SpecialKey::Down; break;
-            case Key::Left: k = SpecialKey::Left; break;
-            case Key::Right: k = SpecialKey::Right; break;
-            case Key::Home: k = SpecialKey::Home; break;
-            case Key::End: k = SpecialKey::End; break;
-            case Key::PageUp: k = SpecialKey::PageUp; break;
-            case Key::PageDown: k = SpecialKey::PageDown; break;
-            case Key::Insert: k = SpecialKey::Insert; break;
-            case Key::Delete: k = SpecialKey::Delete; break;
-            default:
-                if (ev.key < Key::F1 || ev.key > Key::F12) return {};
-                k = static_cast<SpecialKey>(static_cast<int>(SpecialKey::F1) + static_cast<int>(ev.key) - static_cast<int>(Key::F1));
-                break;
-        }
-        unsigned m = (shift ? unsigned{term::KeyModShift} : 0u) | (ctrl ? unsigned{term::KeyModCtrl} : 0u) |
-                     (alt ? unsigned{term::KeyModAlt} : 0u);
-        return emu.key(k, m);
+        for (const SpecialKeyOf& k : kSpecialKeys)
+            if (k.key == ev.key) {
+                const unsigned mods = (shift ? unsigned{term::KeyModShift} : 0u) |
+                                      (ctrl ? unsigned{term::KeyModCtrl} : 0u) | (alt ? unsigned{term::KeyModAlt} : 0u);
+                return emu.key(k.special, mods);
+            }
+        return {};
     }
 
     // The primary selection typed into the shell. Line ends go as Return
@@ -498,7 +236,7 @@ size_t TermPane::pump() {
     const auto until = std::chrono::steady_clock::now() + kPumpTime;
     do {
         d_->chunk.clear();
-        d_->reader.take(d_->chunk, kReadChunk, &ended);
+        d_->reader.take(d_->chunk, term::PtyReader::kReadChunk, &ended);
         if (d_->chunk.empty()) break;
         d_->emu.feed(d_->chunk.data(), d_->chunk.size());
         total += d_->chunk.size();
@@ -543,14 +281,24 @@ void TermPane::default_event(const TermEvent& ev) {
             return;
         }
         case TermEvent::ButtonDown:
-            if (ev.button == 1) d_->press(ev);
-            else if (ev.button == 2) d_->paste(selection());
+            if (ev.button == 1) {
+                d_->selection.press(d_->grid(), d_->pos_of(ev), ev.clicks);
+                d_->selection_changed();
+            } else if (ev.button == 2) {
+                d_->paste(selection());
+            }
             return;
         case TermEvent::Motion:
-            if (d_->dragging) d_->drag(ev);
+            if (d_->selection.dragging()) {
+                d_->selection.drag(d_->grid(), d_->pos_of(ev));
+                d_->selection_changed();
+            }
             return;
         case TermEvent::ButtonUp:
-            if (ev.button == 1 && d_->dragging) d_->release();
+            if (ev.button == 1 && d_->selection.dragging()) {
+                std::string text = d_->selection.release(d_->grid());
+                if (!text.empty()) set_selection(text);
+            }
             return;
         case TermEvent::Wheel:
             scroll_view(ev.text == "-" ? -kWheelRows : kWheelRows);
@@ -590,71 +338,38 @@ std::string TermPane::screen_text() const {
 int TermPane::cursor_row() const { return d_->emu.cursor_row(); }
 int TermPane::cursor_col() const { return d_->emu.cursor_col(); }
 
-std::string TermPane::line_to_cursor() const {
-    const term::Grid& g = d_->grid();
-    long cur = g.pushed() + d_->emu.cursor_row();
-    int ccol = d_->emu.cursor_past_edge() ? cols() : d_->emu.cursor_col();
-    long first = cur;
-    // The alternate screen has no history to continue into.
-    long floor = g.alt_active() ? g.pushed() : g.pushed() - g.scrollback_size();
-    while (first > floor) {
-        const term::Row* prev = g.line(first - 1);
-        if (!prev || !prev->wrapped) break;
-        --first;
-    }
-    std::string s;
-    for (long n = first; n < cur; ++n) {
-        const term::Row* r = g.line(n);
-        // A wide character that did not fit left the row's last cell empty.
-        int hi = static_cast<int>(r->cells.size());
-        while (hi > 0 && r->cells[static_cast<size_t>(hi - 1)].ch == 0 &&
-               r->cells[static_cast<size_t>(hi - 1)].width == 1)
-            --hi;
-        s += r->text(0, hi);
-    }
-    if (const term::Row* r = g.line(cur)) s += r->text(0, ccol);
-    return s;
-}
+std::string TermPane::line_to_cursor() const { return d_->emu.line_to_cursor(); }
 
 void TermPane::clear_display() {
     d_->emu.clear_screen();
-    d_->sel = false;
+    d_->selection.clear();
     d_->scroll = 0;
     d_->refresh();
 }
 
 void TermPane::clear_scrollback() {
     d_->emu.clear_scrollback();
-    d_->sel = false;
+    d_->selection.clear();
     d_->scroll = 0;
     d_->refresh();
 }
 
 int TermPane::scrollback_lines() const { return d_->grid().scrollback_size(); }
 
-std::string TermPane::selected_text() const {
-    if (!d_->sel || !(d_->start < d_->end)) return {};
-    return d_->text(d_->start, d_->end);
-}
+std::string TermPane::selected_text() const { return d_->selection.text(d_->grid()); }
 
-bool TermPane::cell_selected(int row, int col) const {
-    if (!d_->sel) return false;
-    Impl::Pos p{d_->line_of(row), col};
-    return d_->start <= p && p < d_->end;
-}
+bool TermPane::cell_selected(int row, int col) const { return d_->selection.contains({d_->line_of(row), col}); }
 
 void TermPane::clear_selection() {
-    if (!d_->sel) return;
-    d_->sel = false;
-    d_->emu.grid().mark_all_dirty();
-    d_->refresh();
+    if (!d_->selection.active()) return;
+    d_->selection.clear();
+    d_->selection_changed();
 }
 
 void TermPane::collapse_selection() {
-    if (!d_->sel) return;
-    d_->start = d_->end;
-    d_->emu.grid().mark_all_dirty();
-    d_->refresh();
+    if (!d_->selection.active()) return;
+    d_->selection.collapse();
+    d_->selection_changed();
 }
 
 int TermPane::scroll_offset() const { return d_->scroll; }

@@ -1,6 +1,9 @@
-// The terminal pane record: the user's shell in a pseudo-terminal, an
-// emulator (our tokenizer and state layer over a ring grid), and the event
-// chain that key and mouse events pass through before they become bytes.
+// The terminal pane record: the toolkit's face of the terminal (src/term/:
+// the shell's pty and its reader, the emulator, the selection, key
+// encoding). Here are the event chain that key and mouse events pass
+// through before they become bytes, ttysw_input and ttysw_output, the
+// view of the scrollback and the toolkit hooks (fd watch, timers, bell,
+// primary selection).
 #pragma once
 
 #include <functional>

@@ -152,6 +152,28 @@ TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
     EXPECT_EQ(pane.input_waiting(), before + 5000);
 }
 
+// cat -vT on a raw tty as the pane's shell: every byte the pane writes to
+// the pty comes back visible.
+void start_cat(ui::TermPane& pane, const plexa_test::TempDir& dir) {
+    dir.write("cat-v", "#!/bin/sh\nstty raw -echo\nprintf 'ready\\r\\n'\nexec cat -vT\n");
+    chmod(dir.file("cat-v").c_str(), 0755);
+    ASSERT_TRUE(pane.start_shell(dir.file("cat-v")));
+    ASSERT_TRUE(wait_for([&] { return pane.row_text(0) == "ready"; })) << pane.screen_text();
+}
+
+// ttysw_output is display only: queries in what it shows are answered to
+// nobody. A reply would appear before the marker typed after the queries.
+TEST(TermSafety, ShownTextNeverAnswersTheShell) {
+    plexa_test::TempDir dir;
+    ui::TermPane pane(5, 60);
+    ASSERT_NO_FATAL_FAILURE(start_cat(pane, dir));
+    pane.clear_display();
+    pane.ttysw_output("\033[6n\033[c\033[5n\033[>c\033P$qm\033\\");
+    pane.ttysw_input("end");
+    ASSERT_TRUE(wait_for([&] { return pane.screen_text().find("end") != std::string::npos; })) << pane.screen_text();
+    EXPECT_EQ(pane.row_text(0), "end");
+}
+
 // --- keys ------------------------------------------------------------------
 
 struct KeyCase {
@@ -171,11 +193,8 @@ ui::TermEvent middle_button() {
 TEST(TermKeys, KeysBecomeXtermBytes) {
     using ui::Key;
     plexa_test::TempDir dir;
-    dir.write("keys", "#!/bin/sh\nstty raw -echo\nprintf 'ready\\r\\n'\nexec cat -vT\n");
-    chmod(dir.file("keys").c_str(), 0755);
     ui::TermPane pane(5, 60);
-    ASSERT_TRUE(pane.start_shell(dir.file("keys")));
-    ASSERT_TRUE(wait_for([&] { return pane.row_text(0) == "ready"; })) << pane.screen_text();
+    ASSERT_NO_FATAL_FAILURE(start_cat(pane, dir));
 
     const std::vector<KeyCase> cases = {
         {"arrow", "", key(Key::Up), "^[[A"},

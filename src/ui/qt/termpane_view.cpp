@@ -20,7 +20,7 @@
 #include <cmath>
 
 #include "ui/qt/fonts.h"
-#include "ui/term_emulator.h"
+#include "term/emulator.h"
 #include "ui/termpane.h"
 
 namespace ui::qt {

@@ -1,4 +1,4 @@
-#include "ui/pty.h"
+#include "term/pty.h"
 
 #include <fcntl.h>
 #include <pty.h>

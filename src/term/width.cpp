@@ -1,4 +1,4 @@
-#include "ui/term_width.h"
+#include "term/width.h"
 
 #include <locale.h>
 #include <wchar.h>

@@ -32,25 +32,28 @@ struct Sequence {
     static constexpr int kDefault = -1;   // a parameter left empty
 
     char leader = 0;            // CSI/DCS private marker '<' '=' '>' '?', or 0
-    char inter[2] = {0, 0};     // intermediates (0x20..0x2f), in order
-    int ninter = 0;
+    char intermediates[2] = {0, 0};   // 0x20..0x2f, in order
+    int intermediate_count = 0;
     char final = 0;
-    int nparams = 0;
+    int param_count = 0;
     int params[kMaxParams] = {};
     // Bit k: params[k] followed a ':' (a sub-parameter of the one before).
-    uint32_t sub = 0;
+    uint32_t sub_param_bits = 0;
 
     // Parameter k, or `def` when it is missing, empty or 0 where 0 means
     // the default (the usual rule for counts and positions).
     int count(int k, int def = 1) const {
-        return k < nparams && params[k] > 0 ? params[k] : def;
+        return k < param_count && params[k] > 0 ? params[k] : def;
     }
     int value(int k, int def = 0) const {
-        return k < nparams && params[k] != kDefault ? params[k] : def;
+        return k < param_count && params[k] != kDefault ? params[k] : def;
     }
-    bool is_sub(int k) const { return k < nparams && (sub >> k & 1u); }
+    bool is_sub(int k) const { return k < param_count && (sub_param_bits >> k & 1u); }
     // The intermediates as one number ('$' → '$', " q" → ' ') for matching.
-    int inters() const { return ninter == 0 ? 0 : ninter == 1 ? inter[0] : inter[0] << 8 | inter[1]; }
+    int intermediate_code() const {
+        if (intermediate_count == 0) return 0;
+        return intermediate_count == 1 ? intermediates[0] : intermediates[0] << 8 | intermediates[1];
+    }
 };
 
 class Tokenizer {
@@ -102,20 +105,20 @@ private:
     Sink& sink_;
     State state_ = Ground;
     bool runs_ = true;
-    // UTF-8 decoding: bytes still wanted, the code point so far, and the
-    // range the next byte must fall in.
-    int need_ = 0;
-    char32_t cp_ = 0;
-    unsigned char lo_ = 0x80, hi_ = 0xbf;
+    // UTF-8 decoding: continuation bytes still wanted, the code point so
+    // far, and the range the next byte must fall in.
+    int utf8_needed_ = 0;
+    char32_t utf8_code_ = 0;
+    unsigned char utf8_low_ = 0x80, utf8_high_ = 0xbf;
     // A sequence being read.
-    Sequence seq_;
+    Sequence sequence_;
     bool esc_in_string_ = false;   // ESC seen inside a string: ST if '\' follows
     bool string_over_ = false;
-    std::string str_;
+    std::string string_;
     // Decoded text waiting to be handed on in one call.
     static constexpr size_t kTextBuf = 256;
-    char32_t text_[kTextBuf];
-    size_t ntext_ = 0;
+    char32_t text_buf_[kTextBuf];
+    size_t text_len_ = 0;
 };
 
 }  // namespace term

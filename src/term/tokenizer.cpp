@@ -1,4 +1,4 @@
-#include "ui/term_tokenizer.h"
+#include "term/tokenizer.h"
 
 namespace term {
 
@@ -6,9 +6,9 @@ static bool printable_ascii(unsigned char c) { return static_cast<unsigned char>
 
 void Tokenizer::reset() {
     state_ = Ground;
-    need_ = 0;
-    ntext_ = 0;
-    str_.clear();
+    utf8_needed_ = 0;
+    text_len_ = 0;
+    string_.clear();
     esc_in_string_ = string_over_ = false;
 }
 
@@ -16,7 +16,7 @@ void Tokenizer::feed(const char* p, size_t n) {
     const char* end = p + n;
     while (p < end) {
         unsigned char b = static_cast<unsigned char>(*p);
-        if (need_ == 0) {
+        if (utf8_needed_ == 0) {
             if (b < 0x80) {
                 if (state_ == Ground && runs_ && printable_ascii(b)) {
                     const char* q = p + 1;
@@ -43,54 +43,54 @@ void Tokenizer::feed(const char* p, size_t n) {
             // A lead byte, or one that cannot start a sequence. The ranges
             // for the second byte keep out overlong forms, surrogates and
             // code points past U+10FFFF.
-            lo_ = 0x80;
-            hi_ = 0xbf;
+            utf8_low_ = 0x80;
+            utf8_high_ = 0xbf;
             if (b >= 0xc2 && b <= 0xdf) {
-                need_ = 1;
-                cp_ = b & 0x1f;
+                utf8_needed_ = 1;
+                utf8_code_ = b & 0x1f;
             } else if (b >= 0xe0 && b <= 0xef) {
-                need_ = 2;
-                cp_ = b & 0x0f;
-                if (b == 0xe0) lo_ = 0xa0;
-                if (b == 0xed) hi_ = 0x9f;
+                utf8_needed_ = 2;
+                utf8_code_ = b & 0x0f;
+                if (b == 0xe0) utf8_low_ = 0xa0;
+                if (b == 0xed) utf8_high_ = 0x9f;
             } else if (b >= 0xf0 && b <= 0xf4) {
-                need_ = 3;
-                cp_ = b & 0x07;
-                if (b == 0xf0) lo_ = 0x90;
-                if (b == 0xf4) hi_ = 0x8f;
+                utf8_needed_ = 3;
+                utf8_code_ = b & 0x07;
+                if (b == 0xf0) utf8_low_ = 0x90;
+                if (b == 0xf4) utf8_high_ = 0x8f;
             } else {
                 code(0xfffd);
             }
             continue;
         }
-        if (b >= lo_ && b <= hi_) {
+        if (b >= utf8_low_ && b <= utf8_high_) {
             ++p;
-            cp_ = cp_ << 6 | (b & 0x3f);
-            lo_ = 0x80;
-            hi_ = 0xbf;
-            if (--need_ == 0) code(cp_);
+            utf8_code_ = utf8_code_ << 6 | (b & 0x3f);
+            utf8_low_ = 0x80;
+            utf8_high_ = 0xbf;
+            if (--utf8_needed_ == 0) code(utf8_code_);
             continue;
         }
         // Cut: the sequence so far is one U+FFFD, and this byte starts
         // afresh (not consumed).
-        need_ = 0;
+        utf8_needed_ = 0;
         code(0xfffd);
     }
     flush_text();
 }
 
 void Tokenizer::flush_text() {
-    if (ntext_ == 0) return;
-    size_t n = ntext_;
-    ntext_ = 0;
-    sink_.text(text_, n);
+    if (text_len_ == 0) return;
+    size_t n = text_len_;
+    text_len_ = 0;
+    sink_.text(text_buf_, n);
 }
 
 void Tokenizer::begin_sequence() {
     // Parameters are written as they come; only the counts need clearing.
-    seq_.leader = seq_.final = 0;
-    seq_.ninter = seq_.nparams = 0;
-    seq_.sub = 0;
+    sequence_.leader = sequence_.final = 0;
+    sequence_.intermediate_count = sequence_.param_count = 0;
+    sequence_.sub_param_bits = 0;
 }
 
 void Tokenizer::code(char32_t c) {
@@ -122,14 +122,14 @@ void Tokenizer::code(char32_t c) {
                 char ch = static_cast<char>(c);
                 sink_.text_ascii(&ch, 1);
             } else {
-                text_[ntext_++] = c;
-                if (!runs_ || ntext_ == kTextBuf) flush_text();
+                text_buf_[text_len_++] = c;
+                if (!runs_ || text_len_ == kTextBuf) flush_text();
             }
             return;
         case Escape:
             if (c >= 0x20 && c <= 0x2f) {
-                if (seq_.ninter < 2) seq_.inter[seq_.ninter] = static_cast<char>(c);
-                ++seq_.ninter;
+                if (sequence_.intermediate_count < 2) sequence_.intermediates[sequence_.intermediate_count] = static_cast<char>(c);
+                ++sequence_.intermediate_count;
             } else if (c < 0x7f) {
                 esc_final(c);
             } else {
@@ -218,7 +218,7 @@ void Tokenizer::c1(unsigned c) {
     switch (c) {
         case 0x90: state_ = DcsParam; begin_sequence(); return;
         case 0x9b: state_ = CsiParam; begin_sequence(); return;
-        case 0x9d: state_ = Osc; str_.clear(); string_over_ = false; return;
+        case 0x9d: state_ = Osc; string_.clear(); string_over_ = false; return;
         case 0x98: case 0x9e: case 0x9f: state_ = SosString; return;
         case 0x9c: return;   // ST outside a string
         default: sink_.control(c); return;
@@ -227,67 +227,67 @@ void Tokenizer::c1(unsigned c) {
 
 void Tokenizer::esc_final(char32_t c) {
     state_ = Ground;
-    if (seq_.ninter == 0 && c >= 0x40 && c <= 0x5f) {
+    if (sequence_.intermediate_count == 0 && c >= 0x40 && c <= 0x5f) {
         c1(c + 0x40);   // the 7-bit form of a C1 control
         return;
     }
-    if (seq_.ninter > 2) return;
-    seq_.final = static_cast<char>(c);
-    sink_.escape(seq_);
+    if (sequence_.intermediate_count > 2) return;
+    sequence_.final = static_cast<char>(c);
+    sink_.escape(sequence_);
 }
 
 void Tokenizer::param_byte(char32_t c, bool dcs) {
     State ignore = dcs ? DcsIgnore : CsiIgnore;
     if (c >= '0' && c <= '9') {
-        if (seq_.ninter) {
+        if (sequence_.intermediate_count) {
             state_ = ignore;
             return;
         }
-        if (seq_.nparams == 0) seq_.params[seq_.nparams++] = Sequence::kDefault;
-        int& v = seq_.params[seq_.nparams - 1];
+        if (sequence_.param_count == 0) sequence_.params[sequence_.param_count++] = Sequence::kDefault;
+        int& v = sequence_.params[sequence_.param_count - 1];
         if (v == Sequence::kDefault) v = 0;
         v = v * 10 + static_cast<int>(c - '0');
         if (v > Sequence::kMaxValue) v = Sequence::kMaxValue;
         return;
     }
     if (c == ';' || c == ':') {
-        if (seq_.ninter) {
+        if (sequence_.intermediate_count) {
             state_ = ignore;
             return;
         }
-        if (seq_.nparams == 0) seq_.params[seq_.nparams++] = Sequence::kDefault;
-        if (seq_.nparams == Sequence::kMaxParams) {
+        if (sequence_.param_count == 0) sequence_.params[sequence_.param_count++] = Sequence::kDefault;
+        if (sequence_.param_count == Sequence::kMaxParams) {
             state_ = ignore;
             return;
         }
-        if (c == ':') seq_.sub |= 1u << seq_.nparams;
-        seq_.params[seq_.nparams++] = Sequence::kDefault;
+        if (c == ':') sequence_.sub_param_bits |= 1u << sequence_.param_count;
+        sequence_.params[sequence_.param_count++] = Sequence::kDefault;
         return;
     }
     if (c >= '<' && c <= '?') {
         // A private marker only as the first byte.
-        if (seq_.leader || seq_.nparams || seq_.ninter) state_ = ignore;
-        else seq_.leader = static_cast<char>(c);
+        if (sequence_.leader || sequence_.param_count || sequence_.intermediate_count) state_ = ignore;
+        else sequence_.leader = static_cast<char>(c);
         return;
     }
     if (c >= 0x20 && c <= 0x2f) {
-        if (seq_.ninter == 2) {
+        if (sequence_.intermediate_count == 2) {
             state_ = ignore;
             return;
         }
-        seq_.inter[seq_.ninter++] = static_cast<char>(c);
+        sequence_.intermediates[sequence_.intermediate_count++] = static_cast<char>(c);
         return;
     }
     if (c >= 0x40 && c < 0x7f) {
-        seq_.final = static_cast<char>(c);
+        sequence_.final = static_cast<char>(c);
         if (dcs) {
             state_ = DcsData;
-            str_.clear();
+            string_.clear();
             string_over_ = false;
             return;
         }
         state_ = Ground;
-        sink_.csi(seq_);
+        sink_.csi(sequence_);
         return;
     }
     state_ = ignore;   // anything else has no place in a sequence
@@ -295,28 +295,28 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
 
 void Tokenizer::append_utf8(char32_t c) {
     if (c < 0x80) {
-        str_ += static_cast<char>(c);
+        string_ += static_cast<char>(c);
     } else if (c < 0x800) {
-        str_ += static_cast<char>(0xc0 | c >> 6);
-        str_ += static_cast<char>(0x80 | (c & 0x3f));
+        string_ += static_cast<char>(0xc0 | c >> 6);
+        string_ += static_cast<char>(0x80 | (c & 0x3f));
     } else if (c < 0x10000) {
-        str_ += static_cast<char>(0xe0 | c >> 12);
-        str_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-        str_ += static_cast<char>(0x80 | (c & 0x3f));
+        string_ += static_cast<char>(0xe0 | c >> 12);
+        string_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        string_ += static_cast<char>(0x80 | (c & 0x3f));
     } else {
-        str_ += static_cast<char>(0xf0 | c >> 18);
-        str_ += static_cast<char>(0x80 | (c >> 12 & 0x3f));
-        str_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-        str_ += static_cast<char>(0x80 | (c & 0x3f));
+        string_ += static_cast<char>(0xf0 | c >> 18);
+        string_ += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+        string_ += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        string_ += static_cast<char>(0x80 | (c & 0x3f));
     }
 }
 
 void Tokenizer::string_byte(char32_t c) {
     if (string_over_) return;
-    if (str_.size() + 4 > kMaxString) {
+    if (string_.size() + 4 > kMaxString) {
         string_over_ = true;
-        str_.clear();
-        str_.shrink_to_fit();
+        string_.clear();
+        string_.shrink_to_fit();
         return;
     }
     append_utf8(c);
@@ -324,10 +324,10 @@ void Tokenizer::string_byte(char32_t c) {
 
 void Tokenizer::end_string(bool ok) {
     if (ok && !string_over_) {
-        if (state_ == Osc) sink_.osc(str_);
-        else if (state_ == DcsData) sink_.dcs(seq_, str_);
+        if (state_ == Osc) sink_.osc(string_);
+        else if (state_ == DcsData) sink_.dcs(sequence_, string_);
     }
-    str_.clear();
+    string_.clear();
     string_over_ = false;
     if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString) state_ = Ground;
 }

@@ -1,4 +1,4 @@
-#include "ui/term_grid.h"
+#include "term/grid.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +94,7 @@ static void unhalf(Row& row, int col) {
 
 Grid::Grid(int rows, int cols) : rows_(std::max(rows, 1)), cols_(std::max(cols, 1)) {
     forget_unpacked();
-    for (Buffer& b : buf_) {
+    for (Buffer& b : screens_) {
         b.rows.resize(static_cast<size_t>(rows_));
         for (Row& r : b.rows) make_blank(r, cols_, kDefaultColor);
     }
@@ -104,11 +104,11 @@ void Grid::blank_row(Row& r, Color bg) const { make_blank(r, cols_, bg); }
 
 void Grid::set_alt(bool on) {
     int want = on ? 1 : 0;
-    if (want == alt_) return;
-    alt_ = want;
+    if (want == active_screen_) return;
+    active_screen_ = want;
     if (on) {
-        buf_[1].top = 0;
-        for (Row& r : buf_[1].rows) blank_row(r, kDefaultColor);
+        screens_[1].top = 0;
+        for (Row& r : screens_[1].rows) blank_row(r, kDefaultColor);
     }
     all_dirty_ = true;
 }
@@ -236,11 +236,11 @@ void Grid::forget_unpacked() const {
 }
 
 const Row& Grid::scrollback(int i) const {
-    int k = sb_head_ + i;
+    int k = scrollback_head_ + i;
     if (k >= kScrollbackRows) k -= kScrollbackRows;
-    const Stored& s = sb_[static_cast<size_t>(k)];
+    const Stored& s = scrollback_[static_cast<size_t>(k)];
     if (!s.packed) return s.row;
-    long line = pushed_ - sb_count_ + i;
+    long line = pushed_ - scrollback_count_ + i;
     size_t slot = static_cast<size_t>(line % kUnpacked);
     if (unpacked_line_[slot] != line) {
         unpacked_[slot] = unpack(s);
@@ -251,17 +251,17 @@ const Row& Grid::scrollback(int i) const {
 
 void Grid::push_scrollback(const Row& r) {
     Stored* dst;
-    if (sb_count_ < kScrollbackRows) {
-        if (sb_.empty()) sb_.reserve(kScrollbackRows);
-        int slot = sb_head_ + sb_count_;
+    if (scrollback_count_ < kScrollbackRows) {
+        if (scrollback_.empty()) scrollback_.reserve(kScrollbackRows);
+        int slot = scrollback_head_ + scrollback_count_;
         if (slot >= kScrollbackRows) slot -= kScrollbackRows;
-        if (slot >= static_cast<int>(sb_.size())) sb_.resize(static_cast<size_t>(slot) + 1);
-        dst = &sb_[static_cast<size_t>(slot)];
-        ++sb_count_;
+        if (slot >= static_cast<int>(scrollback_.size())) scrollback_.resize(static_cast<size_t>(slot) + 1);
+        dst = &scrollback_[static_cast<size_t>(slot)];
+        ++scrollback_count_;
     } else {
         // The oldest row leaves; its storage takes the new one.
-        dst = &sb_[static_cast<size_t>(sb_head_)];
-        if (++sb_head_ == kScrollbackRows) sb_head_ = 0;
+        dst = &scrollback_[static_cast<size_t>(scrollback_head_)];
+        if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
     }
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
@@ -274,8 +274,8 @@ void Grid::scroll_up(int top, int bottom, int n, Color bg, bool to_scrollback) {
     bottom = std::min(bottom, rows_);
     if (top >= bottom || n <= 0) return;
     n = std::min(n, bottom - top);
-    Buffer& b = buf_[alt_];
-    bool primary = alt_ == 0 && to_scrollback;
+    Buffer& b = screens_[active_screen_];
+    bool primary = active_screen_ == 0 && to_scrollback;
     if (top == 0 && bottom == rows_) {
         for (int k = 0; k < n; ++k) {
             Row& r0 = b.rows[static_cast<size_t>(b.top)];
@@ -298,7 +298,7 @@ void Grid::scroll_down(int top, int bottom, int n, Color bg) {
     bottom = std::min(bottom, rows_);
     if (top >= bottom || n <= 0) return;
     n = std::min(n, bottom - top);
-    Buffer& b = buf_[alt_];
+    Buffer& b = screens_[active_screen_];
     if (top == 0 && bottom == rows_) {
         for (int k = 0; k < n; ++k) {
             if (--b.top < 0) b.top = rows_ - 1;
@@ -349,7 +349,7 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
 }
 
 void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int cursor_row, int* delta) {
-    bool primary = &b == &buf_[0];
+    bool primary = &b == &screens_[0];
     std::vector<Row> lin;
     lin.reserve(static_cast<size_t>(std::max(nrows, rows_)));
     for (int r = 0; r < rows_; ++r) {
@@ -384,15 +384,15 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
         }
     } else if (nrows > rows_) {
         int extra = nrows - rows_;
-        int pull = primary && active ? std::min(extra, sb_count_) : 0;
+        int pull = primary && active ? std::min(extra, scrollback_count_) : 0;
         std::vector<Row> back(static_cast<size_t>(pull));
         for (int k = pull - 1; k >= 0; --k) {
-            int slot = sb_head_ + sb_count_ - 1;
+            int slot = scrollback_head_ + scrollback_count_ - 1;
             if (slot >= kScrollbackRows) slot -= kScrollbackRows;
-            Stored& st = sb_[static_cast<size_t>(slot)];
+            Stored& st = scrollback_[static_cast<size_t>(slot)];
             back[static_cast<size_t>(k)] = st.packed ? unpack(st) : std::move(st.row);
-            sb_[static_cast<size_t>(slot)] = Stored{};
-            --sb_count_;
+            scrollback_[static_cast<size_t>(slot)] = Stored{};
+            --scrollback_count_;
             --pushed_;
         }
         lin.insert(lin.begin(), std::make_move_iterator(back.begin()),
@@ -427,8 +427,8 @@ void Grid::resize(int rows, int cols, int cursor_row, int* row_delta) {
     if (rows == rows_ && cols == cols_) return;
     // The inactive screen first: the active one may move rows between the
     // primary screen and the scrollback.
-    resize_buffer(buf_[1 - alt_], false, rows, cols, 0, nullptr);
-    resize_buffer(buf_[alt_], true, rows, cols, cursor_row, row_delta);
+    resize_buffer(screens_[1 - active_screen_], false, rows, cols, 0, nullptr);
+    resize_buffer(screens_[active_screen_], true, rows, cols, cursor_row, row_delta);
     rows_ = rows;
     cols_ = cols;
     all_dirty_ = true;
@@ -442,9 +442,9 @@ void Grid::clear_screen() {
 
 void Grid::clear_scrollback() {
     forget_unpacked();
-    sb_.clear();
-    sb_.shrink_to_fit();
-    sb_head_ = sb_count_ = 0;
+    scrollback_.clear();
+    scrollback_.shrink_to_fit();
+    scrollback_head_ = scrollback_count_ = 0;
     all_dirty_ = true;
 }
 
@@ -453,7 +453,7 @@ const Row* Grid::line(long n) const {
         long r = n - pushed_;
         return r < rows_ ? &row(static_cast<int>(r)) : nullptr;
     }
-    long i = n - (pushed_ - sb_count_);
+    long i = n - (pushed_ - scrollback_count_);
     if (i < 0) return nullptr;
     return &scrollback(static_cast<int>(i));
 }

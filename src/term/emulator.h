@@ -1,5 +1,5 @@
-// The terminal emulator: our tokenizer reads what the application writes
-// (term_tokenizer.h) and the state layer here acts on what it hands on:
+// The terminal emulator: our tokenizer (term/tokenizer.h) reads what the
+// application writes, and the state layer here acts on what it hands on:
 // text into our own ring grid, cursor motion, erasing, scrolling regions,
 // modes, character sets, tab stops and the few reports an application may
 // ask for (xterm's behaviour, as far as a shell's programs rely on it).
@@ -8,7 +8,14 @@
 // are made from the emulator's own state only, so none carries text taken
 // from the output stream; titles, colour and clipboard queries (OSC 52
 // included) and other reports are refused without a reply. Replies made
-// during one feed() are bounded; the pane bounds what waits for the pty.
+// during one feed() are bounded (term/replies.h); the pane bounds what
+// waits for the pty.
+//
+// The state layer is split by concern, one file each: text.cpp (runs and
+// single characters into the grid), editing.cpp (cursor motion, erasing,
+// inserting, the scrolling region), esc.cpp (controls and ESC sequences),
+// csi.cpp, sgr.cpp, modes.cpp, strings.cpp (DCS and OSC); emulator.cpp
+// holds what ties them together (feeding, resets, size).
 #pragma once
 
 #include <cstddef>
@@ -18,17 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/term_grid.h"
-#include "ui/term_tokenizer.h"
+#include "term/grid.h"
+#include "term/keys.h"
+#include "term/replies.h"
+#include "term/tokenizer.h"
 
 namespace term {
-
-// Special keys the emulator encodes (the rest are plain bytes).
-enum class SpecialKey {
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-};
-enum KeyMod : unsigned { KeyModShift = 1, KeyModAlt = 2, KeyModCtrl = 4 };
 
 class Emulator : private Tokenizer::Sink {
 public:
@@ -49,19 +51,24 @@ public:
     int rows() const { return grid_.rows(); }
     int cols() const { return grid_.cols(); }
 
-    int cursor_row() const { return row_; }
-    int cursor_col() const { return col_; }
-    bool cursor_visible() const { return cursor_visible_; }
+    int cursor_row() const { return cursor_row_; }
+    int cursor_col() const { return cursor_col_; }
+    bool cursor_visible() const { return modes_.cursor_visible; }
     // The last glyph filled the row's last column and nothing moved the
     // cursor since: the next glyph starts a new row, so the insertion point
     // is past the end of this one.
     bool cursor_past_edge() const { return wrap_pending_; }
-    bool reverse_video() const { return reverse_video_; }
+    bool reverse_video() const { return modes_.reverse_video; }
     const Pen& pen() const { return pen_; }
+    // The logical line (wrapped rows joined) from its start up to the
+    // cursor, as UTF-8.
+    std::string line_to_cursor() const;
 
     // Bytes for a special key in the modes the application chose (cursor
     // keys mode), xterm style; mods is a KeyMod mask.
-    std::string key(SpecialKey key, unsigned mods) const;
+    std::string key(SpecialKey key, unsigned mods) const {
+        return encode_key(key, mods, modes_.cursor_keys);
+    }
     // The brackets around pasted text; empty unless the application asked
     // for bracketed paste.
     std::string paste_start() const;
@@ -77,7 +84,7 @@ public:
     std::function<void()> on_bell;
     // Replies one feed() may make; more are dropped (an application that
     // floods queries and never reads its input gets no more).
-    static constexpr size_t kMaxReplyBytes = 4096;
+    static constexpr size_t kMaxReplyBytes = ReplyQueue::kMaxBytes;
 
     // Plain text normally goes to the grid in runs; off, one character at a
     // time through the general path (the same result: tests compare).
@@ -87,22 +94,25 @@ public:
     // reports of digits, ';', '?', '>' and '$', and DECRQSS answers of
     // digits, ';' and a setting's name. The reply path checks every reply
     // with it, and so do the fuzzers.
-    static bool reply_well_formed(std::string_view s);
+    static bool reply_well_formed(std::string_view s) { return term::reply_well_formed(s); }
 
 private:
     // --- what the tokenizer hands on (Tokenizer::Sink) ---
-    void text_ascii(const char* p, size_t n) override;
-    void text(const char32_t* p, size_t n) override;
-    void control(unsigned c) override;
-    void escape(const Sequence& s) override;
-    void csi(const Sequence& s) override;
-    void dcs(const Sequence& s, std::string_view data) override;
-    void osc(std::string_view data) override;
+    void text_ascii(const char* p, size_t n) override;   // text.cpp
+    void text(const char32_t* p, size_t n) override;     // text.cpp
+    void control(unsigned c) override;                    // esc.cpp
+    void escape(const Sequence& s) override;              // esc.cpp
+    void csi(const Sequence& s) override;                 // csi.cpp
+    void dcs(const Sequence& s, std::string_view data) override;   // strings.cpp
+    void osc(std::string_view data) override;                      // strings.cpp
 
-    // --- the state layer ---
+    // --- text.cpp: the text path ---
     void put_char(char32_t c);
     void add_mark(char32_t c);
     void wrap_line();
+    char32_t map_charset(char32_t c);
+
+    // --- editing.cpp ---
     void index();            // line feed: down, scrolling the region at its bottom
     void reverse_index();
     void carriage_return();
@@ -110,6 +120,7 @@ private:
     void move_to_origin(int row, int col);     // CUP: relative to the region in origin mode
     void tab_forward(int n);
     void tab_back(int n);
+    void reset_tabs(int from);
     void erase_display(int how);
     void erase_line(int how);
     void insert_chars(int n);
@@ -117,50 +128,56 @@ private:
     void insert_lines(int n);
     void delete_lines(int n);
     void set_region(int top, int bottom);
+
+    // --- modes.cpp, sgr.cpp, strings.cpp ---
     void set_mode(const Sequence& s, bool on);
     int mode_state(int mode, bool dec) const;  // for DECRQM: 1 set, 2 reset, 0 unknown
     void sgr(const Sequence& s);
+    void decrqss(std::string_view what);
+
+    // --- emulator.cpp ---
     void save_cursor();
     void restore_cursor();
     void soft_reset();
     void hard_reset();
-    void reset_tabs(int from);
-    void decrqss(std::string_view what);
-    void reply(const std::string& s);
-    char32_t map_charset(char32_t c);
+    void reply(const std::string& s) { replies_.add(s); }
 
-    Tokenizer tok_;
+    Tokenizer tokenizer_;
     Grid grid_;
     Pen pen_;
-    int row_ = 0, col_ = 0;
+    int cursor_row_ = 0, cursor_col_ = 0;
     bool wrap_pending_ = false;
-    int top_ = 0, bottom_ = 0;   // the scrolling region: rows [top_, bottom_)
+    int region_top_ = 0, region_bottom_ = 0;   // the scrolling region: rows [top, bottom)
 
-    // Modes.
-    bool insert_ = false, newline_ = false, cursor_keys_ = false, origin_ = false, autowrap_ = true;
-    bool cursor_visible_ = true, reverse_video_ = false, bracketed_paste_ = false, keypad_ = false;
-    int mouse_ = 0;            // the mouse tracking mode asked for (1000, 1002, 1003), kept only
-    int cursor_style_ = 0;     // DECSCUSR, kept only (the pane draws a block)
+    struct Modes {
+        bool insert = false, newline = false, cursor_keys = false, origin = false, autowrap = true;
+        bool cursor_visible = true, reverse_video = false, bracketed_paste = false, keypad = false;
+        int mouse_tracking = 0;   // the mode asked for (9, 1000, 1002, 1003), kept only
+        int cursor_style = 0;     // DECSCUSR, kept only (the pane draws a block)
+    };
+    Modes modes_;
 
-    // Character sets: G0..G3, which is in GL, a single shift pending.
+    // Character sets: G0..G3, which of them is in GL, and the one a single
+    // shift (SS2, SS3) chose for the next character, if any.
     enum Charset : uint8_t { Ascii, DecGraphics, British };
-    Charset g_[4] = {Ascii, Ascii, Ascii, Ascii};
-    int gl_ = 0;
-    int single_shift_ = 0;
+    Charset charsets_[4] = {Ascii, Ascii, Ascii, Ascii};
+    int charset_in_gl_ = 0;
+    int single_shift_to_ = 0;
 
+    // What DECSC saves and DECRC restores.
     struct Saved {
         int row = 0, col = 0;
-        bool pending = false, origin = false, autowrap = true;
+        bool wrap_pending = false, origin = false, autowrap = true;
         Pen pen;
-        Charset g[4] = {Ascii, Ascii, Ascii, Ascii};
-        int gl = 0;
+        Charset charsets[4] = {Ascii, Ascii, Ascii, Ascii};
+        int charset_in_gl = 0;
     };
     Saved saved_[2];   // one for each screen, as xterm keeps them
 
-    std::vector<uint8_t> tabs_;
+    std::vector<uint8_t> tab_stops_;   // by column: 1 where a stop is
     char32_t last_char_ = 0;   // the last graphic character, for REP
-    bool shortcut_ = true;
-    std::string replies_;
+    bool text_runs_ = true;
+    ReplyQueue replies_;
 };
 
 }  // namespace term

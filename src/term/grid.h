@@ -56,9 +56,12 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 static_assert(sizeof(Cell) == 12);
-// Text runs write a cell's first word as the code point or'ed in. (clang,
-// which builds the fuzz targets, cannot bit_cast bit-fields in a constant
-// expression; g++ checks the layout in every other build.)
+
+// A cell's first word: the code point in its low 21 bits, the width and
+// the attributes above. Text runs write cells as this word with the code
+// point or'ed in; the grid's tests check the layout in every build, as
+// clang cannot bit_cast bit-fields in a constant expression.
+inline uint32_t cell_first_word(const Cell& cell) { return std::bit_cast<std::array<uint32_t, 3>>(cell)[0]; }
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
 #endif
@@ -102,14 +105,14 @@ public:
 
     // A row of the active screen, 0 = top.
     Row& row(int r) {
-        Buffer& b = buf_[alt_];
+        Buffer& b = screens_[active_screen_];
         int i = b.top + r;
         if (i >= rows_) i -= rows_;
         return b.rows[static_cast<size_t>(i)];
     }
     const Row& row(int r) const { return const_cast<Grid*>(this)->row(r); }
 
-    bool alt_active() const { return alt_ != 0; }
+    bool alt_active() const { return active_screen_ != 0; }
     // Entering clears the alternate screen; leaving shows the primary again.
     void set_alt(bool on);
 
@@ -151,7 +154,7 @@ public:
 
     // Scrollback of the primary screen, 0 = oldest. The row stays valid
     // until the scrollback changes or many other rows were asked for.
-    int scrollback_size() const { return sb_count_; }
+    int scrollback_size() const { return scrollback_count_; }
     const Row& scrollback(int i) const;
     // Rows that ever went into the scrollback: gives lines a number that
     // stays with them while the screen scrolls (screen row r is line
@@ -191,10 +194,10 @@ private:
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 
     int rows_, cols_;
-    Buffer buf_[2];
-    int alt_ = 0;
-    std::vector<Stored> sb_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
-    int sb_head_ = 0, sb_count_ = 0;
+    Buffer screens_[2];
+    int active_screen_ = 0;
+    std::vector<Stored> scrollback_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
+    int scrollback_head_ = 0, scrollback_count_ = 0;
     // Packed rows asked for, unpacked: a few dozen by line number.
     static constexpr int kUnpacked = 64;
     mutable Row unpacked_[kUnpacked];

@@ -1,0 +1,133 @@
+#include "term/emulator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace term {
+
+static int clamp_rows(int r) { return std::clamp(r, 1, Emulator::kMaxRows); }
+
+static int clamp_cols(int c) { return std::clamp(c, 2, Emulator::kMaxCols); }
+
+Emulator::Emulator(int rows, int cols) : tokenizer_(*this), grid_(clamp_rows(rows), clamp_cols(cols)) {
+    region_bottom_ = grid_.rows();
+    reset_tabs(0);
+    grid_.mark_all_dirty();
+}
+
+Emulator::~Emulator() = default;
+
+void Emulator::set_shortcut(bool on) {
+    text_runs_ = on;
+    tokenizer_.set_runs(on);
+}
+
+void Emulator::feed(const char* bytes, size_t len) {
+    tokenizer_.feed(bytes, len);
+    if (replies_.empty()) return;
+    std::string out = replies_.take();
+    if (on_reply) on_reply(out.data(), out.size());
+}
+
+void Emulator::save_cursor() {
+    Saved& s = saved_[grid_.alt_active() ? 1 : 0];
+    s.row = cursor_row_;
+    s.col = cursor_col_;
+    s.wrap_pending = wrap_pending_;
+    s.origin = modes_.origin;
+    s.autowrap = modes_.autowrap;
+    s.pen = pen_;
+    std::copy(std::begin(charsets_), std::end(charsets_), std::begin(s.charsets));
+    s.charset_in_gl = charset_in_gl_;
+}
+
+void Emulator::restore_cursor() {
+    const Saved& s = saved_[grid_.alt_active() ? 1 : 0];
+    move_to(s.row, s.col);   // clamped: the size may have changed since
+    wrap_pending_ = s.wrap_pending && cursor_col_ == grid_.cols() - 1;
+    modes_.origin = s.origin;
+    modes_.autowrap = s.autowrap;
+    pen_ = s.pen;
+    std::copy(std::begin(s.charsets), std::end(s.charsets), std::begin(charsets_));
+    charset_in_gl_ = s.charset_in_gl;
+    single_shift_to_ = 0;
+}
+
+void Emulator::soft_reset() {
+    modes_.cursor_visible = true;
+    modes_.insert = modes_.origin = modes_.cursor_keys = modes_.keypad = false;
+    modes_.autowrap = true;
+    region_top_ = 0;
+    region_bottom_ = grid_.rows();
+    pen_ = Pen{};
+    for (Charset& g : charsets_) g = Ascii;
+    charset_in_gl_ = single_shift_to_ = 0;
+    saved_[0] = saved_[1] = Saved{};
+    grid_.row(cursor_row_).dirty = true;
+}
+
+void Emulator::hard_reset() {
+    soft_reset();
+    grid_.set_alt(false);
+    modes_.newline = modes_.reverse_video = modes_.bracketed_paste = false;
+    modes_.mouse_tracking = modes_.cursor_style = 0;
+    last_char_ = 0;
+    reset_tabs(0);
+    grid_.clear_screen();
+    move_to(0, 0);
+}
+
+void Emulator::resize(int rows, int cols) {
+    rows = clamp_rows(rows);
+    cols = clamp_cols(cols);
+    if (rows == grid_.rows() && cols == grid_.cols()) return;
+    int old_cols = grid_.cols();
+    int delta = 0;
+    grid_.resize(rows, cols, cursor_row_, &delta);
+    cursor_row_ = std::clamp(cursor_row_ + delta, 0, rows - 1);
+    cursor_col_ = std::min(cursor_col_, cols - 1);
+    wrap_pending_ = false;
+    region_top_ = 0;
+    region_bottom_ = rows;
+    tab_stops_.resize(static_cast<size_t>(cols));
+    if (cols > old_cols) reset_tabs(old_cols);
+}
+
+void Emulator::clear_screen() {
+    tokenizer_.reset();
+    grid_.clear_screen();
+    move_to(0, 0);
+}
+
+std::string Emulator::paste_start() const { return modes_.bracketed_paste ? "\033[200~" : ""; }
+
+std::string Emulator::paste_end() const { return modes_.bracketed_paste ? "\033[201~" : ""; }
+
+// The insertion point is the cursor; past the row's end when a glyph
+// filled its last column.
+std::string Emulator::line_to_cursor() const {
+    const long cursor_line = grid_.pushed() + cursor_row_;
+    const int cursor_col = wrap_pending_ ? grid_.cols() : cursor_col_;
+    long first = cursor_line;
+    // The alternate screen has no history to continue into.
+    const long oldest = grid_.alt_active() ? grid_.pushed() : grid_.pushed() - grid_.scrollback_size();
+    while (first > oldest) {
+        const Row* prev = grid_.line(first - 1);
+        if (!prev || !prev->wrapped) break;
+        --first;
+    }
+    std::string s;
+    for (long n = first; n < cursor_line; ++n) {
+        const Row* r = grid_.line(n);
+        // A wide character that did not fit left the row's last cell empty.
+        int end = static_cast<int>(r->cells.size());
+        while (end > 0 && r->cells[static_cast<size_t>(end - 1)].ch == 0 &&
+               r->cells[static_cast<size_t>(end - 1)].width == 1)
+            --end;
+        s += r->text(0, end);
+    }
+    if (const Row* r = grid_.line(cursor_line)) s += r->text(0, cursor_col);
+    return s;
+}
+
+}  // namespace term

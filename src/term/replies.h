@@ -1,0 +1,35 @@
+// Replies the emulator makes for the application (device attributes,
+// cursor and status reports, DECRQSS answers), held until the feed that
+// made them ends. The queue is bounded and takes only replies of the
+// shapes this emulator makes, so no mistake in the state layer can send
+// the application text that came from its own output.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace term {
+
+// True when s is made only of replies this emulator can make: CSI reports
+// of digits, ';', '?', '>' and '$', and DECRQSS answers of digits, ';' and
+// a setting's name.
+bool reply_well_formed(std::string_view s);
+
+class ReplyQueue {
+public:
+    // What one feed may queue; more is dropped (an application that floods
+    // queries and never reads its input gets no more).
+    static constexpr size_t kMaxBytes = 4096;
+
+    // Queues s if it is well formed and fits.
+    void add(std::string_view s);
+    bool empty() const { return pending_.empty(); }
+    // Everything queued, in order; the queue is empty after.
+    std::string take();
+
+private:
+    std::string pending_;
+};
+
+}  // namespace term

@@ -1,0 +1,136 @@
+// The text path: what the application prints goes into the grid, runs of
+// plain ASCII straight into a row's cells, everything else one character
+// at a time through character sets, insert mode, widths and marks.
+#include "term/emulator.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "term/width.h"
+
+namespace term {
+
+char32_t Emulator::map_charset(char32_t c) {
+    int set = charset_in_gl_;
+    if (single_shift_to_) {
+        set = single_shift_to_;
+        single_shift_to_ = 0;
+    }
+    switch (charsets_[set]) {
+        case Ascii:
+            return c;
+        case British:
+            return c == '#' ? U'\u00a3' : c;
+        case DecGraphics:
+            if (c >= 0x5f && c <= 0x7e) {
+                static const char16_t table[] = {
+                    0x00a0, 0x25c6, 0x2592, 0x2409, 0x240c, 0x240d, 0x240a, 0x00b0, 0x00b1, 0x2424, 0x240b, 0x2518,
+                    0x2510, 0x250c, 0x2514, 0x253c, 0x23ba, 0x23bb, 0x2500, 0x23bc, 0x23bd, 0x251c, 0x2524, 0x2534,
+                    0x252c, 0x2502, 0x2264, 0x2265, 0x03c0, 0x2260, 0x00a3, 0x00b7,
+                };
+                return table[c - 0x5f];
+            }
+            return c;
+    }
+    return c;
+}
+
+void Emulator::wrap_line() {
+    grid_.row(cursor_row_).wrapped = true;
+    index();
+    cursor_col_ = 0;
+    wrap_pending_ = false;
+}
+
+// One character through the general path: character sets, insert mode,
+// wide characters, combining marks, the pending wrap.
+void Emulator::put_char(char32_t c) {
+    if (c < 0x80) c = map_charset(c);
+    else single_shift_to_ = 0;
+    int w = c < 0x300 ? 1 : char_width(c);
+    if (w == 0) {
+        add_mark(c);
+        return;
+    }
+    int cols = grid_.cols();
+    if (wrap_pending_ && modes_.autowrap) wrap_line();
+    if (w == 2 && cursor_col_ == cols - 1) {
+        // A wide character that does not fit goes whole to the next row.
+        if (modes_.autowrap) wrap_line();
+        else cursor_col_ = cols - 2;
+    }
+    if (modes_.insert) insert_chars(w);
+    uint32_t chars[2] = {static_cast<uint32_t>(c), 0};
+    grid_.put(cursor_row_, cursor_col_, chars, w, pen_);
+    last_char_ = c;
+    cursor_col_ += w;
+    if (cursor_col_ >= cols) {
+        cursor_col_ = cols - 1;
+        wrap_pending_ = modes_.autowrap;
+    }
+}
+
+// A zero-width character joins the character before the cursor (a few at
+// most: the rest are dropped, so no cell grows without bound).
+void Emulator::add_mark(char32_t c) {
+    int col = wrap_pending_ ? cursor_col_ : cursor_col_ - 1;
+    if (col < 0) return;
+    Row& row = grid_.row(cursor_row_);
+    if (row.cells[static_cast<size_t>(col)].width == 0 && col > 0) --col;
+    Cell& cell = row.cells[static_cast<size_t>(col)];
+    if (cell.ch == 0) return;
+    std::u32string m;
+    if (const std::u32string* old = row.marks_at(col)) m = *old;
+    if (m.size() >= 7) return;
+    m += c;
+    row.set_marks(col, std::move(m));
+    cell.attrs |= AttrMarks;
+    row.simple = false;
+    row.dirty = true;
+}
+
+void Emulator::text(const char32_t* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) put_char(p[i]);
+}
+
+// Printable ASCII in the usual modes goes into the row's cells directly,
+// as much of the run as fits on the row at once.
+void Emulator::text_ascii(const char* p, size_t n) {
+    if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert || !modes_.autowrap) {
+        for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));
+        return;
+    }
+    const int cols = grid_.cols();
+    const Cell look{0, pen_.fg, pen_.bg, 1, pen_.attrs};
+    const uint32_t look_word = cell_first_word(look);
+    while (n > 0) {
+        if (wrap_pending_) wrap_line();
+        Row& row = grid_.row(cursor_row_);
+        size_t k = std::min(n, static_cast<size_t>(cols - cursor_col_));
+        if (!row.simple) {
+            // Wide characters or marks in the row: each cell as put() does it.
+            for (size_t i = 0; i < k; ++i) put_char(static_cast<unsigned char>(p[i]));
+            p += k;
+            n -= k;
+            continue;
+        }
+        // A cell's first word is its character or'ed into the look's.
+        char* cells = reinterpret_cast<char*>(row.cells.data() + cursor_col_);
+        for (size_t i = 0; i < k; ++i) {
+            uint32_t w[3] = {look_word | static_cast<unsigned char>(p[i]), look.fg, look.bg};
+            std::memcpy(cells + i * sizeof(Cell), w, sizeof w);
+        }
+        last_char_ = static_cast<unsigned char>(p[k - 1]);
+        cursor_col_ += static_cast<int>(k);
+        if (cursor_col_ > row.extent) row.extent = cursor_col_;
+        row.dirty = true;
+        p += k;
+        n -= k;
+        if (cursor_col_ >= cols) {
+            cursor_col_ = cols - 1;
+            wrap_pending_ = true;
+        }
+    }
+}
+
+}  // namespace term
