@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 
 using plexa::file_copy;
 using plexa_test::TempDir;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "support/child_process.h"
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 
 using plexa_test::file_exists;
 using plexa_test::read_file;

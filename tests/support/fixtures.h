@@ -1,10 +1,11 @@
-// Shared test fixtures: the headless backend, temporary directories.
+// Shared test fixtures: the headless backend, and temporary directories.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/temp_files.h"
 #include "ui/headless.h"
 
 namespace plexa_test {
@@ -17,23 +18,5 @@ public:
 };
 
 ui::HeadlessBackend& headless();
-
-// A temporary directory removed (recursively) at destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;
-    std::string read(const std::string& name) const;
-
-private:
-    std::string path_;
-};
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& content);
-bool file_exists(const std::string& path);
 
 }  // namespace plexa_test

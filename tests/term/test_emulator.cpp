@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "term/emulator.h"
 
 namespace {

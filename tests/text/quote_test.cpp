@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "support/shell_runs.h"
 #include "text/quote.h"
 #include "text/subst.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "text/strutil.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/env_guard.h"
-#include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "text/subst.h"
 
 namespace {
