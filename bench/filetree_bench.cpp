@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "filetree/construction.h"
 #include "filetree/plot.h"
 #include "ui/headless.h"

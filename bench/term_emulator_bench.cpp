@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "term/emulator.h"
 #include "term_inputs.h"
 #include "ui/headless.h"
-#include "term/emulator.h"
 #include "ui/termpane.h"
 
 namespace {

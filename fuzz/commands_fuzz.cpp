@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/click.h"
 #include "command/user_commands.h"
+#include "core/click.h"
 #include "fuzz_file.h"
 #include "ui/list.h"
 #include "ui/services.h"

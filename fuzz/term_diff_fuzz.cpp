@@ -2,11 +2,11 @@
 // script, one with runs (fed in the script's chunks), one without (fed a
 // byte at a time), and after every step their screens, scrollback, cursor,
 // pen and replies must be the same.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 #include "term/emulator.h"
@@ -19,12 +19,14 @@ namespace {
 }
 
 // Not instrumented: the comparisons are not what the fuzzer should explore.
-__attribute__((no_sanitize("coverage"))) void same_row(const term::Row& a, const term::Row& b, int cols, int r) {
+__attribute__((no_sanitize("coverage"))) void same_row(const term::Row& a, const term::Row& b,
+                                                       int cols, int r) {
     if (a.wrapped != b.wrapped) fail("wrap flag", r);
     // Cells are plain words without padding: compared as bytes, where rows
     // are as wide (the scrollback keeps rows cut to what was written).
     size_t n = std::min({a.cells.size(), b.cells.size(), static_cast<size_t>(cols)});
-    if (n > 0 && std::memcmp(a.cells.data(), b.cells.data(), n * sizeof(term::Cell)) != 0) fail("cells", r);
+    if (n > 0 && std::memcmp(a.cells.data(), b.cells.data(), n * sizeof(term::Cell)) != 0)
+        fail("cells", r);
     for (size_t c = n; c < static_cast<size_t>(cols); ++c) {
         const term::Cell& x = c < a.cells.size() ? a.cells[c] : term::Cell{};
         const term::Cell& y = c < b.cells.size() ? b.cells[c] : term::Cell{};
@@ -33,10 +35,12 @@ __attribute__((no_sanitize("coverage"))) void same_row(const term::Row& a, const
     if (a.marks != b.marks) fail("marks", r);
 }
 
-__attribute__((no_sanitize("coverage"))) void same(const term::Emulator& a, const term::Emulator& b, bool scrollback) {
+__attribute__((no_sanitize("coverage"))) void same(const term::Emulator& a, const term::Emulator& b,
+                                                   bool scrollback) {
     if (a.cursor_row() != b.cursor_row() || a.cursor_col() != b.cursor_col()) fail("cursor");
     if (a.cursor_past_edge() != b.cursor_past_edge()) fail("pending wrap");
-    if (a.pen().fg != b.pen().fg || a.pen().bg != b.pen().bg || a.pen().attrs != b.pen().attrs) fail("pen");
+    if (a.pen().fg != b.pen().fg || a.pen().bg != b.pen().bg || a.pen().attrs != b.pen().attrs)
+        fail("pen");
     const term::Grid& ga = a.grid();
     const term::Grid& gb = b.grid();
     if (ga.alt_active() != gb.alt_active()) fail("screen");
@@ -64,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fast.feed(p, n);
             // Byte at a time, but replies are bounded per feed: feed the
             // slow one whole when it could make many.
-            if (op & 0x40) slow.feed(p, n);
+            if (op & 0x40)
+                slow.feed(p, n);
             else
                 for (size_t k = 0; k < n; ++k) slow.feed(p + k, 1);
             i += n;

@@ -23,7 +23,8 @@ __attribute__((no_sanitize("coverage"))) void check_row(const term::Row& row, in
     for (int c = 0; c < cols; ++c) {
         const term::Cell& x = row.cells[static_cast<size_t>(c)];
         if (x.width > 2) fail("cell width");
-        if (x.width == 2 && (c + 1 >= cols || row.cells[static_cast<size_t>(c + 1)].width != 0)) fail("wide cell without its half");
+        if (x.width == 2 && (c + 1 >= cols || row.cells[static_cast<size_t>(c + 1)].width != 0))
+            fail("wide cell without its half");
         if (x.ch > 0x10ffff) fail("code point");
         if ((x.attrs & term::AttrMarks) && !row.marks_at(c)) fail("marks flag without marks");
     }
@@ -34,7 +35,8 @@ __attribute__((no_sanitize("coverage"))) void check_row(const term::Row& row, in
 // fuzzer tenfold).
 __attribute__((no_sanitize("coverage"))) void check(const term::Emulator& e, bool whole) {
     const term::Grid& g = e.grid();
-    if (e.cursor_row() < 0 || e.cursor_row() >= e.rows() || e.cursor_col() < 0 || e.cursor_col() >= e.cols())
+    if (e.cursor_row() < 0 || e.cursor_row() >= e.rows() || e.cursor_col() < 0 ||
+        e.cursor_col() >= e.cols())
         fail("cursor off the screen");
     if (!whole) {
         check_row(g.row(e.cursor_row()), g.cols());
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     term::Emulator e(8, 30);
     size_t replies_this_feed = 0;
     e.on_reply = [&](const char* p, size_t n) {
-        if (!term::Emulator::reply_well_formed(std::string_view(p, n))) fail("reply not well formed");
+        if (!term::Emulator::reply_well_formed(std::string_view(p, n)))
+            fail("reply not well formed");
         replies_this_feed += n;
         if (replies_this_feed > term::Emulator::kMaxReplyBytes) fail("replies unbounded");
     };
@@ -63,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (i < size) {
         uint8_t op = data[i++];
         switch (op >> 5) {
-            case 0: case 1: case 2: case 3: case 4: {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
                 // A feed of 1..32 bytes, or with the top bits 100 up to 1 KiB.
                 size_t n = (op & 0x1f) + 1;
                 if ((op >> 5) == 4) n *= 32;
@@ -76,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: {
                 if (i + 2 > size) return 0;
                 int rows = data[i] % 40, cols = data[i + 1] % 120;
-                if ((op & 3) == 3) {   // now and then tall or wide
+                if ((op & 3) == 3) {  // now and then tall or wide
                     rows *= 3;
                     cols *= 3;
                 }
@@ -86,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 6:
-                if (op & 1) e.clear_screen();
-                else e.clear_scrollback();
+                if (op & 1)
+                    e.clear_screen();
+                else
+                    e.clear_scrollback();
                 break;
             default:
                 (void)e.key(static_cast<term::SpecialKey>(op % 22), op >> 2 & 7);

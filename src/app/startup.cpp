@@ -50,7 +50,9 @@ std::string cut(std::string_view s, size_t max) {
     return std::string(s.substr(0, std::min(s.size(), max)));
 }
 
-void board(std::string_view text) { display_message(W().message_board.pane, text); }
+void board(std::string_view text) {
+    display_message(W().message_board.pane, text);
+}
 
 bool env_value(const char* name, std::string& out, const char* message) {
     const char* v = std::getenv(name);
@@ -104,10 +106,9 @@ void fonts_from_resources() {
     w.send_email.pane.font = default_font;
     w.text_editor.font_name.set(name);
 
-    multiclick_timeout =
-        100000L * ui::resource_int("openwindows.multiclicktimeout", "OpenWindows.MultiClickTimeout", 4);
-    drag_threshold =
-        ui::resource_int("openwindows.dragthreshold", "OpenWindows.DragThreshold", 5);
+    multiclick_timeout = 100000L * ui::resource_int("openwindows.multiclicktimeout",
+                                                    "OpenWindows.MultiClickTimeout", 4);
+    drag_threshold = ui::resource_int("openwindows.dragthreshold", "OpenWindows.DragThreshold", 5);
 }
 
 void create_tree_fonts() {
@@ -152,8 +153,9 @@ int process_commandline(int argc, const char* const* argv, CommandLine& out) {
                 error = 1;
                 break;
             }
-            (expect == Dir ? out.directory : expect == Label ? out.label_text : out.host_name) =
-                value;
+            (expect == Dir     ? out.directory
+             : expect == Label ? out.label_text
+                               : out.host_name) = value;
         }
     }
     return error;

@@ -7,7 +7,7 @@ namespace plexa {
 
 struct CommandLine {
     int work = 0, closed = 0, label = 0, host = 0;
-    std::string directory, label_text, host_name;   // each at most 1023 bytes
+    std::string directory, label_text, host_name;  // each at most 1023 bytes
 };
 
 // Reads the options after the toolkit removed its own. Returns 1 when the
@@ -33,6 +33,5 @@ int run();
 
 // Tears the windows down again (tests start the program more than once).
 void destroy_windows();
-
 
 }  // namespace plexa

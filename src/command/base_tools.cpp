@@ -1,8 +1,8 @@
 #include "command/base_tools.h"
 
 #include "command/command_capture.h"
-#include "core/editor.h"
 #include "command/history.h"
+#include "core/editor.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"

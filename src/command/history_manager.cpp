@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/history.h"
 #include "core/click.h"
 #include "core/editor.h"
-#include "command/history.h"
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "core/status.h"

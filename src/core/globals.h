@@ -1,8 +1,9 @@
 // Process-wide values, set once by start-up and read by the rest of the program.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <tuple>
 
 #include "ui/font.h"
@@ -11,15 +12,15 @@ namespace plexa {
 
 inline constexpr double kVersion = 9.9;
 
-extern std::string host_own;      // host name (at most 79 bytes)
-extern std::string home_dir;      // $HOME
-extern std::string startup_dir;   // working directory at start (at most 1023 bytes)
-extern std::string user_name;     // $LOGNAME
-extern std::string shell_name;    // $SHELL
-extern std::string plexa_home;    // $PLEXA_HOME
+extern std::string host_own;     // host name (at most 79 bytes)
+extern std::string home_dir;     // $HOME
+extern std::string startup_dir;  // working directory at start (at most 1023 bytes)
+extern std::string user_name;    // $LOGNAME
+extern std::string shell_name;   // $SHELL
+extern std::string plexa_home;   // $PLEXA_HOME
 extern pid_t pid;
-extern long multiclick_timeout;   // microseconds
-extern int drag_threshold;        // pixels
+extern long multiclick_timeout;  // microseconds
+extern int drag_threshold;       // pixels
 
 extern ui::Font default_font, fixed_font;
 extern ui::Font DS_font_extra_small, DS_font_small, DS_font_medium, DS_font_large;

@@ -2,10 +2,16 @@
 
 namespace plexa {
 
-void display_message(ui::TextPane& pane, std::string_view text) { pane.append(text); }
+void display_message(ui::TextPane& pane, std::string_view text) {
+    pane.append(text);
+}
 
-void show_caret(ui::TextPane& pane) { pane.show_end(); }
+void show_caret(ui::TextPane& pane) {
+    pane.show_end();
+}
 
-void clear_window(ui::TextPane& pane) { pane.reset(); }
+void clear_window(ui::TextPane& pane) {
+    pane.reset();
+}
 
 }  // namespace plexa

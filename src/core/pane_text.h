@@ -7,8 +7,8 @@
 
 namespace plexa {
 
-void display_message(ui::TextPane& pane, std::string_view text);   // append, end in view
-void show_caret(ui::TextPane& pane);     // insertion point to the end, in view
-void clear_window(ui::TextPane& pane);   // emptied, never asks to save
+void display_message(ui::TextPane& pane, std::string_view text);  // append, end in view
+void show_caret(ui::TextPane& pane);    // insertion point to the end, in view
+void clear_window(ui::TextPane& pane);  // emptied, never asks to save
 
 }  // namespace plexa

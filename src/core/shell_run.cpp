@@ -71,6 +71,8 @@ bool run_system(const std::string& command, bool log) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void set_last_command(std::string_view command) { W().defaults.last_command.set(command); }
+void set_last_command(std::string_view command) {
+    W().defaults.last_command.set(command);
+}
 
 }  // namespace plexa

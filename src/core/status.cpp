@@ -102,12 +102,16 @@ void DisplayStatusTimer() {
     w.base.cwd.set(s.cwd);
     remove_trailing_spaces(s.prompt);
     w.defaults.prompt.set(s.prompt);
-    w.base.set_right_footer(status_summary(s, w.status_display.enable.value(),
-                                           w.process_info.process_id.value()));
+    w.base.set_right_footer(
+        status_summary(s, w.status_display.enable.value(), w.process_info.process_id.value()));
 }
 
-void StatusDisplayOnOff() { W().status_display.clear_footer(); }
+void StatusDisplayOnOff() {
+    W().status_display.clear_footer();
+}
 
-void StatusDisplayEnable() { SetupTimer(100); }
+void StatusDisplayEnable() {
+    SetupTimer(100);
+}
 
 }  // namespace plexa

@@ -8,11 +8,11 @@
 namespace plexa {
 
 struct ShellStatus {
-    std::string prompt;   // at most 79 bytes
-    std::string cwd;      // at most 1023
-    std::string host;     // at most 79
-    std::string user;     // at most 79
-    std::string view;     // at most 99
+    std::string prompt;  // at most 79 bytes
+    std::string cwd;     // at most 1023
+    std::string host;    // at most 79
+    std::string user;    // at most 79
+    std::string view;    // at most 99
 };
 
 // Reads the five tagged lines. Returns false when the file cannot be opened.

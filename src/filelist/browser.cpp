@@ -64,7 +64,6 @@ void edit_file(FileListBrowser& w, const std::string& name) {
     run_system(editor_command(sh_word(join_path(w.directory.value(), name))));
 }
 
-
 }  // namespace
 
 std::string picked_directory(FileListBrowser& w) {
@@ -173,7 +172,8 @@ void Filemanger_home(FileListBrowser& w) {
 }
 
 // Lists the directory a field names, with the field's own messages.
-static void list_field(FileListBrowser& w, const ui::Text& field, const char* unset, const char* cant) {
+static void list_field(FileListBrowser& w, const ui::Text& field, const char* unset,
+                       const char* cant) {
     w.clear_footer();
     if (field.empty()) {
         w.set_left_footer(unset);

@@ -42,7 +42,6 @@ std::string picked(FileListBrowser& w, const char* no_dir, const char* no_file) 
 
 namespace {
 
-
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;

@@ -1,7 +1,7 @@
 #include "filetree/file_tree.h"
 
-#include "core/place_holders.h"
 #include "core/openers.h"
+#include "core/place_holders.h"
 #include "filelist/browser.h"
 #include "filelist/operations.h"
 #include "filetree/construction.h"

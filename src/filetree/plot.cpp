@@ -8,9 +8,9 @@
 
 #include "core/globals.h"
 #include "core/shell_run.h"
+#include "files/safe_file.h"
 #include "filetree/tree_state.h"
 #include "text/subst.h"
-#include "files/safe_file.h"
 #include "ui/services.h"
 #include "ui/windows/file_tree_browser.h"
 #include "ui/windows/plot_setup.h"

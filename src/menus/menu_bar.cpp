@@ -37,7 +37,9 @@ void Help_menu_about() {
                "Close", "");
 }
 
-void Help_menu_buttons() { show_popup(W().help_buttons, 46, 80); }
+void Help_menu_buttons() {
+    show_popup(W().help_buttons, 46, 80);
+}
 
 void Browse_menu_file_list() {
     W().base.clear_footer();

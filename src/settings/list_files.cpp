@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "files/line_file.h"
-#include "ui/list.h"
 #include "files/safe_file.h"
+#include "ui/list.h"
 
 namespace plexa {
 

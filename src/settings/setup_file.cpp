@@ -6,9 +6,9 @@
 
 #include "core/globals.h"
 #include "core/pane_text.h"
+#include "files/safe_file.h"
 #include "settings/setup_format.h"
 #include "text/strutil.h"
-#include "files/safe_file.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/bookmarks.h"
 #include "ui/windows/checkout_from_repository.h"
@@ -174,7 +174,8 @@ int load_setup(const std::string& path) {
 int save_setup(const std::string& path) {
     std::array<std::string, kSetupLineCount + 1> values;
     Windows& w = W();
-    for (const Setting& s : kSettings) values[static_cast<size_t>(s.line)] = setup_line_of(s.control(w));
+    for (const Setting& s : kSettings)
+        values[static_cast<size_t>(s.line)] = setup_line_of(s.control(w));
     return write_file_safely(path, setup_file_text(values)) ? 1 : 0;
 }
 

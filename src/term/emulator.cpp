@@ -5,11 +5,16 @@
 
 namespace term {
 
-static int clamp_rows(int r) { return std::clamp(r, 1, Emulator::kMaxRows); }
+static int clamp_rows(int r) {
+    return std::clamp(r, 1, Emulator::kMaxRows);
+}
 
-static int clamp_cols(int c) { return std::clamp(c, 2, Emulator::kMaxCols); }
+static int clamp_cols(int c) {
+    return std::clamp(c, 2, Emulator::kMaxCols);
+}
 
-Emulator::Emulator(int rows, int cols) : tokenizer_(*this), grid_(clamp_rows(rows), clamp_cols(cols)) {
+Emulator::Emulator(int rows, int cols)
+    : tokenizer_(*this), grid_(clamp_rows(rows), clamp_cols(cols)) {
     region_bottom_ = grid_.rows();
     reset_tabs(0);
     grid_.mark_all_dirty();
@@ -43,7 +48,7 @@ void Emulator::save_cursor() {
 
 void Emulator::restore_cursor() {
     const Saved& s = saved_[grid_.alt_active() ? 1 : 0];
-    move_to(s.row, s.col);   // clamped: the size may have changed since
+    move_to(s.row, s.col);  // clamped: the size may have changed since
     wrap_pending_ = s.wrap_pending && cursor_col_ == grid_.cols() - 1;
     modes_.origin = s.origin;
     modes_.autowrap = s.autowrap;
@@ -99,9 +104,13 @@ void Emulator::clear_screen() {
     move_to(0, 0);
 }
 
-std::string Emulator::paste_start() const { return modes_.bracketed_paste ? "\033[200~" : ""; }
+std::string Emulator::paste_start() const {
+    return modes_.bracketed_paste ? "\033[200~" : "";
+}
 
-std::string Emulator::paste_end() const { return modes_.bracketed_paste ? "\033[201~" : ""; }
+std::string Emulator::paste_end() const {
+    return modes_.bracketed_paste ? "\033[201~" : "";
+}
 
 // The insertion point is the cursor; past the row's end when a glyph
 // filled its last column.
@@ -110,7 +119,8 @@ std::string Emulator::line_to_cursor() const {
     const int cursor_col = wrap_pending_ ? grid_.cols() : cursor_col_;
     long first = cursor_line;
     // The alternate screen has no history to continue into.
-    const long oldest = grid_.alt_active() ? grid_.pushed() : grid_.pushed() - grid_.scrollback_size();
+    const long oldest =
+        grid_.alt_active() ? grid_.pushed() : grid_.pushed() - grid_.scrollback_size();
     while (first > oldest) {
         const Row* prev = grid_.line(first - 1);
         if (!prev || !prev->wrapped) break;

@@ -98,13 +98,13 @@ public:
 
 private:
     // --- what the tokenizer hands on (Tokenizer::Sink) ---
-    void text_ascii(const char* p, size_t n) override;   // text.cpp
-    void text(const char32_t* p, size_t n) override;     // text.cpp
-    void control(unsigned c) override;                    // esc.cpp
-    void escape(const Sequence& s) override;              // esc.cpp
-    void csi(const Sequence& s) override;                 // csi.cpp
-    void dcs(const Sequence& s, std::string_view data) override;   // strings.cpp
-    void osc(std::string_view data) override;                      // strings.cpp
+    void text_ascii(const char* p, size_t n) override;            // text.cpp
+    void text(const char32_t* p, size_t n) override;              // text.cpp
+    void control(unsigned c) override;                            // esc.cpp
+    void escape(const Sequence& s) override;                      // esc.cpp
+    void csi(const Sequence& s) override;                         // csi.cpp
+    void dcs(const Sequence& s, std::string_view data) override;  // strings.cpp
+    void osc(std::string_view data) override;                     // strings.cpp
 
     // --- text.cpp: the text path ---
     void put_char(char32_t c);
@@ -113,11 +113,11 @@ private:
     char32_t map_charset(char32_t c);
 
     // --- editing.cpp ---
-    void index();            // line feed: down, scrolling the region at its bottom
+    void index();  // line feed: down, scrolling the region at its bottom
     void reverse_index();
     void carriage_return();
-    void move_to(int row, int col);            // absolute, clamped
-    void move_to_origin(int row, int col);     // CUP: relative to the region in origin mode
+    void move_to(int row, int col);         // absolute, clamped
+    void move_to_origin(int row, int col);  // CUP: relative to the region in origin mode
     void tab_forward(int n);
     void tab_back(int n);
     void reset_tabs(int from);
@@ -147,13 +147,13 @@ private:
     Pen pen_;
     int cursor_row_ = 0, cursor_col_ = 0;
     bool wrap_pending_ = false;
-    int region_top_ = 0, region_bottom_ = 0;   // the scrolling region: rows [top, bottom)
+    int region_top_ = 0, region_bottom_ = 0;  // the scrolling region: rows [top, bottom)
 
     struct Modes {
         bool insert = false, newline = false, cursor_keys = false, origin = false, autowrap = true;
         bool cursor_visible = true, reverse_video = false, bracketed_paste = false, keypad = false;
-        int mouse_tracking = 0;   // the mode asked for (9, 1000, 1002, 1003), kept only
-        int cursor_style = 0;     // DECSCUSR, kept only (the pane draws a block)
+        int mouse_tracking = 0;  // the mode asked for (9, 1000, 1002, 1003), kept only
+        int cursor_style = 0;    // DECSCUSR, kept only (the pane draws a block)
     };
     Modes modes_;
 
@@ -172,10 +172,10 @@ private:
         Charset charsets[4] = {Ascii, Ascii, Ascii, Ascii};
         int charset_in_gl = 0;
     };
-    Saved saved_[2];   // one for each screen, as xterm keeps them
+    Saved saved_[2];  // one for each screen, as xterm keeps them
 
-    std::vector<uint8_t> tab_stops_;   // by column: 1 where a stop is
-    char32_t last_char_ = 0;   // the last graphic character, for REP
+    std::vector<uint8_t> tab_stops_;  // by column: 1 where a stop is
+    char32_t last_char_ = 0;          // the last graphic character, for REP
     bool text_runs_ = true;
     ReplyQueue replies_;
 };

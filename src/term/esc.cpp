@@ -9,26 +9,52 @@ void Emulator::control(unsigned c) {
         case 0x07:
             if (on_bell) on_bell();
             break;
-        case 0x08:   // from the pending wrap too: the cursor is on the last column
+        case 0x08:  // from the pending wrap too: the cursor is on the last column
             if (cursor_col_ > 0) --cursor_col_;
             wrap_pending_ = false;
             break;
-        case 0x09: tab_forward(1); break;
-        case 0x0a: case 0x0b: case 0x0c:
+        case 0x09:
+            tab_forward(1);
+            break;
+        case 0x0a:
+        case 0x0b:
+        case 0x0c:
             index();
             if (modes_.newline) carriage_return();
             break;
-        case 0x0d: carriage_return(); break;
-        case 0x0e: charset_in_gl_ = 1; break;
-        case 0x0f: charset_in_gl_ = 0; break;
-        case 0x84: index(); break;                             // IND
-        case 0x85: index(); carriage_return(); break;          // NEL
-        case 0x88: tab_stops_[static_cast<size_t>(cursor_col_)] = 1; break;   // HTS
-        case 0x8d: reverse_index(); break;                     // RI
-        case 0x8e: single_shift_to_ = 2; break;                   // SS2
-        case 0x8f: single_shift_to_ = 3; break;                   // SS3
-        case 0x9a: reply("\033[?1;2c"); break;                 // DECID
-        default: break;
+        case 0x0d:
+            carriage_return();
+            break;
+        case 0x0e:
+            charset_in_gl_ = 1;
+            break;
+        case 0x0f:
+            charset_in_gl_ = 0;
+            break;
+        case 0x84:
+            index();
+            break;  // IND
+        case 0x85:
+            index();
+            carriage_return();
+            break;  // NEL
+        case 0x88:
+            tab_stops_[static_cast<size_t>(cursor_col_)] = 1;
+            break;  // HTS
+        case 0x8d:
+            reverse_index();
+            break;  // RI
+        case 0x8e:
+            single_shift_to_ = 2;
+            break;  // SS2
+        case 0x8f:
+            single_shift_to_ = 3;
+            break;  // SS3
+        case 0x9a:
+            reply("\033[?1;2c");
+            break;  // DECID
+        default:
+            break;
     }
 }
 
@@ -39,7 +65,7 @@ void Emulator::escape(const Sequence& s) {
         return;
     }
     if (s.intermediate_count == 1 && s.intermediates[0] == '#') {
-        if (s.final == '8') {   // DECALN: the screen full of E
+        if (s.final == '8') {  // DECALN: the screen full of E
             region_top_ = 0;
             region_bottom_ = grid_.rows();
             Pen plain;
@@ -48,18 +74,33 @@ void Emulator::escape(const Sequence& s) {
                 for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
             move_to(0, 0);
         }
-        return;   // double-size lines are drawn single size
+        return;  // double-size lines are drawn single size
     }
     if (s.intermediate_count) return;
     switch (s.final) {
-        case '7': save_cursor(); break;
-        case '8': restore_cursor(); break;
-        case 'c': hard_reset(); break;
-        case '=': modes_.keypad = true; break;
-        case '>': modes_.keypad = false; break;
-        case 'n': charset_in_gl_ = 2; break;
-        case 'o': charset_in_gl_ = 3; break;
-        default: break;
+        case '7':
+            save_cursor();
+            break;
+        case '8':
+            restore_cursor();
+            break;
+        case 'c':
+            hard_reset();
+            break;
+        case '=':
+            modes_.keypad = true;
+            break;
+        case '>':
+            modes_.keypad = false;
+            break;
+        case 'n':
+            charset_in_gl_ = 2;
+            break;
+        case 'o':
+            charset_in_gl_ = 3;
+            break;
+        default:
+            break;
     }
 }
 

@@ -64,8 +64,10 @@ int Row::used() const {
     int n = static_cast<int>(cells.size());
     while (n > 0) {
         const Cell& x = cells[static_cast<size_t>(n - 1)];
-        if (x.width != 0 && (x.ch == 0 || x.ch == U' ') && !(x.attrs & AttrMarks)) --n;
-        else break;
+        if (x.width != 0 && (x.ch == 0 || x.ch == U' ') && !(x.attrs & AttrMarks))
+            --n;
+        else
+            break;
     }
     return n;
 }
@@ -75,7 +77,8 @@ int Row::used() const {
 static void make_blank(Row& r, int cols, Color bg) {
     const Cell blank{0, kDefaultColor, bg, 1, 0};
     if (static_cast<int>(r.cells.size()) != cols) r.cells.resize(static_cast<size_t>(cols));
-    fill_cells(r.cells.data(), static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
+    fill_cells(r.cells.data(),
+               static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
     r.wrapped = false;
@@ -100,7 +103,9 @@ Grid::Grid(int rows, int cols) : rows_(std::max(rows, 1)), cols_(std::max(cols, 
     }
 }
 
-void Grid::blank_row(Row& r, Color bg) const { make_blank(r, cols_, bg); }
+void Grid::blank_row(Row& r, Color bg) const {
+    make_blank(r, cols_, bg);
+}
 
 void Grid::set_alt(bool on) {
     int want = on ? 1 : 0;
@@ -119,8 +124,10 @@ void Grid::put_slow(int r, int c, const uint32_t* chars, int width, const Pen& p
     Cell* cells = row.cells.data();
     int w = width >= 2 && c + 1 < cols_ ? 2 : 1;
     Cell& cell = cells[c];
-    if (cell.width == 0 && c > 0) unhalf(row, c - 1);
-    else if (cell.width == 2 && w == 1 && c + 1 < cols_) unhalf(row, c + 1);
+    if (cell.width == 0 && c > 0)
+        unhalf(row, c - 1);
+    else if (cell.width == 2 && w == 1 && c + 1 < cols_)
+        unhalf(row, c + 1);
     if (cell.attrs & AttrMarks) row.drop_marks(c, c + 1);
     cell.ch = cell_char(chars[0]);
     cell.fg = pen.fg;
@@ -156,8 +163,10 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
     if (c1 < cols_ && cells[c1].width == 0) unhalf(row, c1);
     if (!row.marks.empty()) row.drop_marks(c0, c1);
     fill_cells(cells + c0, static_cast<size_t>(c1 - c0), Cell{0, kDefaultColor, bg, 1, 0});
-    if (bg != kDefaultColor) row.extent = std::max(row.extent, c1);
-    else if (c1 >= row.extent) row.extent = std::min(row.extent, c0);
+    if (bg != kDefaultColor)
+        row.extent = std::max(row.extent, c1);
+    else if (c1 >= row.extent)
+        row.extent = std::min(row.extent, c0);
     if (c1 == cols_) row.wrapped = false;
     row.dirty = true;
 }
@@ -201,7 +210,8 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     dst.packed = one_look;
     if (one_look) {
         if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
-        if (dst.chars.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 2 + 32) dst.chars.shrink_to_fit();
+        if (dst.chars.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 2 + 32)
+            dst.chars.shrink_to_fit();
         dst.look = look;
         dst.row.simple = true;
         return;
@@ -255,7 +265,8 @@ void Grid::push_scrollback(const Row& r) {
         if (scrollback_.empty()) scrollback_.reserve(kScrollbackRows);
         int slot = scrollback_head_ + scrollback_count_;
         if (slot >= kScrollbackRows) slot -= kScrollbackRows;
-        if (slot >= static_cast<int>(scrollback_.size())) scrollback_.resize(static_cast<size_t>(slot) + 1);
+        if (slot >= static_cast<int>(scrollback_.size()))
+            scrollback_.resize(static_cast<size_t>(slot) + 1);
         dst = &scrollback_[static_cast<size_t>(slot)];
         ++scrollback_count_;
     } else {
@@ -315,10 +326,26 @@ void Grid::scroll_down(int top, int bottom, int n, Color bg) {
 void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
     // Clip both rectangles to the screen.
     int h = r1 - r0, w = c1 - c0;
-    if (r0 < 0) { h += r0; sr0 -= r0; r0 = 0; }
-    if (sr0 < 0) { h += sr0; r0 -= sr0; sr0 = 0; }
-    if (c0 < 0) { w += c0; sc0 -= c0; c0 = 0; }
-    if (sc0 < 0) { w += sc0; c0 -= sc0; sc0 = 0; }
+    if (r0 < 0) {
+        h += r0;
+        sr0 -= r0;
+        r0 = 0;
+    }
+    if (sr0 < 0) {
+        h += sr0;
+        r0 -= sr0;
+        sr0 = 0;
+    }
+    if (c0 < 0) {
+        w += c0;
+        sc0 -= c0;
+        c0 = 0;
+    }
+    if (sc0 < 0) {
+        w += sc0;
+        c0 -= sc0;
+        sc0 = 0;
+    }
     h = std::min({h, rows_ - r0, rows_ - sr0});
     w = std::min({w, cols_ - c0, cols_ - sc0});
     if (h <= 0 || w <= 0) return;
@@ -329,7 +356,8 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
         Row& s = row(sr0 + i);
         std::vector<std::pair<int, std::u32string>> moved;
         for (auto& m : s.marks)
-            if (m.first >= sc0 && m.first < sc0 + w) moved.emplace_back(m.first - sc0 + c0, m.second);
+            if (m.first >= sc0 && m.first < sc0 + w)
+                moved.emplace_back(m.first - sc0 + c0, m.second);
         std::memmove(static_cast<void*>(d.cells.data() + c0), s.cells.data() + sc0,
                      static_cast<size_t>(w) * sizeof(Cell));
         if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
@@ -432,7 +460,7 @@ void Grid::resize(int rows, int cols, int cursor_row, int* row_delta) {
     rows_ = rows;
     cols_ = cols;
     all_dirty_ = true;
-    forget_unpacked();   // line numbers given back by the scrollback come again
+    forget_unpacked();  // line numbers given back by the scrollback come again
 }
 
 void Grid::clear_screen() {

@@ -18,14 +18,24 @@ namespace term {
 // entries, or 24-bit RGB. The top byte says which.
 using Color = uint32_t;
 constexpr Color kDefaultColor = 0;
-constexpr Color indexed_color(unsigned i) { return 0x01000000u | (i & 0xffu); }
+constexpr Color indexed_color(unsigned i) {
+    return 0x01000000u | (i & 0xffu);
+}
 constexpr Color rgb_color(unsigned r, unsigned g, unsigned b) {
     return 0x02000000u | (r & 0xffu) << 16 | (g & 0xffu) << 8 | (b & 0xffu);
 }
-constexpr bool is_default(Color c) { return (c >> 24) == 0; }
-constexpr bool is_indexed(Color c) { return (c >> 24) == 1; }
-constexpr bool is_rgb(Color c) { return (c >> 24) == 2; }
-constexpr unsigned color_index(Color c) { return c & 0xffu; }
+constexpr bool is_default(Color c) {
+    return (c >> 24) == 0;
+}
+constexpr bool is_indexed(Color c) {
+    return (c >> 24) == 1;
+}
+constexpr bool is_rgb(Color c) {
+    return (c >> 24) == 2;
+}
+constexpr unsigned color_index(Color c) {
+    return c & 0xffu;
+}
 
 enum CellAttr : uint8_t {
     AttrBold = 1,
@@ -34,7 +44,7 @@ enum CellAttr : uint8_t {
     AttrReverse = 8,
     AttrBlink = 16,
     AttrStrike = 32,
-    AttrMarks = 128,   // the row holds combining marks for this cell
+    AttrMarks = 128,  // the row holds combining marks for this cell
 };
 
 // What new glyphs are drawn with.
@@ -47,10 +57,11 @@ struct Pen {
 // (the scrollback holds ten thousand rows of these).
 struct Cell {
     Cell() = default;
-    constexpr Cell(char32_t c, Color f, Color b, unsigned w, unsigned a) : ch(c), width(w), attrs(a), fg(f), bg(b) {}
+    constexpr Cell(char32_t c, Color f, Color b, unsigned w, unsigned a)
+        : ch(c), width(w), attrs(a), fg(f), bg(b) {}
 
-    char32_t ch : 21 = 0;     // 0: blank, never written or erased
-    unsigned width : 3 = 1;   // 2: left half of a wide character, 0: its right half
+    char32_t ch : 21 = 0;    // 0: blank, never written or erased
+    unsigned width : 3 = 1;  // 2: left half of a wide character, 0: its right half
     unsigned attrs : 8 = 0;
     Color fg = kDefaultColor, bg = kDefaultColor;
     bool operator==(const Cell&) const = default;
@@ -61,14 +72,18 @@ static_assert(sizeof(Cell) == 12);
 // the attributes above. Text runs write cells as this word with the code
 // point or'ed in; the grid's tests check the layout in every build, as
 // clang cannot bit_cast bit-fields in a constant expression.
-inline uint32_t cell_first_word(const Cell& cell) { return std::bit_cast<std::array<uint32_t, 3>>(cell)[0]; }
+inline uint32_t cell_first_word(const Cell& cell) {
+    return std::bit_cast<std::array<uint32_t, 3>>(cell)[0];
+}
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
 #endif
 
 // A decoded code point as a cell keeps it: past Unicode (five- and six-byte
 // UTF-8) it shows as U+FFFD.
-constexpr char32_t cell_char(uint32_t c) { return c > 0x10ffff ? 0xfffd : c; }
+constexpr char32_t cell_char(uint32_t c) {
+    return c > 0x10ffff ? 0xfffd : c;
+}
 
 struct Row {
     std::vector<Cell> cells;
@@ -78,7 +93,7 @@ struct Row {
     // Cells from here to the end are plain blanks (default colours), so
     // blanking or saving a row costs what was written, not the width.
     int extent = 0;
-    bool wrapped = false;   // the line goes on in the next row (auto-wrap)
+    bool wrapped = false;  // the line goes on in the next row (auto-wrap)
     bool dirty = true;
     // No cell is part of a wide character or carries marks (false: maybe),
     // so plain text may be written without looking at what it covers.
@@ -86,7 +101,7 @@ struct Row {
 
     const std::u32string* marks_at(int col) const;
     void set_marks(int col, std::u32string m);
-    void drop_marks(int from, int to);   // columns [from, to)
+    void drop_marks(int from, int to);  // columns [from, to)
     // Cells [from, to) as UTF-8; continuation halves skipped, blanks as
     // spaces. Columns past the row's end are ignored.
     std::string text(int from, int to) const;
@@ -149,7 +164,7 @@ public:
     // cursor row moves by *row_delta.
     void resize(int rows, int cols, int cursor_row, int* row_delta);
 
-    void clear_screen();   // the active screen, all blank
+    void clear_screen();  // the active screen, all blank
     void clear_scrollback();
 
     // Scrollback of the primary screen, 0 = oldest. The row stays valid
@@ -172,7 +187,7 @@ public:
 private:
     struct Buffer {
         std::vector<Row> rows;
-        int top = 0;   // ring index of screen row 0
+        int top = 0;  // ring index of screen row 0
     };
     void put_slow(int r, int c, const uint32_t* chars, int width, const Pen& pen);
     void blank_row(Row& r, Color bg) const;
@@ -183,20 +198,21 @@ private:
     // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; the
     // rest whole.
     struct Stored {
-        Row row;             // whole rows; for packed ones only the wrap flag
-        std::string chars;   // packed: the cells' characters
-        Cell look;           // packed: what every cell shares but its character
+        Row row;            // whole rows; for packed ones only the wrap flag
+        std::string chars;  // packed: the cells' characters
+        Cell look;          // packed: what every cell shares but its character
         bool packed = false;
     };
     void pack(const Row& r, int n, Stored& dst);
-    std::string pack_chars_;   // pack()'s scratch
+    std::string pack_chars_;  // pack()'s scratch
     Row unpack(const Stored& s) const;
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 
     int rows_, cols_;
     Buffer screens_[2];
     int active_screen_ = 0;
-    std::vector<Stored> scrollback_;   // ring of kScrollbackRows, filled lazily; rows cut to their extent
+    std::vector<Stored>
+        scrollback_;  // ring of kScrollbackRows, filled lazily; rows cut to their extent
     int scrollback_head_ = 0, scrollback_count_ = 0;
     // Packed rows asked for, unpacked: a few dozen by line number.
     static constexpr int kUnpacked = 64;

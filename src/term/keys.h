@@ -10,8 +10,28 @@ namespace term {
 
 // Special keys the emulator encodes (the rest are plain bytes).
 enum class SpecialKey {
-    Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 enum KeyMod : unsigned { KeyModShift = 1, KeyModAlt = 2, KeyModCtrl = 4 };
 

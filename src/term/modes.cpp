@@ -1,8 +1,8 @@
 // ANSI and DEC private modes: setting them (SM, RM, DECSET, DECRST) and
 // reporting them (DECRQM).
-#include "term/emulator.h"
-
 #include <algorithm>
+
+#include "term/emulator.h"
 
 namespace term {
 
@@ -10,12 +10,16 @@ void Emulator::set_mode(const Sequence& s, bool on) {
     for (int k = 0; k < std::max(s.param_count, 1); ++k) {
         int m = s.value(k, -1);
         if (s.leader != '?') {
-            if (m == 4) modes_.insert = on;
-            else if (m == 20) modes_.newline = on;
+            if (m == 4)
+                modes_.insert = on;
+            else if (m == 20)
+                modes_.newline = on;
             continue;
         }
         switch (m) {
-            case 1: modes_.cursor_keys = on; break;
+            case 1:
+                modes_.cursor_keys = on;
+                break;
             case 5:
                 if (modes_.reverse_video != on) grid_.mark_all_dirty();
                 modes_.reverse_video = on;
@@ -24,18 +28,24 @@ void Emulator::set_mode(const Sequence& s, bool on) {
                 modes_.origin = on;
                 move_to_origin(0, 0);
                 break;
-            case 7: modes_.autowrap = on; if (!on) wrap_pending_ = false; break;
+            case 7:
+                modes_.autowrap = on;
+                if (!on) wrap_pending_ = false;
+                break;
             case 25:
                 modes_.cursor_visible = on;
                 grid_.row(cursor_row_).dirty = true;
                 break;
-            case 47: case 1047:
+            case 47:
+            case 1047:
                 grid_.set_alt(on);
                 wrap_pending_ = false;
                 break;
             case 1048:
-                if (on) save_cursor();
-                else restore_cursor();
+                if (on)
+                    save_cursor();
+                else
+                    restore_cursor();
                 break;
             case 1049:
                 if (on) {
@@ -49,9 +59,17 @@ void Emulator::set_mode(const Sequence& s, bool on) {
                     restore_cursor();
                 }
                 break;
-            case 9: case 1000: case 1002: case 1003: modes_.mouse_tracking = on ? m : 0; break;
-            case 2004: modes_.bracketed_paste = on; break;
-            default: break;
+            case 9:
+            case 1000:
+            case 1002:
+            case 1003:
+                modes_.mouse_tracking = on ? m : 0;
+                break;
+            case 2004:
+                modes_.bracketed_paste = on;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -64,15 +82,29 @@ int Emulator::mode_state(int m, bool dec) const {
         return 0;
     }
     switch (m) {
-        case 1: return st(modes_.cursor_keys);
-        case 5: return st(modes_.reverse_video);
-        case 6: return st(modes_.origin);
-        case 7: return st(modes_.autowrap);
-        case 25: return st(modes_.cursor_visible);
-        case 47: case 1047: case 1049: return st(grid_.alt_active());
-        case 9: case 1000: case 1002: case 1003: return st(modes_.mouse_tracking == m);
-        case 2004: return st(modes_.bracketed_paste);
-        default: return 0;
+        case 1:
+            return st(modes_.cursor_keys);
+        case 5:
+            return st(modes_.reverse_video);
+        case 6:
+            return st(modes_.origin);
+        case 7:
+            return st(modes_.autowrap);
+        case 25:
+            return st(modes_.cursor_visible);
+        case 47:
+        case 1047:
+        case 1049:
+            return st(grid_.alt_active());
+        case 9:
+        case 1000:
+        case 1002:
+        case 1003:
+            return st(modes_.mouse_tracking == m);
+        case 2004:
+            return st(modes_.bracketed_paste);
+        default:
+            return 0;
     }
 }
 

@@ -19,7 +19,9 @@ extern char** environ;
 
 namespace term {
 
-Pty::~Pty() { close(); }
+Pty::~Pty() {
+    close();
+}
 
 // PATH search done before fork: the child may only call async-signal-safe
 // functions, and execvp is not one.
@@ -53,7 +55,8 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=")) continue;
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES="))
+            continue;
         env.emplace_back(v);
     }
     env.emplace_back("TERM=xterm-256color");
@@ -112,7 +115,7 @@ long Pty::read(char* buf, size_t len) {
         if (n == 0) return -1;
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-        return -1;   // EIO: every slave descriptor is closed
+        return -1;  // EIO: every slave descriptor is closed
     }
 }
 
@@ -129,7 +132,7 @@ void Pty::write(const char* bytes, size_t len) {
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
                 break;
             } else {
-                return;   // the child side is gone; the read side reports it
+                return;  // the child side is gone; the read side reports it
             }
         }
         if (off < len) queue_.assign(bytes + off, len - off);
@@ -189,7 +192,9 @@ int Pty::close() {
         for (int i = 0; i < 100; ++i) {
             r = waitpid(pid_, &status, WNOHANG);
             if (r != 0 && !(r < 0 && errno == EINTR)) break;
-            struct timespec ts {0, 10 * 1000 * 1000};
+            struct timespec ts {
+                0, 10 * 1000 * 1000
+            };
             nanosleep(&ts, nullptr);
         }
         if (r == 0) {
@@ -198,7 +203,7 @@ int Pty::close() {
             }
         }
     }
-    if (r < 0) status = -1;   // reaped elsewhere: nothing to report
+    if (r < 0) status = -1;  // reaped elsewhere: nothing to report
     pid_ = -1;
     return status;
 }

@@ -13,7 +13,7 @@ namespace term {
 class Pty {
 public:
     Pty() = default;
-    ~Pty();   // hangs up and reaps the child
+    ~Pty();  // hangs up and reaps the child
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 

@@ -1,7 +1,7 @@
 // SGR: the pen new glyphs are drawn with (attributes and colours).
-#include "term/emulator.h"
-
 #include <algorithm>
+
+#include "term/emulator.h"
 
 namespace term {
 
@@ -12,36 +12,73 @@ void Emulator::sgr(const Sequence& s) {
         pen_ = Pen{};
         return;
     }
-    auto set = [&](uint8_t bit, bool on) { pen_.attrs = static_cast<uint8_t>(on ? pen_.attrs | bit : pen_.attrs & ~bit); };
+    auto set = [&](uint8_t bit, bool on) {
+        pen_.attrs = static_cast<uint8_t>(on ? pen_.attrs | bit : pen_.attrs & ~bit);
+    };
     for (int k = 0; k < s.param_count;) {
         int p = s.value(k);
-        int end = k + 1;   // past this parameter's sub-parameters
+        int end = k + 1;  // past this parameter's sub-parameters
         while (end < s.param_count && s.is_sub(end)) ++end;
         switch (p) {
-            case 0: pen_ = Pen{}; break;
-            case 1: set(AttrBold, true); break;
-            case 3: set(AttrItalic, true); break;
-            case 4: set(AttrUnderline, end == k + 1 || s.value(k + 1) != 0); break;
-            case 5: case 6: set(AttrBlink, true); break;
-            case 7: set(AttrReverse, true); break;
-            case 9: set(AttrStrike, true); break;
-            case 21: set(AttrUnderline, true); break;
-            case 22: set(AttrBold, false); break;
-            case 23: set(AttrItalic, false); break;
-            case 24: set(AttrUnderline, false); break;
-            case 25: set(AttrBlink, false); break;
-            case 27: set(AttrReverse, false); break;
-            case 29: set(AttrStrike, false); break;
-            case 39: pen_.fg = kDefaultColor; break;
-            case 49: pen_.bg = kDefaultColor; break;
-            case 38: case 48: case 58: {
+            case 0:
+                pen_ = Pen{};
+                break;
+            case 1:
+                set(AttrBold, true);
+                break;
+            case 3:
+                set(AttrItalic, true);
+                break;
+            case 4:
+                set(AttrUnderline, end == k + 1 || s.value(k + 1) != 0);
+                break;
+            case 5:
+            case 6:
+                set(AttrBlink, true);
+                break;
+            case 7:
+                set(AttrReverse, true);
+                break;
+            case 9:
+                set(AttrStrike, true);
+                break;
+            case 21:
+                set(AttrUnderline, true);
+                break;
+            case 22:
+                set(AttrBold, false);
+                break;
+            case 23:
+                set(AttrItalic, false);
+                break;
+            case 24:
+                set(AttrUnderline, false);
+                break;
+            case 25:
+                set(AttrBlink, false);
+                break;
+            case 27:
+                set(AttrReverse, false);
+                break;
+            case 29:
+                set(AttrStrike, false);
+                break;
+            case 39:
+                pen_.fg = kDefaultColor;
+                break;
+            case 49:
+                pen_.bg = kDefaultColor;
+                break;
+            case 38:
+            case 48:
+            case 58: {
                 Color c = kDefaultColor;
                 bool ok = false;
-                int kind, at;   // where the colour's numbers start
-                if (end > k + 1) {   // 38:5:n, 38:2:r:g:b or 38:2:cs:r:g:b
+                int kind, at;       // where the colour's numbers start
+                if (end > k + 1) {  // 38:5:n, 38:2:r:g:b or 38:2:cs:r:g:b
                     kind = s.value(k + 1);
                     at = kind == 2 && end - k >= 6 ? k + 3 : k + 2;
-                } else {             // 38;5;n or 38;2;r;g;b
+                } else {  // 38;5;n or 38;2;r;g;b
                     kind = s.value(k + 1, -1);
                     at = k + 2;
                     end = kind == 5 ? k + 3 : kind == 2 ? k + 5 : k + 2;
@@ -54,17 +91,24 @@ void Emulator::sgr(const Sequence& s) {
                 } else if (kind == 2 && at + 3 <= end) {
                     int r = s.value(at), g = s.value(at + 1), b = s.value(at + 2);
                     ok = r <= 255 && g <= 255 && b <= 255;
-                    c = rgb_color(static_cast<unsigned>(r), static_cast<unsigned>(g), static_cast<unsigned>(b));
+                    c = rgb_color(static_cast<unsigned>(r), static_cast<unsigned>(g),
+                                  static_cast<unsigned>(b));
                 }
-                if (ok && p == 38) pen_.fg = c;
-                else if (ok && p == 48) pen_.bg = c;
+                if (ok && p == 38)
+                    pen_.fg = c;
+                else if (ok && p == 48)
+                    pen_.bg = c;
                 break;
             }
             default:
-                if (p >= 30 && p <= 37) pen_.fg = indexed_color(static_cast<unsigned>(p - 30));
-                else if (p >= 40 && p <= 47) pen_.bg = indexed_color(static_cast<unsigned>(p - 40));
-                else if (p >= 90 && p <= 97) pen_.fg = indexed_color(static_cast<unsigned>(p - 90 + 8));
-                else if (p >= 100 && p <= 107) pen_.bg = indexed_color(static_cast<unsigned>(p - 100 + 8));
+                if (p >= 30 && p <= 37)
+                    pen_.fg = indexed_color(static_cast<unsigned>(p - 30));
+                else if (p >= 40 && p <= 47)
+                    pen_.bg = indexed_color(static_cast<unsigned>(p - 40));
+                else if (p >= 90 && p <= 97)
+                    pen_.fg = indexed_color(static_cast<unsigned>(p - 90 + 8));
+                else if (p >= 100 && p <= 107)
+                    pen_.bg = indexed_color(static_cast<unsigned>(p - 100 + 8));
                 break;
         }
         k = std::max(end, k + 1);

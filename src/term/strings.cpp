@@ -19,10 +19,11 @@ void Emulator::decrqss(std::string_view what) {
         if (pen_.attrs & AttrReverse) add("7");
         if (pen_.attrs & AttrStrike) add("9");
         auto colour = [&](Color c, int base) {
-            if (is_indexed(c)) add(std::to_string(base) + ";5;" + std::to_string(color_index(c)));
+            if (is_indexed(c))
+                add(std::to_string(base) + ";5;" + std::to_string(color_index(c)));
             else if (is_rgb(c))
-                add(std::to_string(base) + ";2;" + std::to_string(c >> 16 & 0xff) + ";" + std::to_string(c >> 8 & 0xff) +
-                    ";" + std::to_string(c & 0xff));
+                add(std::to_string(base) + ";2;" + std::to_string(c >> 16 & 0xff) + ";" +
+                    std::to_string(c >> 8 & 0xff) + ";" + std::to_string(c & 0xff));
         };
         colour(pen_.fg, 38);
         colour(pen_.bg, 48);

@@ -1,11 +1,10 @@
 // The text path: what the application prints goes into the grid, runs of
 // plain ASCII straight into a row's cells, everything else one character
 // at a time through character sets, insert mode, widths and marks.
-#include "term/emulator.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "term/emulator.h"
 #include "term/width.h"
 
 namespace term {
@@ -24,8 +23,9 @@ char32_t Emulator::map_charset(char32_t c) {
         case DecGraphics:
             if (c >= 0x5f && c <= 0x7e) {
                 static const char16_t table[] = {
-                    0x00a0, 0x25c6, 0x2592, 0x2409, 0x240c, 0x240d, 0x240a, 0x00b0, 0x00b1, 0x2424, 0x240b, 0x2518,
-                    0x2510, 0x250c, 0x2514, 0x253c, 0x23ba, 0x23bb, 0x2500, 0x23bc, 0x23bd, 0x251c, 0x2524, 0x2534,
+                    0x00a0, 0x25c6, 0x2592, 0x2409, 0x240c, 0x240d, 0x240a, 0x00b0,
+                    0x00b1, 0x2424, 0x240b, 0x2518, 0x2510, 0x250c, 0x2514, 0x253c,
+                    0x23ba, 0x23bb, 0x2500, 0x23bc, 0x23bd, 0x251c, 0x2524, 0x2534,
                     0x252c, 0x2502, 0x2264, 0x2265, 0x03c0, 0x2260, 0x00a3, 0x00b7,
                 };
                 return table[c - 0x5f];
@@ -45,8 +45,10 @@ void Emulator::wrap_line() {
 // One character through the general path: character sets, insert mode,
 // wide characters, combining marks, the pending wrap.
 void Emulator::put_char(char32_t c) {
-    if (c < 0x80) c = map_charset(c);
-    else single_shift_to_ = 0;
+    if (c < 0x80)
+        c = map_charset(c);
+    else
+        single_shift_to_ = 0;
     int w = c < 0x300 ? 1 : char_width(c);
     if (w == 0) {
         add_mark(c);
@@ -56,8 +58,10 @@ void Emulator::put_char(char32_t c) {
     if (wrap_pending_ && modes_.autowrap) wrap_line();
     if (w == 2 && cursor_col_ == cols - 1) {
         // A wide character that does not fit goes whole to the next row.
-        if (modes_.autowrap) wrap_line();
-        else cursor_col_ = cols - 2;
+        if (modes_.autowrap)
+            wrap_line();
+        else
+            cursor_col_ = cols - 2;
     }
     if (modes_.insert) insert_chars(w);
     uint32_t chars[2] = {static_cast<uint32_t>(c), 0};
@@ -96,7 +100,8 @@ void Emulator::text(const char32_t* p, size_t n) {
 // Printable ASCII in the usual modes goes into the row's cells directly,
 // as much of the run as fits on the row at once.
 void Emulator::text_ascii(const char* p, size_t n) {
-    if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert || !modes_.autowrap) {
+    if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert ||
+        !modes_.autowrap) {
         for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));
         return;
     }

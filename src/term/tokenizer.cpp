@@ -2,7 +2,9 @@
 
 namespace term {
 
-static bool printable_ascii(unsigned char c) { return static_cast<unsigned char>(c - 0x20) < 0x5f; }
+static bool printable_ascii(unsigned char c) {
+    return static_cast<unsigned char>(c - 0x20) < 0x5f;
+}
 
 void Tokenizer::reset() {
     state_ = Ground;
@@ -35,8 +37,10 @@ void Tokenizer::feed(const char* p, size_t n) {
                     continue;
                 }
                 ++p;
-                if (state_ == CsiParam && b >= 0x20 && b < 0x7f) param_byte(b, false);
-                else code(b);
+                if (state_ == CsiParam && b >= 0x20 && b < 0x7f)
+                    param_byte(b, false);
+                else
+                    code(b);
                 continue;
             }
             ++p;
@@ -114,7 +118,7 @@ void Tokenizer::code(char32_t c) {
         state_ = Escape;
         begin_sequence();
     }
-    if (c == 0x7f) return;   // DEL is ignored everywhere
+    if (c == 0x7f) return;  // DEL is ignored everywhere
     switch (state_) {
         case Ground:
             if (c < 0x80) {
@@ -128,7 +132,8 @@ void Tokenizer::code(char32_t c) {
             return;
         case Escape:
             if (c >= 0x20 && c <= 0x2f) {
-                if (sequence_.intermediate_count < 2) sequence_.intermediates[sequence_.intermediate_count] = static_cast<char>(c);
+                if (sequence_.intermediate_count < 2)
+                    sequence_.intermediates[sequence_.intermediate_count] = static_cast<char>(c);
                 ++sequence_.intermediate_count;
             } else if (c < 0x7f) {
                 esc_final(c);
@@ -164,7 +169,7 @@ void Tokenizer::c0(unsigned char c) {
             flush_text();
             if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString) {
                 if (!esc_in_string_) {
-                    esc_in_string_ = true;   // ST if a backslash follows
+                    esc_in_string_ = true;  // ST if a backslash follows
                     return;
                 }
                 // A second ESC: the string is dropped, an escape begins.
@@ -197,8 +202,8 @@ void Tokenizer::c0(unsigned char c) {
         case Osc:
         case DcsIgnore:
         case SosString:
-            if (c == 0x07) end_string(true);   // BEL ends a string too
-            return;   // other controls inside a string are ignored
+            if (c == 0x07) end_string(true);  // BEL ends a string too
+            return;                           // other controls inside a string are ignored
         default:
             flush_text();
             sink_.control(c);
@@ -208,7 +213,8 @@ void Tokenizer::c0(unsigned char c) {
 
 void Tokenizer::c1(unsigned c) {
     flush_text();
-    bool in_string = state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString;
+    bool in_string =
+        state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString;
     esc_in_string_ = false;
     if (in_string) {
         end_string(c == 0x9c);
@@ -216,19 +222,36 @@ void Tokenizer::c1(unsigned c) {
     }
     state_ = Ground;
     switch (c) {
-        case 0x90: state_ = DcsParam; begin_sequence(); return;
-        case 0x9b: state_ = CsiParam; begin_sequence(); return;
-        case 0x9d: state_ = Osc; string_.clear(); string_over_ = false; return;
-        case 0x98: case 0x9e: case 0x9f: state_ = SosString; return;
-        case 0x9c: return;   // ST outside a string
-        default: sink_.control(c); return;
+        case 0x90:
+            state_ = DcsParam;
+            begin_sequence();
+            return;
+        case 0x9b:
+            state_ = CsiParam;
+            begin_sequence();
+            return;
+        case 0x9d:
+            state_ = Osc;
+            string_.clear();
+            string_over_ = false;
+            return;
+        case 0x98:
+        case 0x9e:
+        case 0x9f:
+            state_ = SosString;
+            return;
+        case 0x9c:
+            return;  // ST outside a string
+        default:
+            sink_.control(c);
+            return;
     }
 }
 
 void Tokenizer::esc_final(char32_t c) {
     state_ = Ground;
     if (sequence_.intermediate_count == 0 && c >= 0x40 && c <= 0x5f) {
-        c1(c + 0x40);   // the 7-bit form of a C1 control
+        c1(c + 0x40);  // the 7-bit form of a C1 control
         return;
     }
     if (sequence_.intermediate_count > 2) return;
@@ -243,7 +266,8 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
             state_ = ignore;
             return;
         }
-        if (sequence_.param_count == 0) sequence_.params[sequence_.param_count++] = Sequence::kDefault;
+        if (sequence_.param_count == 0)
+            sequence_.params[sequence_.param_count++] = Sequence::kDefault;
         int& v = sequence_.params[sequence_.param_count - 1];
         if (v == Sequence::kDefault) v = 0;
         v = v * 10 + static_cast<int>(c - '0');
@@ -255,7 +279,8 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
             state_ = ignore;
             return;
         }
-        if (sequence_.param_count == 0) sequence_.params[sequence_.param_count++] = Sequence::kDefault;
+        if (sequence_.param_count == 0)
+            sequence_.params[sequence_.param_count++] = Sequence::kDefault;
         if (sequence_.param_count == Sequence::kMaxParams) {
             state_ = ignore;
             return;
@@ -266,8 +291,10 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
     }
     if (c >= '<' && c <= '?') {
         // A private marker only as the first byte.
-        if (sequence_.leader || sequence_.param_count || sequence_.intermediate_count) state_ = ignore;
-        else sequence_.leader = static_cast<char>(c);
+        if (sequence_.leader || sequence_.param_count || sequence_.intermediate_count)
+            state_ = ignore;
+        else
+            sequence_.leader = static_cast<char>(c);
         return;
     }
     if (c >= 0x20 && c <= 0x2f) {
@@ -290,7 +317,7 @@ void Tokenizer::param_byte(char32_t c, bool dcs) {
         sink_.csi(sequence_);
         return;
     }
-    state_ = ignore;   // anything else has no place in a sequence
+    state_ = ignore;  // anything else has no place in a sequence
 }
 
 void Tokenizer::append_utf8(char32_t c) {
@@ -324,12 +351,15 @@ void Tokenizer::string_byte(char32_t c) {
 
 void Tokenizer::end_string(bool ok) {
     if (ok && !string_over_) {
-        if (state_ == Osc) sink_.osc(string_);
-        else if (state_ == DcsData) sink_.dcs(sequence_, string_);
+        if (state_ == Osc)
+            sink_.osc(string_);
+        else if (state_ == DcsData)
+            sink_.dcs(sequence_, string_);
     }
     string_.clear();
     string_over_ = false;
-    if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString) state_ = Ground;
+    if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString)
+        state_ = Ground;
 }
 
 }  // namespace term

@@ -29,10 +29,10 @@ namespace term {
 struct Sequence {
     static constexpr int kMaxParams = 32;
     static constexpr int kMaxValue = 65535;
-    static constexpr int kDefault = -1;   // a parameter left empty
+    static constexpr int kDefault = -1;  // a parameter left empty
 
-    char leader = 0;            // CSI/DCS private marker '<' '=' '>' '?', or 0
-    char intermediates[2] = {0, 0};   // 0x20..0x2f, in order
+    char leader = 0;                 // CSI/DCS private marker '<' '=' '>' '?', or 0
+    char intermediates[2] = {0, 0};  // 0x20..0x2f, in order
     int intermediate_count = 0;
     char final = 0;
     int param_count = 0;
@@ -52,7 +52,8 @@ struct Sequence {
     // The intermediates as one number ('$' → '$', " q" → ' ') for matching.
     int intermediate_code() const {
         if (intermediate_count == 0) return 0;
-        return intermediate_count == 1 ? intermediates[0] : intermediates[0] << 8 | intermediates[1];
+        return intermediate_count == 1 ? intermediates[0]
+                                       : intermediates[0] << 8 | intermediates[1];
     }
 };
 
@@ -69,7 +70,7 @@ public:
         // C0 (0x00..0x1f but ESC, CAN, SUB) and C1 (0x80..0x9f but the
         // string and CSI introducers, which the tokenizer takes itself).
         virtual void control(unsigned c) = 0;
-        virtual void escape(const Sequence& s) = 0;   // ESC intermediates final
+        virtual void escape(const Sequence& s) = 0;  // ESC intermediates final
         virtual void csi(const Sequence& s) = 0;
         virtual void dcs(const Sequence& s, std::string_view data) = 0;
         virtual void osc(std::string_view data) = 0;
@@ -89,9 +90,17 @@ public:
 
 private:
     enum State : uint8_t {
-        Ground, Escape, CsiParam, CsiIgnore, DcsParam, DcsData, DcsIgnore, Osc, SosString,
+        Ground,
+        Escape,
+        CsiParam,
+        CsiIgnore,
+        DcsParam,
+        DcsData,
+        DcsIgnore,
+        Osc,
+        SosString,
     };
-    void code(char32_t c);                 // one decoded code point
+    void code(char32_t c);  // one decoded code point
     void flush_text();
     void c0(unsigned char c);
     void c1(unsigned c);
@@ -112,7 +121,7 @@ private:
     unsigned char utf8_low_ = 0x80, utf8_high_ = 0xbf;
     // A sequence being read.
     Sequence sequence_;
-    bool esc_in_string_ = false;   // ESC seen inside a string: ST if '\' follows
+    bool esc_in_string_ = false;  // ESC seen inside a string: ST if '\' follows
     bool string_over_ = false;
     std::string string_;
     // Decoded text waiting to be handed on in one call.

@@ -21,9 +21,13 @@ std::string cut(std::string s) {
 
 }  // namespace
 
-std::string remove_spaces(std::string_view src) { return without(src, " "); }
+std::string remove_spaces(std::string_view src) {
+    return without(src, " ");
+}
 
-std::string remove_nontext(std::string_view src) { return without(src, " \n\t"); }
+std::string remove_nontext(std::string_view src) {
+    return without(src, " \n\t");
+}
 
 std::string remove_leading_blanks(std::string_view src) {
     size_t i = src.find_first_not_of(" \t");
@@ -112,7 +116,9 @@ std::string getfilename(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::string get_name(std::string_view path) { return cut(getfilename(path)); }
+std::string get_name(std::string_view path) {
+    return cut(getfilename(path));
+}
 
 std::string getdirname(std::string_view path) {
     size_t slash = path.rfind('/');

@@ -12,14 +12,14 @@
 
 namespace plexa {
 
-inline constexpr size_t kMaxLine = 1023;   // a 1024-byte buffer less its terminator
+inline constexpr size_t kMaxLine = 1023;  // a 1024-byte buffer less its terminator
 
-std::string remove_spaces(std::string_view src);           // every ' ' goes, tabs stay
-std::string remove_nontext(std::string_view src);          // every ' ', '\n' and '\t' goes
-std::string remove_leading_blanks(std::string_view src);   // leading ' ' and '\t' only
-void remove_trailing_spaces(std::string& s);                // trailing ' ' only
-void remove_trailing_slashes(std::string& s);               // "///" becomes ""
-void remove_nl(std::string& s);                             // cut at the first '\n'
+std::string remove_spaces(std::string_view src);          // every ' ' goes, tabs stay
+std::string remove_nontext(std::string_view src);         // every ' ', '\n' and '\t' goes
+std::string remove_leading_blanks(std::string_view src);  // leading ' ' and '\t' only
+void remove_trailing_spaces(std::string& s);              // trailing ' ' only
+void remove_trailing_slashes(std::string& s);             // "///" becomes ""
+void remove_nl(std::string& s);                           // cut at the first '\n'
 
 // Both keep the length: comment bytes become blanks, so columns stay put.
 // "/*" to the next "*/" inclusive; an unclosed "/*" blanks the rest, and a
@@ -31,7 +31,7 @@ void remove_comments2(std::string& s);
 // A backslash before every blank. Only blanks: names from the file system are
 // quoted with text/quote.h instead.
 std::string ConvertSpaces(std::string_view src);
-std::string convert_tolower(std::string_view src);   // ASCII letters only
+std::string convert_tolower(std::string_view src);  // ASCII letters only
 std::string convert_toupper(std::string_view src);
 
 // The first occurrence of pattern replaced, searched in the original text

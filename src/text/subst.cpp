@@ -10,7 +10,7 @@ namespace plexa {
 
 namespace {
 
-constexpr size_t kWorkBuffer = 1040;   // expansion room before the cut to kMaxLine
+constexpr size_t kWorkBuffer = 1040;  // expansion room before the cut to kMaxLine
 
 std::string cut(std::string s) {
     if (s.size() > kMaxLine) s.resize(kMaxLine);
@@ -18,11 +18,12 @@ std::string cut(std::string s) {
 }
 
 bool is_name_byte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_white(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // Backslashes and variables of s, into at most kWorkBuffer - 1 bytes.
 std::string expand_variables(std::string_view s) {
@@ -75,7 +76,8 @@ int expand_path(std::string& source, std::string& dest) {
 
     if (!literal_tilde && !work.empty() && work[0] == '~') {
         size_t slash = work.find('/');
-        std::string user = work.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        std::string user =
+            work.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
         std::string rest = slash == std::string::npos ? std::string() : work.substr(slash + 1);
         const char* home = nullptr;
         if (user.empty()) {

@@ -35,7 +35,8 @@ Text::Text(std::string label, int shown_length, int stored_length, std::string_v
 }
 
 void Text::set(std::string_view v) {
-    if (v.size() > static_cast<size_t>(stored_length_)) v = v.substr(0, static_cast<size_t>(stored_length_));
+    if (v.size() > static_cast<size_t>(stored_length_))
+        v = v.substr(0, static_cast<size_t>(stored_length_));
     if (v == value_) return;
     value_ = v;
     changed();
@@ -49,7 +50,7 @@ Number::Number(std::string label, int min, int max, int initial, int shown_lengt
 void Number::set(int v) {
     v = std::clamp(v, min_, max_);
     if (v == value_) {
-        changed();   // the view may show a typed value outside the range
+        changed();  // the view may show a typed value outside the range
         return;
     }
     value_ = v;
@@ -110,11 +111,16 @@ void MenuButton::set_menu(std::shared_ptr<Menu> m) {
 
 int font_scale_points(int scale) {
     switch (scale) {
-        case 0: return 10;
-        case 1: return 12;
-        case 2: return 14;
-        case 3: return 19;
-        default: return 12;
+        case 0:
+            return 10;
+        case 1:
+            return 12;
+        case 2:
+            return 14;
+        case 3:
+            return 19;
+        default:
+            return 12;
     }
 }
 

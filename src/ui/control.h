@@ -23,7 +23,7 @@ class Menu;
 struct View {
     virtual ~View() = default;
     virtual void refresh() = 0;
-    virtual void focus() {}   // give this control the keyboard focus
+    virtual void focus() {}  // give this control the keyboard focus
 };
 
 // Position within the holding panel; a width or height of -1 extends the
@@ -33,8 +33,19 @@ struct Geometry {
 };
 
 enum class Kind {
-    Panel, Label, Text, Number, Choice, Toggles, Check, Button, MenuButton,
-    List, TextPane, TermPane, Canvas
+    Panel,
+    Label,
+    Text,
+    Number,
+    Choice,
+    Toggles,
+    Check,
+    Button,
+    MenuButton,
+    List,
+    TextPane,
+    TermPane,
+    Canvas
 };
 
 class Control {
@@ -49,12 +60,12 @@ public:
     const std::string& label() const { return label_; }
     void set_label(std::string_view l);
 
-    Window* window() const { return window_; }   // the window of a control
+    Window* window() const { return window_; }  // the window of a control
     Panel* parent() const { return parent_; }
 
     Geometry geom;
     bool border = false;
-    std::string help_key;   // spot-help lookup key, may be empty
+    std::string help_key;  // spot-help lookup key, may be empty
 
     bool shown() const { return shown_; }
     void set_shown(bool on);
@@ -63,7 +74,7 @@ public:
 
     // The view bound to this record, or null when the window was never shown.
     View* view = nullptr;
-    void changed();   // tell the view
+    void changed();  // tell the view
     void take_focus() {
         if (view) view->focus();
     }
@@ -113,7 +124,7 @@ public:
     int shown_length() const { return shown_length_; }
     int stored_length() const { return stored_length_; }
     bool read_only = false;
-    Handler notify;   // Return in the field
+    Handler notify;  // Return in the field
 
 private:
     std::string value_;
@@ -164,7 +175,7 @@ public:
     Kind kind() const override { return Kind::Toggles; }
     unsigned value() const { return value_; }
     bool bit(int i) const { return (value_ >> i) & 1u; }
-    void set(unsigned mask);   // bits past the last box are dropped
+    void set(unsigned mask);  // bits past the last box are dropped
     const std::vector<std::string>& items() const { return items_; }
     Handler notify;
 
@@ -203,7 +214,7 @@ public:
     std::shared_ptr<Menu> menu_ptr() const { return menu_; }
     void set_menu(std::shared_ptr<Menu> m);
     Handler notify;
-    void press();   // what a click does
+    void press();  // what a click does
 
 private:
     const Image* image_ = nullptr;

@@ -11,9 +11,9 @@ struct Font {
     enum Style { Normal, Bold };
     Family family = Default;
     Style style = Normal;
-    int scale = -1;      // -1: no scale given; 0 small, 1 medium, 2 large, 3 extra large
-    int points = 0;      // when > 0, a size in points instead of a scale
-    std::string name;    // for Named
+    int scale = -1;    // -1: no scale given; 0 small, 1 medium, 2 large, 3 extra large
+    int points = 0;    // when > 0, a size in points instead of a scale
+    std::string name;  // for Named
 
     static Font by_family(Family f, Style s = Normal, int scale = -1) {
         Font x;

@@ -49,7 +49,9 @@ void HeadlessBackend::process_events(int timeout_ms) {
     }
 }
 
-void HeadlessBackend::post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void HeadlessBackend::post(std::function<void()> fn) {
+    posted_.push_back(std::move(fn));
+}
 
 int HeadlessBackend::watch_fd(int fd, std::function<void()> on_readable) {
     int id = next_id_++;
@@ -92,8 +94,8 @@ void HeadlessBackend::advance(long ms) {
     now_ = until;
 }
 
-int HeadlessBackend::notice(Window*, const std::vector<std::string>& lines,
-                            const std::string& yes, const std::string& no) {
+int HeadlessBackend::notice(Window*, const std::vector<std::string>& lines, const std::string& yes,
+                            const std::string& no) {
     notices.push_back({lines, yes, no});
     if (answers.empty()) return 0;
     int a = answers.front();
@@ -101,7 +103,9 @@ int HeadlessBackend::notice(Window*, const std::vector<std::string>& lines,
     return a;
 }
 
-void HeadlessBackend::bell(Window*) { ++bells; }
+void HeadlessBackend::bell(Window*) {
+    ++bells;
+}
 
 std::optional<std::string> HeadlessBackend::resource(const std::string& instance,
                                                      const std::string& cls) {

@@ -34,16 +34,16 @@ public:
     void show_window(Window& w, bool on) override;
 
     // Test controls.
-    void advance(long ms);            // move the manual clock, firing due timers
+    void advance(long ms);  // move the manual clock, firing due timers
     long now() const { return now_; }
-    std::deque<int> answers;          // next notice answers; empty queue answers 0
+    std::deque<int> answers;  // next notice answers; empty queue answers 0
     struct Shown {
         std::vector<std::string> lines;
         std::string yes, no;
     };
-    std::vector<Shown> notices;       // every notice asked, in order
+    std::vector<Shown> notices;  // every notice asked, in order
     int bells = 0;
-    std::map<std::string, std::string> resources;   // by instance or class name
+    std::map<std::string, std::string> resources;  // by instance or class name
     // Run the loop until pred() holds or wall_ms passed; returns pred().
     bool wait_for(const std::function<bool()>& pred, int wall_ms = 20000);
 

@@ -8,7 +8,7 @@ namespace ui {
 
 struct Image {
     const char* name;
-    uint16_t rows[16];   // bit 15 is the leftmost pixel
+    uint16_t rows[16];  // bit 15 is the leftmost pixel
 };
 
 // An image drawn as sixteen rows of text: "#" is a set pixel, "." a clear one.

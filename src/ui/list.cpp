@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace ui {
 
 List::List(std::string label, int shown_rows, int width)
@@ -119,8 +118,10 @@ void List::sort() {
     std::stable_sort(rows_.begin(), rows_.end(),
                      [](const ListRow& a, const ListRow& b) { return a.text < b.text; });
     if (view) {
-        if (bulk_) bulk_dirty_ = true;
-        else list_view()->rows_reset();
+        if (bulk_)
+            bulk_dirty_ = true;
+        else
+            list_view()->rows_reset();
     }
 }
 

@@ -22,7 +22,7 @@ struct ListRow {
 
 // What changed, for the view's model.
 struct ListView : View {
-    virtual void rows_reset() = 0;                     // everything may have changed
+    virtual void rows_reset() = 0;                       // everything may have changed
     virtual void rows_changed(int first, int last) = 0;  // text/glyph/selection of rows
     virtual void rows_inserted(int first, int count) = 0;
     virtual void rows_removed(int first, int count) = 0;
@@ -50,13 +50,13 @@ public:
     void remove(int row, int count = 1);
     void clear();
     void select(int row, bool on = true);
-    int first_selected() const;   // -1 when none
+    int first_selected() const;  // -1 when none
     std::vector<int> selected_rows() const;
-    void sort();                  // ascending byte order of the row texts
+    void sort();  // ascending byte order of the row texts
     int find(std::string_view text) const;
 
     bool refuse_duplicates = false;
-    bool choose_one = true;   // exclusive selection
+    bool choose_one = true;  // exclusive selection
     int shown_rows() const { return shown_rows_; }
     int width() const { return width_; }
     void set_width(int w);

@@ -7,11 +7,13 @@ namespace ui {
 static Backend* g_backend = nullptr;
 
 Backend& backend() {
-    if (!g_backend) std::abort();   // start-up installs one before any window exists
+    if (!g_backend) std::abort();  // start-up installs one before any window exists
     return *g_backend;
 }
 
-void set_backend(Backend* b) { g_backend = b; }
+void set_backend(Backend* b) {
+    g_backend = b;
+}
 
 Timer::~Timer() {
     if (pending_ && g_backend) g_backend->timer_cancel(*this);
@@ -33,7 +35,7 @@ void Timer::cancel() {
 void Timer::fire() {
     if (!pending_) return;
     pending_ = false;
-    auto cb = cb_;   // the callback may re-arm this timer
+    auto cb = cb_;  // the callback may re-arm this timer
     if (cb) cb();
 }
 
@@ -42,8 +44,12 @@ int notice(Window* over, const std::vector<std::string>& lines, const std::strin
     return backend().notice(over, lines, yes, no);
 }
 
-std::string selection() { return backend().selection(); }
-void set_selection(const std::string& text) { backend().set_selection(text); }
+std::string selection() {
+    return backend().selection();
+}
+void set_selection(const std::string& text) {
+    backend().set_selection(text);
+}
 
 std::string resource_string(const std::string& instance, const std::string& cls,
                             const std::string& dflt) {

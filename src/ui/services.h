@@ -42,11 +42,11 @@ public:
     virtual ~Backend() = default;
 
     // Event loop.
-    virtual int run() = 0;                 // until quit()
+    virtual int run() = 0;  // until quit()
     virtual void quit(int code) = 0;
     // Handle what is ready, waiting at most timeout_ms (tests and nested waits).
     virtual void process_events(int timeout_ms) = 0;
-    virtual void post(std::function<void()> fn) = 0;   // run soon, on the event thread
+    virtual void post(std::function<void()> fn) = 0;  // run soon, on the event thread
 
     // File descriptors: readable callback. Returns a watch id.
     virtual int watch_fd(int fd, std::function<void()> on_readable) = 0;
@@ -56,8 +56,8 @@ public:
     virtual void timer_cancel(Timer& t) = 0;
 
     // Modal notice: 1 for the first button, 0 for the second.
-    virtual int notice(Window* over, const std::vector<std::string>& lines,
-                       const std::string& yes, const std::string& no) = 0;
+    virtual int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
+                       const std::string& no) = 0;
     virtual void bell(Window* w) = 0;
 
     virtual std::string selection() = 0;
@@ -72,7 +72,7 @@ public:
 };
 
 Backend& backend();
-void set_backend(Backend* b);   // not owned
+void set_backend(Backend* b);  // not owned
 
 // Conveniences over the backend.
 int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,

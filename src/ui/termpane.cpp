@@ -62,8 +62,8 @@ struct TermPane::Impl {
     long seen_pushed = 0;
     Timer flush_timer;
     term::PtyReader reader;
-    std::chrono::steady_clock::time_point key_at{};   // the last key sent to the shell
-    std::string chunk;   // what pump() parses, taken from the reader
+    std::chrono::steady_clock::time_point key_at{};  // the last key sent to the shell
+    std::string chunk;                               // what pump() parses, taken from the reader
 
     term::Selection selection;
 
@@ -80,8 +80,10 @@ struct TermPane::Impl {
         long p = grid().pushed();
         long d = p - seen_pushed;
         seen_pushed = p;
-        if (grid().alt_active()) scroll = 0;
-        else if (scroll > 0 && d > 0) scroll = static_cast<int>(std::min<long>(scroll + d, grid().scrollback_size()));
+        if (grid().alt_active())
+            scroll = 0;
+        else if (scroll > 0 && d > 0)
+            scroll = static_cast<int>(std::min<long>(scroll + d, grid().scrollback_size()));
         scroll = std::min(scroll, grid().scrollback_size());
         refresh();
     }
@@ -131,17 +133,24 @@ struct TermPane::Impl {
         const bool shift = ev.mods & ModShift, ctrl = ev.mods & ModCtrl, alt = ev.mods & ModAlt;
         const std::string esc = alt ? "\x1b" : "";
         switch (ev.key) {
-            case Key::None: return term::encode_text_key(ev.text, ctrl, alt);
-            case Key::Return: return esc + "\r";
-            case Key::BackSpace: return esc + (ctrl ? "\x08" : "\x7f");
-            case Key::Tab: return shift ? std::string("\x1b[Z") : esc + "\t";
-            case Key::Escape: return esc + "\x1b";
-            default: break;
+            case Key::None:
+                return term::encode_text_key(ev.text, ctrl, alt);
+            case Key::Return:
+                return esc + "\r";
+            case Key::BackSpace:
+                return esc + (ctrl ? "\x08" : "\x7f");
+            case Key::Tab:
+                return shift ? std::string("\x1b[Z") : esc + "\t";
+            case Key::Escape:
+                return esc + "\x1b";
+            default:
+                break;
         }
         for (const SpecialKeyOf& k : kSpecialKeys)
             if (k.key == ev.key) {
                 const unsigned mods = (shift ? unsigned{term::KeyModShift} : 0u) |
-                                      (ctrl ? unsigned{term::KeyModCtrl} : 0u) | (alt ? unsigned{term::KeyModAlt} : 0u);
+                                      (ctrl ? unsigned{term::KeyModCtrl} : 0u) |
+                                      (alt ? unsigned{term::KeyModAlt} : 0u);
                 return emu.key(k.special, mods);
             }
         return {};
@@ -161,7 +170,8 @@ struct TermPane::Impl {
         std::string open = emu.paste_start();
         if (!open.empty()) {
             static const std::string close_mark = "\x1b[201~";
-            for (size_t at; (at = s.find(close_mark)) != std::string::npos;) s.erase(at, close_mark.size());
+            for (size_t at; (at = s.find(close_mark)) != std::string::npos;)
+                s.erase(at, close_mark.size());
             s = open + s + emu.paste_end();
         }
         write(s.data(), s.size());
@@ -209,9 +219,15 @@ bool TermPane::start_shell(const std::string& shell) {
     return true;
 }
 
-bool TermPane::shell_running() const { return d_->pty.running(); }
-size_t TermPane::input_waiting() const { return d_->pty.queued(); }
-pid_t TermPane::shell_pid() const { return d_->pty.pid(); }
+bool TermPane::shell_running() const {
+    return d_->pty.running();
+}
+size_t TermPane::input_waiting() const {
+    return d_->pty.queued();
+}
+pid_t TermPane::shell_pid() const {
+    return d_->pty.pid();
+}
 
 bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
     if (!d_->pty.running() || tcgetattr(d_->pty.fd(), &modes) != 0) return false;
@@ -219,7 +235,9 @@ bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
     return true;
 }
 
-void TermPane::ttysw_input(const char* bytes, size_t len) { d_->write(bytes, len); }
+void TermPane::ttysw_input(const char* bytes, size_t len) {
+    d_->write(bytes, len);
+}
 
 void TermPane::ttysw_output(const char* bytes, size_t len) {
     d_->showing_only = true;
@@ -248,21 +266,29 @@ size_t TermPane::pump() {
 
 // --- events --------------------------------------------------------------------
 
-void TermPane::set_event_proc(EventProc p) { own_proc_ = std::move(p); }
-void TermPane::interpose(EventProc p) { interposed_ = std::move(p); }
+void TermPane::set_event_proc(EventProc p) {
+    own_proc_ = std::move(p);
+}
+void TermPane::interpose(EventProc p) {
+    interposed_ = std::move(p);
+}
 
 void TermPane::deliver(const TermEvent& ev) {
     if (ev.type == TermEvent::KeyDown && d_->exited && !shell_running() && !shell_.empty()) {
         start_shell(shell_);
         return;
     }
-    if (interposed_) interposed_(*this, ev);
-    else next_event(ev);
+    if (interposed_)
+        interposed_(*this, ev);
+    else
+        next_event(ev);
 }
 
 void TermPane::next_event(const TermEvent& ev) {
-    if (own_proc_) own_proc_(*this, ev);
-    else default_event(ev);
+    if (own_proc_)
+        own_proc_(*this, ev);
+    else
+        default_event(ev);
 }
 
 void TermPane::default_event(const TermEvent& ev) {
@@ -310,8 +336,12 @@ void TermPane::default_event(const TermEvent& ev) {
 
 // --- screen ----------------------------------------------------------------------
 
-int TermPane::rows() const { return d_->emu.rows(); }
-int TermPane::cols() const { return d_->emu.cols(); }
+int TermPane::rows() const {
+    return d_->emu.rows();
+}
+int TermPane::cols() const {
+    return d_->emu.cols();
+}
 
 void TermPane::resize(int rows, int cols) {
     d_->emu.resize(rows, cols);
@@ -335,10 +365,16 @@ std::string TermPane::screen_text() const {
     return s;
 }
 
-int TermPane::cursor_row() const { return d_->emu.cursor_row(); }
-int TermPane::cursor_col() const { return d_->emu.cursor_col(); }
+int TermPane::cursor_row() const {
+    return d_->emu.cursor_row();
+}
+int TermPane::cursor_col() const {
+    return d_->emu.cursor_col();
+}
 
-std::string TermPane::line_to_cursor() const { return d_->emu.line_to_cursor(); }
+std::string TermPane::line_to_cursor() const {
+    return d_->emu.line_to_cursor();
+}
 
 void TermPane::clear_display() {
     d_->emu.clear_screen();
@@ -354,11 +390,17 @@ void TermPane::clear_scrollback() {
     d_->refresh();
 }
 
-int TermPane::scrollback_lines() const { return d_->grid().scrollback_size(); }
+int TermPane::scrollback_lines() const {
+    return d_->grid().scrollback_size();
+}
 
-std::string TermPane::selected_text() const { return d_->selection.text(d_->grid()); }
+std::string TermPane::selected_text() const {
+    return d_->selection.text(d_->grid());
+}
 
-bool TermPane::cell_selected(int row, int col) const { return d_->selection.contains({d_->line_of(row), col}); }
+bool TermPane::cell_selected(int row, int col) const {
+    return d_->selection.contains({d_->line_of(row), col});
+}
 
 void TermPane::clear_selection() {
     if (!d_->selection.active()) return;
@@ -372,7 +414,9 @@ void TermPane::collapse_selection() {
     d_->selection_changed();
 }
 
-int TermPane::scroll_offset() const { return d_->scroll; }
+int TermPane::scroll_offset() const {
+    return d_->scroll;
+}
 
 bool TermPane::awaiting_echo() const {
     // Long enough for the echo to come through a flood's backlog.
@@ -388,7 +432,11 @@ void TermPane::scroll_view(int delta_rows) {
     d_->refresh();
 }
 
-term::Emulator& TermPane::emulator() { return d_->emu; }
-const term::Emulator& TermPane::emulator() const { return d_->emu; }
+term::Emulator& TermPane::emulator() {
+    return d_->emu;
+}
+const term::Emulator& TermPane::emulator() const {
+    return d_->emu;
+}
 
 }  // namespace ui

@@ -24,10 +24,33 @@ class Pty;
 namespace ui {
 
 enum class Key {
-    None,      // a printable key: see TermEvent::text
-    Return, BackSpace, Tab, Escape, Delete, Insert,
-    Up, Down, Left, Right, Home, End, PageUp, PageDown,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,  // a printable key: see TermEvent::text
+    Return,
+    BackSpace,
+    Tab,
+    Escape,
+    Delete,
+    Insert,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 enum Mod : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
@@ -40,13 +63,12 @@ struct TermEvent {
     // For keys: the text the key produces without Ctrl applied ("x" for
     // Ctrl-X); for Wheel: "+" up, "-" down.
     std::string text;
-    int button = 0;      // 1 left, 2 middle, 3 right
-    int row = 0, col = 0;   // cell under the pointer, row 0 = top visible row
-    int clicks = 1;      // 2 for a double click, 3 for a triple click
+    int button = 0;        // 1 left, 2 middle, 3 right
+    int row = 0, col = 0;  // cell under the pointer, row 0 = top visible row
+    int clicks = 1;        // 2 for a double click, 3 for a triple click
 
-    bool ctrl_key(char c) const {   // Ctrl and the letter c (lower case)
-        return type == KeyDown && (mods & ModCtrl) && text.size() == 1 &&
-               (text[0] | 0x20) == c;
+    bool ctrl_key(char c) const {  // Ctrl and the letter c (lower case)
+        return type == KeyDown && (mods & ModCtrl) && text.size() == 1 && (text[0] | 0x20) == c;
     }
 };
 
@@ -105,27 +127,27 @@ public:
     // --- screen ------------------------------------------------------------
     int rows() const;
     int cols() const;
-    void resize(int rows, int cols);   // also tells the pty (TIOCSWINSZ)
-    std::string row_text(int row) const;   // visible row, trailing blanks cut
-    std::string screen_text() const;       // visible rows joined by '\n'
+    void resize(int rows, int cols);      // also tells the pty (TIOCSWINSZ)
+    std::string row_text(int row) const;  // visible row, trailing blanks cut
+    std::string screen_text() const;      // visible rows joined by '\n'
     int cursor_row() const;
     int cursor_col() const;
     // The logical line (wrapped rows joined) from its start up to the cursor,
     // as UTF-8; the insertion point is the cursor.
     std::string line_to_cursor() const;
-    void clear_display();      // the visible screen (the shell is not told)
+    void clear_display();  // the visible screen (the shell is not told)
     void clear_scrollback();
     int scrollback_lines() const;
 
     // Selection on the pane (cell coordinates, rows relative to the visible top;
     // negative rows reach into the scrollback).
     std::string selected_text() const;
-    bool cell_selected(int row, int col) const;   // for drawing (visible row)
+    bool cell_selected(int row, int col) const;  // for drawing (visible row)
     void clear_selection();
     // Reduce the selection to an empty one at the end of its text.
     void collapse_selection();
 
-    int scroll_offset() const;   // rows scrolled back, 0 = live screen
+    int scroll_offset() const;  // rows scrolled back, 0 = live screen
     // A key went to the shell a moment ago: its echo should be painted as
     // soon as it is parsed, not at the next frame.
     bool awaiting_echo() const;
@@ -136,7 +158,8 @@ public:
     const term::Emulator& emulator() const;
 
     // Shown in the pane when the shell ends; the next key starts a new shell.
-    static constexpr const char* exited_message = "\r\n[Shell exited. Press a key to start a new shell.]\r\n";
+    static constexpr const char* exited_message =
+        "\r\n[Shell exited. Press a key to start a new shell.]\r\n";
 
 private:
     struct Impl;

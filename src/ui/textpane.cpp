@@ -25,9 +25,13 @@ void TextPane::show_end() {
     changed();
 }
 
-bool TextPane::store(const std::string& path) const { return plexa::write_file_safely(path, text_); }
+bool TextPane::store(const std::string& path) const {
+    return plexa::write_file_safely(path, text_);
+}
 
-size_t TextPane::find(std::string_view what, size_t from) const { return text_.find(what, from); }
+size_t TextPane::find(std::string_view what, size_t from) const {
+    return text_.find(what, from);
+}
 
 void TextPane::set_insertion_point(size_t p) {
     insertion_ = p > text_.size() ? text_.size() : p;

@@ -16,8 +16,8 @@ public:
     const std::string& text() const { return text_; }
     size_t length() const { return text_.size(); }
     void set_text(std::string_view t);
-    void append(std::string_view t);   // insert at the end, end scrolled into view
-    void reset() { set_text({}); }     // discard without asking
+    void append(std::string_view t);  // insert at the end, end scrolled into view
+    void reset() { set_text({}); }    // discard without asking
     // Write the whole text to a file (the safe way: temporary file, then rename).
     bool store(const std::string& path) const;
     // Position of the next occurrence of what at or after from, or npos.
@@ -25,7 +25,7 @@ public:
 
     size_t insertion_point() const { return insertion_; }
     void set_insertion_point(size_t p);
-    void show_end();                   // caret to the end and scrolled to it
+    void show_end();  // caret to the end and scrolled to it
     void select(size_t from, size_t to);
     size_t selection_start() const { return sel_from_; }
     size_t selection_end() const { return sel_to_; }

@@ -7,7 +7,9 @@ namespace ui {
 Window::Window(std::string title, int width, int height, Window* owner)
     : title_(std::move(title)), width_(width), height_(height), owner_(owner) {}
 
-Window::~Window() { release_view(); }
+Window::~Window() {
+    release_view();
+}
 
 void Window::release_view() {
     if (WindowView* v = view) {
@@ -51,7 +53,9 @@ void Window::set_busy(bool on) {
     refresh();
 }
 
-void Window::bell() { backend().bell(this); }
+void Window::bell() {
+    backend().bell(this);
+}
 
 void Window::move(int x, int y) {
     x_ = x;
@@ -84,8 +88,10 @@ void Window::attach(Control& c, Panel* parent) {
     c.window_ = this;
     c.parent_ = parent;
     controls_.push_back(&c);
-    if (parent) parent->children_.push_back(&c);
-    else top_.push_back(&c);
+    if (parent)
+        parent->children_.push_back(&c);
+    else
+        top_.push_back(&c);
 }
 
 Control* Window::find(std::string_view label) const {

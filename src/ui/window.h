@@ -14,9 +14,9 @@ namespace ui {
 
 struct WindowView {
     virtual ~WindowView() = default;
-    virtual void refresh() = 0;   // title, footers, busy, iconic, geometry
+    virtual void refresh() = 0;  // title, footers, busy, iconic, geometry
     virtual void show(bool on) = 0;
-    virtual void release() = 0;   // the record goes: the view goes first
+    virtual void release() = 0;  // the record goes: the view goes first
 };
 
 class Window {

@@ -1,12 +1,12 @@
 // The editor command for each Text Editor Setup choice, and the double-click
 // rule on list rows.
-#include "core/click.h"
 #include "core/editor.h"
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/click.h"
+#include "core/globals.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 

@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include "command/command_line.h"
-#include "core/click.h"
 #include "command/user_commands.h"
 #include "command_fixture.h"
+#include "core/click.h"
 #include "core/place_holders.h"
 #include "text/subst.h"
 #include "ui/windows/base_window.h"

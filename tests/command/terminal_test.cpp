@@ -5,13 +5,13 @@
 
 #include <functional>
 
-#include "command/quit.h"
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/command_window.h"
-#include "core/click.h"
 #include "command/history.h"
+#include "command/quit.h"
 #include "command/user_commands.h"
+#include "core/click.h"
 #include "core/globals.h"
 #include "support/program.h"
 #include "ui/menu.h"

@@ -1,6 +1,7 @@
+#include "core/pane_text.h"
+
 #include <gtest/gtest.h>
 
-#include "core/pane_text.h"
 #include "ui/textpane.h"
 
 namespace {

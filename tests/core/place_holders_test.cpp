@@ -1,9 +1,10 @@
+#include "core/place_holders.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/place_holders.h"
 #include "support/env_guard.h"
 #include "support/fixtures.h"
 #include "support/shell_runs.h"
@@ -74,7 +75,10 @@ TEST(FixCommand, OnePlaceHolderFirstOccurrence) {
         {"", "/t/f", "ls ??? ???", false, "ls '/t/f' ???"},
         {"", "/t/it's", "ls ???", false, "ls '/t/it'\\''s'"},
         {"", "/t/$x", "cd \"???\"", false, "cd \"/t/\\$x\""},
-        {"", "/t/a b", "echo 'in ???" "'", false, "echo 'in ''/t/a b'''"},
+        {"", "/t/a b",
+         "echo 'in ???"
+         "'",
+         false, "echo 'in ''/t/a b'''"},
         {"", "/t/a!b", "ls ???", true, "ls '/t/a\\!b'"},
         // Nothing selected in the tree leaves nothing in its place.
         {"", "", "ls ???", false, "ls "},
@@ -90,7 +94,7 @@ TEST(FixCommand, OnePlaceHolderFirstOccurrence) {
 }
 
 TEST(FixCommand, TooLongForALineGivesNothing) {
-    std::string command = std::string(1018, 'c') + " $$$";   // 1022 bytes
+    std::string command = std::string(1018, 'c') + " $$$";  // 1022 bytes
     plexa_test::headless().set_selection("abcd");
     EXPECT_EQ(fix_command(command, false).size(), 1023u);
     plexa_test::headless().set_selection("abcde");

@@ -1,7 +1,6 @@
 // The snapshot every window fixture stands on: whatever a test changes comes
 // back, and no program-wide value is left out of it.
 #include "support/program_state.h"
-#include "ui/windows/file_tree_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "ui/windows/file_tree_browser.h"
 
 namespace plexa_test {
 namespace {

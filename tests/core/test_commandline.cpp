@@ -7,7 +7,7 @@
 namespace {
 
 struct Case {
-    std::vector<const char*> args;   // after the program name
+    std::vector<const char*> args;  // after the program name
     int error;
     plexa::CommandLine want;
 };
@@ -19,13 +19,13 @@ TEST(CommandLine, OptionsTable) {
         {{"-closed"}, 0, {0, 1, 0, 0, "", "", ""}},
         {{"-closed", "-opened"}, 0, {0, 0, 0, 0, "", "", ""}},
         {{"-work", "/src"}, 0, {1, 0, 0, 0, "/src", "", ""}},
-        {{"-work"}, 0, {1, 0, 0, 0, "", "", ""}},   // last argument: flag set, value empty
+        {{"-work"}, 0, {1, 0, 0, 0, "", "", ""}},  // last argument: flag set, value empty
         {{"-work", "-closed"}, 1, {1, 0, 0, 0, "", "", ""}},
         {{"-l", "Mine", "-host", "far"}, 0, {0, 0, 1, 1, "", "Mine", "far"}},
         {{"-ilabel", "Lab"}, 0, {0, 0, 1, 0, "", "Lab", ""}},
         {{"stray", "-work", "d", "-x"}, 0, {1, 0, 0, 0, "d", "", ""}},
         {{"-work", long_arg.c_str()}, 0, {1, 0, 0, 0, std::string(199, 'a'), "", ""}},
-        {{"-Work", "d"}, 0, {}},   // an option matches only exactly
+        {{"-Work", "d"}, 0, {}},  // an option matches only exactly
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"plexa"};

@@ -1,6 +1,5 @@
 // The whole program with a real shell in the terminal pane.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <climits>
@@ -52,11 +51,13 @@ TEST_P(ShellFollow, CwdFollowsCd) {
     plexa_test::TempDir target;
     ASSERT_TRUE(p.status_file_has("C:" + real(p.startup().path())) ||
                 p.status_file_has("C:" + p.startup().path()))
-        << plexa_test::read_file(status) << "\nscreen:\n" << w.base.term.screen_text();
+        << plexa_test::read_file(status) << "\nscreen:\n"
+        << w.base.term.screen_text();
     w.base.term.ttysw_input("cd " + target.path() + "\n");
     plexa::SetupTimer(500);
     ASSERT_TRUE(p.status_file_has("C:" + target.path()))
-        << plexa_test::read_file(status) << "\nscreen:\n" << w.base.term.screen_text();
+        << plexa_test::read_file(status) << "\nscreen:\n"
+        << w.base.term.screen_text();
     headless().advance(500);
     EXPECT_EQ(w.base.cwd.value(), target.path());
 }

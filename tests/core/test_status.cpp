@@ -16,11 +16,13 @@ struct ReaderCase {
 TEST(StatusFile, ReaderTable) {
     const std::string long_dir(1500, 'd');
     const ReaderCase cases[] = {
-        {"all five lines", "P:$ \nC:/home/u/src\nH:box\nU:u\nV:/view/dev\n",
+        {"all five lines",
+         "P:$ \nC:/home/u/src\nH:box\nU:u\nV:/view/dev\n",
          {"$ ", "/home/u/src", "box", "u", "/view/dev"}},
         {"no C: line leaves the directory empty", "P:% \nH:box\n", {"% ", "", "box", "", ""}},
         {"a directory holding P: is taken as the prompt line",
-         "C:/tmp/P:x\n", {"/tmp/P:x", "", "", "", ""}},
+         "C:/tmp/P:x\n",
+         {"/tmp/P:x", "", "", "", ""}},
         {"tags are found anywhere in a line", "xxC:/srv\n", {"", "/srv", "", "", ""}},
         {"an empty value is skipped", "C:/a\nC:\n", {"", "/a", "", "", ""}},
         {"the first colon ends the tag, later colons stay", "C:/a:b\n", {"", "/a:b", "", "", ""}},

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/list.h"

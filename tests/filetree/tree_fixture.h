@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "filetree/construction.h"
 #include "filetree/file_tree.h"
 #include "filetree/tree_state.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "menus/menu_bar.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"

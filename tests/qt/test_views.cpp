@@ -62,7 +62,7 @@ protected:
 TEST_F(Views, ViewsAreBuiltOnFirstShowOnly) {
     Sample hidden;
     EXPECT_EQ(hidden.name.view, nullptr);
-    hidden.name.set("x");   // works on a window never shown
+    hidden.name.set("x");  // works on a window never shown
     EXPECT_EQ(hidden.name.value(), "x");
     EXPECT_NE(win->name.view, nullptr);
     EXPECT_NE(win->view, nullptr);
@@ -75,7 +75,7 @@ TEST_F(Views, TextFieldBothWaysAndStoredLength) {
     EXPECT_EQ(edit->text(), "hello");
     edit->clear();
     QTest::keyClicks(edit, "abcdefghijk");
-    EXPECT_EQ(win->name.value(), "abcdefgh");   // 8 stored
+    EXPECT_EQ(win->name.value(), "abcdefgh");  // 8 stored
     int returns = 0;
     win->name.notify = [&](ui::Text&) { ++returns; };
     QTest::keyClick(edit, Qt::Key_Return);

@@ -24,7 +24,8 @@ inline void set_non_default(ui::Control& c, int line) {
             auto& t = static_cast<ui::Text&>(c);
             std::string v = std::to_string(line) + ":";
             size_t len = std::min<size_t>(static_cast<size_t>(t.stored_length()), 1023);
-            while (v.size() < len) v += static_cast<char>('a' + (v.size() + static_cast<size_t>(line)) % 26);
+            while (v.size() < len)
+                v += static_cast<char>('a' + (v.size() + static_cast<size_t>(line)) % 26);
             t.set(v.substr(0, len));
             break;
         }

@@ -15,6 +15,8 @@ void HeadlessEnvironment::TearDown() {
     g_backend = nullptr;
 }
 
-ui::HeadlessBackend& headless() { return *g_backend; }
+ui::HeadlessBackend& headless() {
+    return *g_backend;
+}
 
 }  // namespace plexa_test

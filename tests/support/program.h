@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
+#include "core/globals.h"
 #include "support/fixtures.h"
 #include "support/program_state.h"
 #include "ui/windows/base_window.h"
@@ -46,8 +46,7 @@ public:
     // Waits (with a generous limit) until the pane's screen holds text.
     bool screen_shows(const std::string& text, int wall_ms = 20000) {
         return headless().wait_for(
-            [&] { return W().base.term.screen_text().find(text) != std::string::npos; },
-            wall_ms);
+            [&] { return W().base.term.screen_text().find(text) != std::string::npos; }, wall_ms);
     }
     // Waits until the status file holds a line.
     bool status_file_has(const std::string& line, int wall_ms = 20000) {

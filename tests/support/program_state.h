@@ -18,11 +18,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/startup.h"
 #include "command/history.h"
 #include "command/history_manager.h"
 #include "core/click.h"
+#include "core/globals.h"
 #include "core/place_holders.h"
 #include "filetree/tree_state.h"
 #include "support/fixtures.h"

@@ -62,7 +62,7 @@ inline Output run(const std::vector<std::string>& argv, const std::string& input
 struct Shell {
     const char* label;
     bool csh;
-    std::vector<std::string> argv;   // the command line follows, or goes to stdin
+    std::vector<std::string> argv;  // the command line follows, or goes to stdin
     bool on_stdin;
 };
 
@@ -90,9 +90,12 @@ inline Output run_in(const Shell& sh, const std::string& command) {
 inline std::string visible(const std::string& s) {
     std::string v;
     for (char c : s) {
-        if (c == '\n') v += "\\n";
-        else if (c == '\t') v += "\\t";
-        else v += c;
+        if (c == '\n')
+            v += "\\n";
+        else if (c == '\t')
+            v += "\\t";
+        else
+            v += c;
     }
     return v;
 }

@@ -34,7 +34,9 @@ void TempDir::write(const std::string& name, const std::string& content) const {
     write_file(file(name), content);
 }
 
-std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
+std::string TempDir::read(const std::string& name) const {
+    return read_file(file(name));
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

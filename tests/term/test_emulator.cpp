@@ -17,11 +17,13 @@ namespace {
 // Text runs write a cell's first word as the code point or'ed into the
 // look's; the layout that relies on is checked here for every compiler.
 TEST(TermGrid, ACellsFirstWordIsItsCodePointOredIntoItsLook) {
-    const term::Cell look{0, term::indexed_color(3), term::rgb_color(1, 2, 3), 1, term::AttrBold | term::AttrReverse};
+    const term::Cell look{0, term::indexed_color(3), term::rgb_color(1, 2, 3), 1,
+                          term::AttrBold | term::AttrReverse};
     for (char32_t c : {U'A', U'~', U'\u00e9', U'\u4e2d', U'\U0010ffff'}) {
         term::Cell want = look;
         want.ch = c;
-        EXPECT_EQ(term::cell_first_word(want), term::cell_first_word(look) | static_cast<uint32_t>(c));
+        EXPECT_EQ(term::cell_first_word(want),
+                  term::cell_first_word(look) | static_cast<uint32_t>(c));
         const auto words = std::bit_cast<std::array<uint32_t, 3>>(want);
         EXPECT_EQ(words[1], look.fg);
         EXPECT_EQ(words[2], look.bg);
@@ -46,7 +48,7 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
     std::string in;
     for (const std::string& r : rows) in += r + "\r\n";
     term::Emulator small(3, 20);
-    term::Emulator shown(40, 20);   // the same rows, all on screen
+    term::Emulator shown(40, 20);  // the same rows, all on screen
     shown.feed(in.data(), in.size());
     small.feed(in.data(), in.size());
     const term::Grid& g = small.grid();
@@ -57,19 +59,24 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
         SCOPED_TRACE("row " + std::to_string(i) + ": " + want.text(0, 20));
         EXPECT_EQ(back.wrapped, want.wrapped);
         for (int c = 0; c < 20; ++c) {
-            term::Cell x = c < static_cast<int>(back.cells.size()) ? back.cells[static_cast<size_t>(c)] : term::Cell{};
+            term::Cell x = c < static_cast<int>(back.cells.size())
+                               ? back.cells[static_cast<size_t>(c)]
+                               : term::Cell{};
             EXPECT_TRUE(x == want.cells[static_cast<size_t>(c)]) << "col " << c;
             if (x.attrs & term::AttrMarks) {
                 EXPECT_EQ(*back.marks_at(c), *want.marks_at(c));
             }
         }
     }
-    small.resize(40, 20);   // every row back on the screen
+    small.resize(40, 20);  // every row back on the screen
     for (int r = 0; r < 12; ++r) {
         SCOPED_TRACE("screen row " + std::to_string(r));
-        EXPECT_EQ(g.row(r).text(0, g.row(r).used()), shown.grid().row(r).text(0, shown.grid().row(r).used()));
+        EXPECT_EQ(g.row(r).text(0, g.row(r).used()),
+                  shown.grid().row(r).text(0, shown.grid().row(r).used()));
         for (int c = 0; c < 20; ++c)
-            EXPECT_TRUE(g.row(r).cells[static_cast<size_t>(c)] == shown.grid().row(r).cells[static_cast<size_t>(c)]) << c;
+            EXPECT_TRUE(g.row(r).cells[static_cast<size_t>(c)] ==
+                        shown.grid().row(r).cells[static_cast<size_t>(c)])
+                << c;
     }
 }
 
@@ -79,20 +86,130 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
 // wherever the reads cut it.
 TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
     static const std::vector<std::string> pieces = {
-        "\r", "\n", "\r\n", "\t", "\b", "\007", "\033(0", "\033(B", "\033)0", "\033(A", "\033*0", "\033+B",
-        "\016", "\017", "\033n", "\033o", "\033N", "\033O", "\033[4h", "\033[4l", "\033[1;4h", "\033[4;1l",
-        "\033[?69h", "\033[?69l", "\033[3;30s", "\033[!p", "\033c", "\0337", "\0338", "\033[?7l", "\033[?7h",
-        "\033[?6h", "\033[?6l", "\033[3;6r", "\033[r", "\033#6", "\033#5", "\033#3", "\033[1;31m", "\033[0m",
-        "\033[7m", "\033[48;5;33m", "\033[K", "\033[2J", "\033[H", "\033[5G", "\033[2@", "\033[3P", "\033]0;ti",
-        "tle\007", "\033]2;x\033\\", "\033P", "zz\033\\", "\033P$qm\033\\", "\033X", "\033^", "\033_",
-        "\033[", "\033[?", "1;2", "\030", "\032", "\033 ", "\033 P", "\xe4\xb8\xad", "e\xcc\x81", "\xcc\x81",
-        "\xc3", "\xa9", "\033[?1049h", "\033[?1049l", "\033[L", "\033[M", "\033M", "\033D", "\033E", "\033[30G",
-        "\033[6;35H", "\033[38;2;1;2;3m", "\033[?25l", "\033[b", "\033[3b", "\xc2\x80", "\xc2\x9b", "\xc2",
-        "\xc2\xb0", "\033H", "\033[3g", "\033[I", "\033[Z", "\033[20h", "\033[20l", "\033[1r", "\033[2;5r",
-        "\033[;r", "\v", "\f", "\033[m", "\033[38:5:3m", "\033[21m", "\033[8m", "\033[?5h", "\033#8",
-        "\033[2;3;4m", "\xfe", "\xe4\xb8", "\xad", "\033[1;38;5;200;48;2;1;2;3m", "\033[22;24;27m", "\033[0;1m",
-        "\033[38;5m", "\033[38;2;1;2m", "\033[300m", "\033[4;5;7;9m", "\033[25;29;23m", "\033[92;103m", "\033[39;49m",
-        "\033[11m", "\033[;3m", "\033[38;5;300m", "\033P$qr\033\\", "\033[2;7r", "\033[5;3r", "\033[0;99r",
+        "\r",
+        "\n",
+        "\r\n",
+        "\t",
+        "\b",
+        "\007",
+        "\033(0",
+        "\033(B",
+        "\033)0",
+        "\033(A",
+        "\033*0",
+        "\033+B",
+        "\016",
+        "\017",
+        "\033n",
+        "\033o",
+        "\033N",
+        "\033O",
+        "\033[4h",
+        "\033[4l",
+        "\033[1;4h",
+        "\033[4;1l",
+        "\033[?69h",
+        "\033[?69l",
+        "\033[3;30s",
+        "\033[!p",
+        "\033c",
+        "\0337",
+        "\0338",
+        "\033[?7l",
+        "\033[?7h",
+        "\033[?6h",
+        "\033[?6l",
+        "\033[3;6r",
+        "\033[r",
+        "\033#6",
+        "\033#5",
+        "\033#3",
+        "\033[1;31m",
+        "\033[0m",
+        "\033[7m",
+        "\033[48;5;33m",
+        "\033[K",
+        "\033[2J",
+        "\033[H",
+        "\033[5G",
+        "\033[2@",
+        "\033[3P",
+        "\033]0;ti",
+        "tle\007",
+        "\033]2;x\033\\",
+        "\033P",
+        "zz\033\\",
+        "\033P$qm\033\\",
+        "\033X",
+        "\033^",
+        "\033_",
+        "\033[",
+        "\033[?",
+        "1;2",
+        "\030",
+        "\032",
+        "\033 ",
+        "\033 P",
+        "\xe4\xb8\xad",
+        "e\xcc\x81",
+        "\xcc\x81",
+        "\xc3",
+        "\xa9",
+        "\033[?1049h",
+        "\033[?1049l",
+        "\033[L",
+        "\033[M",
+        "\033M",
+        "\033D",
+        "\033E",
+        "\033[30G",
+        "\033[6;35H",
+        "\033[38;2;1;2;3m",
+        "\033[?25l",
+        "\033[b",
+        "\033[3b",
+        "\xc2\x80",
+        "\xc2\x9b",
+        "\xc2",
+        "\xc2\xb0",
+        "\033H",
+        "\033[3g",
+        "\033[I",
+        "\033[Z",
+        "\033[20h",
+        "\033[20l",
+        "\033[1r",
+        "\033[2;5r",
+        "\033[;r",
+        "\v",
+        "\f",
+        "\033[m",
+        "\033[38:5:3m",
+        "\033[21m",
+        "\033[8m",
+        "\033[?5h",
+        "\033#8",
+        "\033[2;3;4m",
+        "\xfe",
+        "\xe4\xb8",
+        "\xad",
+        "\033[1;38;5;200;48;2;1;2;3m",
+        "\033[22;24;27m",
+        "\033[0;1m",
+        "\033[38;5m",
+        "\033[38;2;1;2m",
+        "\033[300m",
+        "\033[4;5;7;9m",
+        "\033[25;29;23m",
+        "\033[92;103m",
+        "\033[39;49m",
+        "\033[11m",
+        "\033[;3m",
+        "\033[38;5;300m",
+        "\033P$qr\033\\",
+        "\033[2;7r",
+        "\033[5;3r",
+        "\033[0;99r",
     };
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
@@ -108,7 +225,7 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         }
         term::Emulator fast(8, 40), slow(8, 40);
         slow.set_shortcut(false);
-        std::string fast_replies, slow_replies;   // DECRQSS reports the pen
+        std::string fast_replies, slow_replies;  // DECRQSS reports the pen
         fast.on_reply = [&](const char* p, size_t k) { fast_replies.append(p, k); };
         slow.on_reply = [&](const char* p, size_t k) { slow_replies.append(p, k); };
         for (size_t off = 0; off < in.size();) {
@@ -136,15 +253,19 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         ASSERT_EQ(fast.cursor_col(), slow.cursor_col());
         ASSERT_EQ(fast.grid().scrollback_size(), slow.grid().scrollback_size());
         for (int k = 0; k < fast.grid().scrollback_size(); ++k) {
-            ASSERT_EQ(fast.grid().scrollback(k).text(0, 40), slow.grid().scrollback(k).text(0, 40)) << "scrollback " << k;
-            ASSERT_EQ(fast.grid().scrollback(k).wrapped, slow.grid().scrollback(k).wrapped) << "scrollback " << k;
+            ASSERT_EQ(fast.grid().scrollback(k).text(0, 40), slow.grid().scrollback(k).text(0, 40))
+                << "scrollback " << k;
+            ASSERT_EQ(fast.grid().scrollback(k).wrapped, slow.grid().scrollback(k).wrapped)
+                << "scrollback " << k;
         }
         for (int r = 0; r < 8; ++r) {
             const term::Row& a = fast.grid().row(r);
             const term::Row& b = slow.grid().row(r);
             ASSERT_EQ(a.text(0, 40), b.text(0, 40)) << "row " << r;
             ASSERT_EQ(a.wrapped, b.wrapped) << "row " << r;
-            for (int c = 0; c < 40; ++c) ASSERT_TRUE(a.cells[static_cast<size_t>(c)] == b.cells[static_cast<size_t>(c)]) << r << "," << c;
+            for (int c = 0; c < 40; ++c)
+                ASSERT_TRUE(a.cells[static_cast<size_t>(c)] == b.cells[static_cast<size_t>(c)])
+                    << r << "," << c;
         }
     }
 }
@@ -202,7 +323,7 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
 struct Hostile {
     const char* what;
     std::string input;
-    std::string row0;     // the top row afterwards
+    std::string row0;  // the top row afterwards
     std::string replies;
 };
 
@@ -230,12 +351,13 @@ TEST(TermSafety, RecordedCrashInputsLeaveAWholeScreen) {
         {"sixty-four colons then a colour", "\033[" + std::string(64, ':') + "38;5;1mx", "x", ""},
         {"a C1 code point cut by CR, then a tab stop", "\302\r\205\033Hx", fffd + "x", ""},
         // The cut CSI is ignored whole; the tab then finds no stop.
-        {"a cut C1 inside a CSI", "\302\033[\205\033H\033[3g\033[Ix", fffd + std::string(38, ' ') + "x", ""},
+        {"a cut C1 inside a CSI", "\302\033[\205\033H\033[3g\033[Ix",
+         fffd + std::string(38, ' ') + "x", ""},
         {"DECRQSS behind a line feed", "\033\nP$qx\033\\y", "", ""},
         {"DECRQSS behind a NUL", std::string("\033P\0$qm\033\\y", 9), "y", "\033P1$rm\033\\"},
         {"DECRQSS behind DEL and 0xff", "\033P\x7f\xff$q\033Pm\033\\y", "y", ""},
-        {"next lines and reverse indexes, then a repeat", "\xc2\x85\xc2\x85\xc2\x8d\xc2\x8dz\033[99b",
-         std::string(40, 'z'), ""},
+        {"next lines and reverse indexes, then a repeat",
+         "\xc2\x85\xc2\x85\xc2\x8d\xc2\x8dz\033[99b", std::string(40, 'z'), ""},
     };
     for (const Hostile& h : cases) {
         for (bool bytewise : {false, true}) {
@@ -260,7 +382,8 @@ TEST(TermSafety, RecordedCrashInputsLeaveAWholeScreen) {
     }
     // The same bytes from a file, as `cat` shows them.
     term::Emulator e(5, 40);
-    std::string recorded = plexa_test::read_file(std::string(PLEXA_TEST_DATA) + "/term/hostile.rec");
+    std::string recorded =
+        plexa_test::read_file(std::string(PLEXA_TEST_DATA) + "/term/hostile.rec");
     e.feed(recorded.data(), recorded.size());
     EXPECT_EQ(e.grid().row(0).text(0, e.grid().row(0).used()), "survived");
 }
@@ -273,13 +396,13 @@ TEST(TermSafety, ReplyCheckPassesOnlyNumericReports) {
         {"\033P1$r0;1m\033\\", true},
         {"\033P1$r2 q\033\\", true},
         {"\033P1$r1;24r\033\\", true},
-        {"\033P0$rPWNED\033\\", false},   // an echoed payload
+        {"\033P0$rPWNED\033\\", false},  // an echoed payload
         {"\033P1$rPWNEDm\033\\", false},
-        {"\033]l PWNED\033\\", false},    // a title report
+        {"\033]l PWNED\033\\", false},  // a title report
         {"\033[1;1R\033]lPWNED\033\\", false},
-        {"\x9b?1;2c", false},                 // eight-bit introducer
-        {"\033[1;\nR", false},               // a control inside
-        {"\033[1;1", false},                  // unfinished
+        {"\x9b?1;2c", false},   // eight-bit introducer
+        {"\033[1;\nR", false},  // a control inside
+        {"\033[1;1", false},    // unfinished
         {"PWNED", false},
     };
     for (auto& [s, ok] : cases) EXPECT_EQ(term::Emulator::reply_well_formed(s), ok) << s;

@@ -1,7 +1,8 @@
 // The quoting rule proved on the real shells: each hostile name, quoted for
 // each kind of place in a template, must come back from printf byte for byte.
-#include <gtest/gtest.h>
+#include "text/quote.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_files.h"
 #include "support/shell_runs.h"
-#include "text/quote.h"
+#include "support/temp_files.h"
 #include "text/subst.h"
 
 namespace {
@@ -25,14 +25,26 @@ using plexa_test::visible;
 
 const std::vector<std::string>& hostile_names() {
     static const std::vector<std::string> names = {
-        "two words",  "  lead and trail  ", "it's",        "say \"hi\"",     "'\"'\"",
-        "$HOME",      "${HOME}x",           "$(id)",       "`id`",           "back\\slash",
-        "trail\\",    "\\",                 "a!b",         "!!",             "x!$",
-        "\\!",        "!",                  "*",           "?[a]",           "{a,b}",
-        "~root",      "line\nbreak",        "\\\nx",       "\n",             "-n",
-        "-rf x",      ";rm x",              "a|b&c>d<e",   "#hash",          "^a^b",
-        "tab\there",  "caf\xc3\xa9",        "%s\\n",       "",               "=x",
-        "\\\t\\",     "a\\",                "\\'",         "'\\",            "$'x'",
+        "two words", "  lead and trail  ",
+        "it's",      "say \"hi\"",
+        "'\"'\"",    "$HOME",
+        "${HOME}x",  "$(id)",
+        "`id`",      "back\\slash",
+        "trail\\",   "\\",
+        "a!b",       "!!",
+        "x!$",       "\\!",
+        "!",         "*",
+        "?[a]",      "{a,b}",
+        "~root",     "line\nbreak",
+        "\\\nx",     "\n",
+        "-n",        "-rf x",
+        ";rm x",     "a|b&c>d<e",
+        "#hash",     "^a^b",
+        "tab\there", "caf\xc3\xa9",
+        "%s\\n",     "",
+        "=x",        "\\\t\\",
+        "a\\",       "\\'",
+        "'\\",       "$'x'",
     };
     return names;
 }
@@ -48,7 +60,9 @@ const std::vector<Place>& places() {
         {"printf '%s\\n' pre???post", "pre", "post"},
         {"printf '%s\\n' \"???\"", "", ""},
         {"printf '%s\\n' \"<\\\" ??? \\\">\"", "<\" ", " \">"},
-        {"printf '%s\\n' 'in ???" "'", "in ", ""},
+        {"printf '%s\\n' 'in ???"
+         "'",
+         "in ", ""},
         // A command substitution is a command of its own, whatever quotes are
         // open around it; '.' keeps the trailing newlines it would cut.
         {"printf '%s\\n' \"$(printf '%s.' ??\?)\"", "", "."},
@@ -119,7 +133,7 @@ TEST(ShellQuoting, CshFamilyByName) {
         bool csh;
     };
     const std::vector<Case> cases = {
-        {"/bin/csh", true}, {"/usr/bin/tcsh", true}, {"/bin/bash", false},
+        {"/bin/csh", true},  {"/usr/bin/tcsh", true}, {"/bin/bash", false},
         {"/bin/ksh", false}, {"/usr/bin/zsh", false}, {"", false},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "text/strutil.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,13 +10,14 @@
 #include <vector>
 
 #include "support/temp_files.h"
-#include "text/strutil.h"
 
 namespace {
 
 using namespace plexa;
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
+std::string blanks(size_t n) {
+    return std::string(n, ' ');
+}
 
 template <void (*F)(std::string&)>
 std::string in_place(std::string_view s) {
@@ -50,11 +52,13 @@ TEST(StringOps, TableOfCases) {
         {"remove_nl", in_place<remove_nl>, "\nx", ""},
         {"remove_nl", in_place<remove_nl>, "none", "none"},
         // Comments turn into as many blanks, so what follows stays in its column.
-        {"remove_comments1", in_place<remove_comments1>, "ls /* list */ -l", "ls " + blanks(10) + " -l"},
+        {"remove_comments1", in_place<remove_comments1>, "ls /* list */ -l",
+         "ls " + blanks(10) + " -l"},
         {"remove_comments1", in_place<remove_comments1>, "a /* open", "a " + blanks(7)},
         {"remove_comments1", in_place<remove_comments1>, "a */ b", "a    b"},
         {"remove_comments1", in_place<remove_comments1>, "/* a /* b */ c", blanks(12) + " c"},
-        {"remove_comments1", in_place<remove_comments1>, "/* a */x/* b */", blanks(7) + "x" + blanks(7)},
+        {"remove_comments1", in_place<remove_comments1>, "/* a */x/* b */",
+         blanks(7) + "x" + blanks(7)},
         {"remove_comments2", in_place<remove_comments2>, "a // c\nb // d", "a     \nb     "},
         {"remove_comments2", in_place<remove_comments2>, "http://x\ny", "http:   \ny"},
         {"ConvertSpaces", ConvertSpaces, "my  file\tx", "my\\ \\ file\tx"},
@@ -100,12 +104,8 @@ TEST(StringOps, NameAndDirectoryOfPath) {
         std::string path, name, dir;
     };
     const std::vector<Case> cases = {
-        {"/usr/lib/x.so", "x.so", "/usr/lib"},
-        {"/usr", "usr", ""},
-        {"name", "name", "name"},
-        {"/usr/lib/", "", "/usr/lib"},
-        {"a//b", "b", "a/"},
-        {"", "", ""},
+        {"/usr/lib/x.so", "x.so", "/usr/lib"}, {"/usr", "usr", ""}, {"name", "name", "name"},
+        {"/usr/lib/", "", "/usr/lib"},         {"a//b", "b", "a/"}, {"", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -144,7 +144,7 @@ TEST(FileType, CodesInTheirOrder) {
         {t.file("missing"), -2},
         {t.file("missing.html"), -2},
         {t.file("dangling"), -2},
-        {t.file("pages.html"), 4},   // the name tests come before the directory test
+        {t.file("pages.html"), 4},  // the name tests come before the directory test
         {t.file("index.htm"), 4},
         {t.file("paper.pdf"), 5},
         {t.file("dir"), 0},

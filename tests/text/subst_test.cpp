@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "text/subst.h"
 
+#include <gtest/gtest.h>
 #include <pwd.h>
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 
 #include "support/env_guard.h"
 #include "support/temp_files.h"
-#include "text/subst.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ TEST(TermReplay, ScrollbackKeepsTheNewestTenThousandRows) {
     EXPECT_EQ(pane.row_text(3), "line 12004");
     EXPECT_EQ(pane.row_text(4), "");
 
-    pane.scroll_view(20000);   // clamped to the oldest row kept
+    pane.scroll_view(20000);  // clamped to the oldest row kept
     EXPECT_EQ(pane.scroll_offset(), 10000);
     EXPECT_EQ(pane.row_text(0), "line 2001");
     EXPECT_EQ(pane.row_text(4), "line 2005");
@@ -125,23 +125,30 @@ TEST(TermSelection, ClicksAndDragsSelectAndSetThePrimarySelection) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"double click selects a path", {mouse(E::ButtonDown, 0, 10, 2), mouse(E::ButtonUp, 0, 10, 2)},
+        {"double click selects a path",
+         {mouse(E::ButtonDown, 0, 10, 2), mouse(E::ButtonUp, 0, 10, 2)},
          "/usr/lib/x.so"},
-        {"triple click selects the line", {mouse(E::ButtonDown, 0, 3, 3), mouse(E::ButtonUp, 0, 3, 3)},
+        {"triple click selects the line",
+         {mouse(E::ButtonDown, 0, 3, 3), mouse(E::ButtonUp, 0, 3, 3)},
          "ls -l /usr/lib/x.so 'a b'"},
         {"triple click on a wrapped row selects the logical line",
-         {mouse(E::ButtonDown, 3, 1, 3), mouse(E::ButtonUp, 3, 1, 3)}, "wrapped line goes on and on and on"},
-        {"drag across rows", {mouse(E::ButtonDown, 0, 6), mouse(E::Motion, 1, 2), mouse(E::ButtonUp, 1, 2)},
+         {mouse(E::ButtonDown, 3, 1, 3), mouse(E::ButtonUp, 3, 1, 3)},
+         "wrapped line goes on and on and on"},
+        {"drag across rows",
+         {mouse(E::ButtonDown, 0, 6), mouse(E::Motion, 1, 2), mouse(E::ButtonUp, 1, 2)},
          "/usr/lib/x.so 'a b'\nsec"},
-        {"drag backwards", {mouse(E::ButtonDown, 1, 5), mouse(E::Motion, 0, 20), mouse(E::ButtonUp, 0, 20)},
+        {"drag backwards",
+         {mouse(E::ButtonDown, 1, 5), mouse(E::Motion, 0, 20), mouse(E::ButtonUp, 0, 20)},
          "'a b'\nsecond"},
-        {"drag by words", {mouse(E::ButtonDown, 0, 1, 2), mouse(E::Motion, 0, 7, 2), mouse(E::ButtonUp, 0, 7, 2)},
+        {"drag by words",
+         {mouse(E::ButtonDown, 0, 1, 2), mouse(E::Motion, 0, 7, 2), mouse(E::ButtonUp, 0, 7, 2)},
          "ls -l /usr/lib/x.so"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::TermPane pane(5, 30);
-        pane.ttysw_output("ls -l /usr/lib/x.so 'a b'\r\nsecond line\r\nwrapped line goes on and on and on");
+        pane.ttysw_output(
+            "ls -l /usr/lib/x.so 'a b'\r\nsecond line\r\nwrapped line goes on and on and on");
         ui::set_selection("before");
         for (const E& ev : c.events) pane.deliver(ev);
         EXPECT_EQ(pane.selected_text(), c.text);

@@ -1,6 +1,7 @@
 // The terminal pane with real programs in a real pty: a login bash in a
 // temporary HOME, and cat -vT on a raw tty to see the bytes keys become.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "support/fixtures.h"
 #include "ui/termpane.h"
 
 namespace {
 
-bool wait_for(const std::function<bool()>& pred) { return plexa_test::headless().wait_for(pred, 20000); }
+bool wait_for(const std::function<bool()>& pred) {
+    return plexa_test::headless().wait_for(pred, 20000);
+}
 
 bool shows(const ui::TermPane& pane, const std::string& row) {
     for (int r = 0; r < pane.rows(); ++r)
@@ -26,7 +27,9 @@ bool shows(const ui::TermPane& pane, const std::string& row) {
     return false;
 }
 
-bool gone(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+bool gone(pid_t pid) {
+    return waitpid(pid, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
 
 ui::TermEvent key(ui::Key k, unsigned mods = 0, std::string text = {}) {
     ui::TermEvent ev;
@@ -70,10 +73,11 @@ TEST_F(TermShell, TypedCommandRunsAndTheLogicalLineSpansWrappedRows) {
     for (int len : {38, 40, 41, 80, 67}) {
         SCOPED_TRACE(len);
         std::string typed = "echo " + std::string(static_cast<size_t>(len - 7), 'x');
-        pane.ttysw_input("\x15");   // Ctrl-U: readline drops the line
+        pane.ttysw_input("\x15");  // Ctrl-U: readline drops the line
         ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ "; })) << pane.screen_text();
         pane.ttysw_input(typed);
-        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed; })) << pane.screen_text();
+        ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed; }))
+            << pane.screen_text();
     }
     std::string typed = "echo " + std::string(60, 'x');
 
@@ -83,7 +87,8 @@ TEST_F(TermShell, TypedCommandRunsAndTheLogicalLineSpansWrappedRows) {
     mid.type = ui::TermEvent::ButtonDown;
     mid.button = 2;
     pane.deliver(mid);
-    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed + " yz"; })) << pane.screen_text();
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed + " yz"; }))
+        << pane.screen_text();
 }
 
 TEST_F(TermShell, ResizeReachesTheTty) {
@@ -105,9 +110,10 @@ TEST_F(TermShell, ShellExitShowsTheMessageAndAKeyStartsANewShell) {
         pid_t first = pane.shell_pid();
         pane.ttysw_input("exit\n");
         ASSERT_TRUE(wait_for([&] {
-            return !pane.shell_running() && shows(pane, "[Shell exited. Press a key to start a new shell.]");
+            return !pane.shell_running() &&
+                   shows(pane, "[Shell exited. Press a key to start a new shell.]");
         })) << pane.screen_text();
-        EXPECT_TRUE(gone(first));   // reaped: no zombie left
+        EXPECT_TRUE(gone(first));  // reaped: no zombie left
 
         // The key starts the shell and is not typed into it.
         pane.deliver(key(ui::Key::None, 0, "q"));
@@ -117,18 +123,19 @@ TEST_F(TermShell, ShellExitShowsTheMessageAndAKeyStartsANewShell) {
         ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ "; })) << pane.screen_text();
         EXPECT_EQ(pane.shell_path(), "/bin/bash");
     }
-    EXPECT_TRUE(gone(second));   // the pane's end hung up and reaped it
+    EXPECT_TRUE(gone(second));  // the pane's end hung up and reaped it
 }
 
 TEST_F(TermShell, TheShellInheritsNoOtherDescriptor) {
-    int fd = open("/dev/null", O_RDONLY);   // no close-on-exec
+    int fd = open("/dev/null", O_RDONLY);  // no close-on-exec
     ASSERT_GE(fd, 0);
     ASSERT_EQ(dup2(fd, 57), 57);
     close(fd);
     ui::TermPane pane(24, 80);
     start(pane);
     pane.ttysw_input("[ -e /proc/$$/fd/57 ] && echo LEAK || echo CLEAN\n");
-    ASSERT_TRUE(wait_for([&] { return shows(pane, "CLEAN") || shows(pane, "LEAK"); })) << pane.screen_text();
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "CLEAN") || shows(pane, "LEAK"); }))
+        << pane.screen_text();
     EXPECT_TRUE(shows(pane, "CLEAN"));
     close(57);
 }
@@ -170,7 +177,8 @@ TEST(TermSafety, ShownTextNeverAnswersTheShell) {
     pane.clear_display();
     pane.ttysw_output("\033[6n\033[c\033[5n\033[>c\033P$qm\033\\");
     pane.ttysw_input("end");
-    ASSERT_TRUE(wait_for([&] { return pane.screen_text().find("end") != std::string::npos; })) << pane.screen_text();
+    ASSERT_TRUE(wait_for([&] { return pane.screen_text().find("end") != std::string::npos; }))
+        << pane.screen_text();
     EXPECT_EQ(pane.row_text(0), "end");
 }
 
@@ -178,9 +186,9 @@ TEST(TermSafety, ShownTextNeverAnswersTheShell) {
 
 struct KeyCase {
     const char* what;
-    std::string modes;   // shown first, as an application would set them
+    std::string modes;  // shown first, as an application would set them
     ui::TermEvent ev;
-    std::string seen;    // what cat -vT prints for the bytes
+    std::string seen;  // what cat -vT prints for the bytes
 };
 
 ui::TermEvent middle_button() {

@@ -25,8 +25,10 @@ QFont to_qfont(const ui::Font& f) {
             q = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
             break;
     }
-    if (f.points > 0) q.setPointSize(f.points);
-    else if (f.scale >= 0) q.setPointSize(ui::font_scale_points(f.scale));
+    if (f.points > 0)
+        q.setPointSize(f.points);
+    else if (f.scale >= 0)
+        q.setPointSize(ui::font_scale_points(f.scale));
     if (f.style == ui::Font::Bold) q.setBold(true);
     return q;
 }

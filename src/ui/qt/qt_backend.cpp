@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+// X11 after Qt: its macros (Status, Bool) break Qt headers read after it.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
@@ -20,7 +21,7 @@ struct QtBackend::Impl {
     std::unique_ptr<QApplication> app;
     std::map<int, std::unique_ptr<QSocketNotifier>> watches;
     int next_id = 1;
-    std::string own_selection;   // where the platform has no primary selection
+    std::string own_selection;  // where the platform has no primary selection
     XrmDatabase db = nullptr;
     bool db_read = false;
 };
@@ -29,7 +30,8 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     // Every window paints with QPainter into shared memory: loading the GL
     // integration (and the GL driver behind it) would only cost start-up
     // time and memory. A setting of the user's own wins.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     d_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setApplicationName("plexa");
     QApplication::setQuitOnLastWindowClosed(false);
@@ -40,9 +42,13 @@ QtBackend::~QtBackend() {
     if (d_->db) XrmDestroyDatabase(d_->db);
 }
 
-int QtBackend::run() { return QApplication::exec(); }
+int QtBackend::run() {
+    return QApplication::exec();
+}
 
-void QtBackend::quit(int code) { QCoreApplication::exit(code); }
+void QtBackend::quit(int code) {
+    QCoreApplication::exit(code);
+}
 
 void QtBackend::process_events(int timeout_ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, timeout_ms);
@@ -109,7 +115,9 @@ int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const
     return box.clickedButton() == first ? 1 : 0;
 }
 
-void QtBackend::bell(Window*) { QApplication::beep(); }
+void QtBackend::bell(Window*) {
+    QApplication::beep();
+}
 
 std::string QtBackend::selection() {
     QClipboard* cb = QGuiApplication::clipboard();

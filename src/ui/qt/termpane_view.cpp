@@ -6,21 +6,20 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 
-#include "ui/qt/fonts.h"
 #include "term/emulator.h"
+#include "ui/qt/fonts.h"
 #include "ui/termpane.h"
 
 namespace ui::qt {
@@ -31,10 +30,10 @@ constexpr int kFrameMs = 16;
 
 // xterm's palette for the 16 named colours.
 const QRgb kNamed[16] = {
-    qRgb(0, 0, 0),       qRgb(205, 0, 0),     qRgb(0, 205, 0),     qRgb(205, 205, 0),
-    qRgb(0, 0, 238),     qRgb(205, 0, 205),   qRgb(0, 205, 205),   qRgb(229, 229, 229),
-    qRgb(127, 127, 127), qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(255, 255, 0),
-    qRgb(92, 92, 255),   qRgb(255, 0, 255),   qRgb(0, 255, 255),   qRgb(255, 255, 255),
+    qRgb(0, 0, 0),       qRgb(205, 0, 0),   qRgb(0, 205, 0),   qRgb(205, 205, 0),
+    qRgb(0, 0, 238),     qRgb(205, 0, 205), qRgb(0, 205, 205), qRgb(229, 229, 229),
+    qRgb(127, 127, 127), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(92, 92, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
 QRgb palette_rgb(unsigned i) {
@@ -50,21 +49,38 @@ QRgb palette_rgb(unsigned i) {
 
 ui::Key qt_key(int k) {
     switch (k) {
-        case Qt::Key_Return: case Qt::Key_Enter: return ui::Key::Return;
-        case Qt::Key_Backspace: return ui::Key::BackSpace;
-        case Qt::Key_Tab: case Qt::Key_Backtab: return ui::Key::Tab;
-        case Qt::Key_Escape: return ui::Key::Escape;
-        case Qt::Key_Delete: return ui::Key::Delete;
-        case Qt::Key_Insert: return ui::Key::Insert;
-        case Qt::Key_Up: return ui::Key::Up;
-        case Qt::Key_Down: return ui::Key::Down;
-        case Qt::Key_Left: return ui::Key::Left;
-        case Qt::Key_Right: return ui::Key::Right;
-        case Qt::Key_Home: return ui::Key::Home;
-        case Qt::Key_End: return ui::Key::End;
-        case Qt::Key_PageUp: return ui::Key::PageUp;
-        case Qt::Key_PageDown: return ui::Key::PageDown;
-        default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return ui::Key::Return;
+        case Qt::Key_Backspace:
+            return ui::Key::BackSpace;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return ui::Key::Tab;
+        case Qt::Key_Escape:
+            return ui::Key::Escape;
+        case Qt::Key_Delete:
+            return ui::Key::Delete;
+        case Qt::Key_Insert:
+            return ui::Key::Insert;
+        case Qt::Key_Up:
+            return ui::Key::Up;
+        case Qt::Key_Down:
+            return ui::Key::Down;
+        case Qt::Key_Left:
+            return ui::Key::Left;
+        case Qt::Key_Right:
+            return ui::Key::Right;
+        case Qt::Key_Home:
+            return ui::Key::Home;
+        case Qt::Key_End:
+            return ui::Key::End;
+        case Qt::Key_PageUp:
+            return ui::Key::PageUp;
+        case Qt::Key_PageDown:
+            return ui::Key::PageDown;
+        default:
+            break;
     }
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
         return static_cast<ui::Key>(static_cast<int>(ui::Key::F1) + (k - Qt::Key_F1));
@@ -75,7 +91,7 @@ unsigned qt_mods(Qt::KeyboardModifiers m) {
     unsigned r = 0;
     if (m & Qt::ShiftModifier) r |= ui::ModShift;
 #ifdef Q_OS_MACOS
-    if (m & Qt::MetaModifier) r |= ui::ModCtrl;   // Qt calls the Control key Meta there
+    if (m & Qt::MetaModifier) r |= ui::ModCtrl;  // Qt calls the Control key Meta there
 #else
     if (m & Qt::ControlModifier) r |= ui::ModCtrl;
 #endif
@@ -85,10 +101,14 @@ unsigned qt_mods(Qt::KeyboardModifiers m) {
 
 int qt_button(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::MiddleButton: return 2;
-        case Qt::RightButton: return 3;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        case Qt::RightButton:
+            return 3;
+        default:
+            return 0;
     }
 }
 
@@ -98,7 +118,8 @@ QString glyph(const term::Row& row, int c) {
     const char32_t base = x.ch;
     QString s = QString::fromUcs4(&base, 1);
     if (x.attrs & term::AttrMarks)
-        if (const auto* m = row.marks_at(c)) s += QString::fromUcs4(m->data(), static_cast<qsizetype>(m->size()));
+        if (const auto* m = row.marks_at(c))
+            s += QString::fromUcs4(m->data(), static_cast<qsizetype>(m->size()));
     return s;
 }
 
@@ -156,9 +177,9 @@ protected:
         return QAbstractScrollArea::event(e);
     }
 
-    bool focusNextPrevChild(bool) override { return false; }   // Tab goes to the shell
+    bool focusNextPrevChild(bool) override { return false; }  // Tab goes to the shell
 
-    void scrollContentsBy(int, int) override {}   // the pane scrolls; we repaint
+    void scrollContentsBy(int, int) override {}  // the pane scrolls; we repaint
 
     void paintEvent(QPaintEvent* e) override {
         QPainter p(viewport());
@@ -171,9 +192,11 @@ protected:
         // The margin right of and below the cells.
         QColor bg = default_bg();
         int right = static_cast<int>(std::floor(pane_.cols() * cw_));
-        if (right < viewport()->width()) p.fillRect(QRect(right, 0, viewport()->width() - right, viewport()->height()), bg);
+        if (right < viewport()->width())
+            p.fillRect(QRect(right, 0, viewport()->width() - right, viewport()->height()), bg);
         if (rows * ch_ < viewport()->height())
-            p.fillRect(QRect(0, rows * ch_, viewport()->width(), viewport()->height() - rows * ch_), bg);
+            p.fillRect(QRect(0, rows * ch_, viewport()->width(), viewport()->height() - rows * ch_),
+                       bg);
         paint_cursor(p);
     }
 
@@ -210,7 +233,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         int b = qt_button(e->button());
         if (!b) return;
-        bool near = (e->position().toPoint() - last_pos_).manhattanLength() <= 2 * QApplication::startDragDistance();
+        bool near = (e->position().toPoint() - last_pos_).manhattanLength() <=
+                    2 * QApplication::startDragDistance();
         if (b == last_button_ && near && last_click_.isValid() &&
             last_click_.elapsed() <= QApplication::doubleClickInterval())
             clicks_ = clicks_ >= 3 ? 1 : clicks_ + 1;
@@ -272,10 +296,12 @@ private:
     }
 
     QColor default_fg() const {
-        return pane_.emulator().reverse_video() ? palette().color(QPalette::Base) : palette().color(QPalette::Text);
+        return pane_.emulator().reverse_video() ? palette().color(QPalette::Base)
+                                                : palette().color(QPalette::Text);
     }
     QColor default_bg() const {
-        return pane_.emulator().reverse_video() ? palette().color(QPalette::Text) : palette().color(QPalette::Base);
+        return pane_.emulator().reverse_video() ? palette().color(QPalette::Text)
+                                                : palette().color(QPalette::Base);
     }
     QColor color(term::Color c, bool fg) const {
         if (term::is_default(c)) return fg ? default_fg() : default_bg();
@@ -340,7 +366,9 @@ private:
         int y = r * ch_;
         static const term::Cell blank{};
         auto cell = [&](int c) -> const term::Cell& {
-            return row && c < static_cast<int>(row->cells.size()) ? row->cells[static_cast<size_t>(c)] : blank;
+            return row && c < static_cast<int>(row->cells.size())
+                       ? row->cells[static_cast<size_t>(c)]
+                       : blank;
         };
         int c = 0;
         while (c < cols) {
@@ -360,7 +388,8 @@ private:
         }
     }
 
-    void paint_run(QPainter& p, const term::Row* row, int c0, int c1, int y, const term::Cell& look, bool sel) {
+    void paint_run(QPainter& p, const term::Row* row, int c0, int c1, int y, const term::Cell& look,
+                   bool sel) {
         QColor fg = color(look.fg, true), bg = color(look.bg, false);
         if (look.attrs & term::AttrReverse) std::swap(fg, bg);
         if (sel) {
@@ -381,7 +410,9 @@ private:
         if (!any && !(look.attrs & (term::AttrUnderline | term::AttrStrike))) return;
         set_font(p, look.attrs);
         p.setPen(fg);
-        if (plain && !(look.attrs & (term::AttrUnderline | term::AttrStrike)) && draw_glyphs(p, *row, c0, n, y)) return;
+        if (plain && !(look.attrs & (term::AttrUnderline | term::AttrStrike)) &&
+            draw_glyphs(p, *row, c0, n, y))
+            return;
         if (plain) {
             QString s;
             s.reserve(n - c0);
@@ -408,7 +439,8 @@ private:
             g.raw = QRawFont::fromFont(styled_[painter_font_]);
             QString ascii;
             for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
-            QList<quint32> idx = g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
+            QList<quint32> idx =
+                g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
             g.ok = idx.size() == 95;
             for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
         }
@@ -455,7 +487,10 @@ private:
         if (pane_.scroll_offset() != 0 || !pane_.emulator().cursor_visible()) return;
         int r = pane_.cursor_row(), c = pane_.cursor_col();
         const term::Row& row = pane_.emulator().grid().row(r);
-        int w = c < static_cast<int>(row.cells.size()) && row.cells[static_cast<size_t>(c)].width == 2 ? 2 : 1;
+        int w =
+            c < static_cast<int>(row.cells.size()) && row.cells[static_cast<size_t>(c)].width == 2
+                ? 2
+                : 1;
         QRectF box(c * cw_, r * ch_, w * cw_, ch_);
         QColor fg = default_fg(), bg = default_bg();
         if (!hasFocus()) {
@@ -523,7 +558,7 @@ private:
     int painter_font_ = -1;
     struct Glyphs {
         QRawFont raw;
-        quint32 index[95] = {};   // for U+0020..U+007E
+        quint32 index[95] = {};  // for U+0020..U+007E
         bool made = false, ok = false;
     };
     Glyphs glyphs_[16];
@@ -542,6 +577,8 @@ private:
 
 }  // namespace
 
-QWidget* make_termpane_view(ui::TermPane& pane, QWidget* parent) { return new TermView(pane, parent); }
+QWidget* make_termpane_view(ui::TermPane& pane, QWidget* parent) {
+    return new TermView(pane, parent);
+}
 
 }  // namespace ui::qt

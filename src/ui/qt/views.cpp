@@ -35,10 +35,14 @@ namespace ui::qt {
 
 namespace {
 
-constexpr int kCharWidth = 7;   // width of one "shown" character of a text field
+constexpr int kCharWidth = 7;  // width of one "shown" character of a text field
 
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+QString qs(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+std::string ss(const QString& s) {
+    return s.toUtf8().toStdString();
+}
 
 // While a view writes a user edit back into its record, the record's change
 // notification must not write the value back into the widget.
@@ -178,7 +182,8 @@ public:
         refresh();
     }
     void update_value() override {
-        for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->setChecked(tog.bit(static_cast<int>(i)));
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setChecked(tog.bit(static_cast<int>(i)));
     }
     ui::Toggles& tog;
     std::vector<QCheckBox*> boxes;
@@ -305,14 +310,16 @@ public:
         if (!idx.isValid() || idx.row() >= list.size()) return {};
         const ui::ListRow& r = list.row(idx.row());
         switch (role) {
-            case Qt::DisplayRole: return qs(r.text);
+            case Qt::DisplayRole:
+                return qs(r.text);
             case Qt::DecorationRole:
                 if (r.glyph) return QIcon(to_pixmap(*r.glyph));
                 return {};
             case Qt::FontRole:
                 if (r.has_font) return to_qfont(r.font);
                 return {};
-            default: return {};
+            default:
+                return {};
         }
     }
     void rows_reset() override {
@@ -367,8 +374,10 @@ public:
         if (e->button() == Qt::LeftButton) report(indexAt(e->position().toPoint()));
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) report(indexAt(e->position().toPoint()));
-        else QListView::mouseDoubleClickEvent(e);
+        if (e->button() == Qt::LeftButton)
+            report(indexAt(e->position().toPoint()));
+        else
+            QListView::mouseDoubleClickEvent(e);
     }
     void report(const QModelIndex& i) {
         if (!i.isValid() || model->syncing) return;
@@ -452,7 +461,9 @@ public:
         for (auto& [c, w] : items_) {
             const Geometry& g = c->geom;
             QSize hint = w->sizeHint();
-            int wid = g.w == -1 ? width() - g.x : g.w > 0 ? g.w : std::max(hint.width(), w->width());
+            int wid = g.w == -1 ? width() - g.x
+                      : g.w > 0 ? g.w
+                                : std::max(hint.width(), w->width());
             int hei = g.h == -1 ? height() - g.y : g.h > 0 ? g.h : hint.height();
             if (g.w == 0 && dynamic_cast<QListView*>(w)) wid = w->width();
             if (g.h == 0 && dynamic_cast<QListView*>(w)) hei = w->height();
@@ -462,8 +473,10 @@ public:
     }
     void refresh() override {
         if (self_) setVisible(self_->shown());
-        if (auto* p = dynamic_cast<PanelWidget*>(parentWidget())) p->place();
-        else place();
+        if (auto* p = dynamic_cast<PanelWidget*>(parentWidget()))
+            p->place();
+        else
+            place();
     }
     void resizeEvent(QResizeEvent* e) override {
         QFrame::resizeEvent(e);
@@ -483,17 +496,28 @@ QWidget* PanelWidget::build(Control& c, QWidget* parent) {
             auto* l = new QLabel(qs(c.label()), parent);
             return l;
         }
-        case Kind::Text: return new TextView(static_cast<ui::Text&>(c), parent);
-        case Kind::Number: return new NumberView(static_cast<ui::Number&>(c), parent);
-        case Kind::Choice: return new ChoiceView(static_cast<ui::Choice&>(c), parent);
-        case Kind::Toggles: return new TogglesView(static_cast<ui::Toggles&>(c), parent);
-        case Kind::Check: return new CheckView(static_cast<ui::Check&>(c), parent);
-        case Kind::Button: return new ButtonView(static_cast<ui::Button&>(c), parent);
-        case Kind::MenuButton: return new MenuButtonView(static_cast<ui::MenuButton&>(c), parent);
-        case Kind::List: return new ListWidget(static_cast<ui::List&>(c), parent);
-        case Kind::TextPane: return new TextPaneView(static_cast<ui::TextPane&>(c), parent);
-        case Kind::TermPane: return make_termpane_view(static_cast<ui::TermPane&>(c), parent);
-        case Kind::Canvas: return make_tree_canvas_view(static_cast<ui::TreeCanvas&>(c), parent);
+        case Kind::Text:
+            return new TextView(static_cast<ui::Text&>(c), parent);
+        case Kind::Number:
+            return new NumberView(static_cast<ui::Number&>(c), parent);
+        case Kind::Choice:
+            return new ChoiceView(static_cast<ui::Choice&>(c), parent);
+        case Kind::Toggles:
+            return new TogglesView(static_cast<ui::Toggles&>(c), parent);
+        case Kind::Check:
+            return new CheckView(static_cast<ui::Check&>(c), parent);
+        case Kind::Button:
+            return new ButtonView(static_cast<ui::Button&>(c), parent);
+        case Kind::MenuButton:
+            return new MenuButtonView(static_cast<ui::MenuButton&>(c), parent);
+        case Kind::List:
+            return new ListWidget(static_cast<ui::List&>(c), parent);
+        case Kind::TextPane:
+            return new TextPaneView(static_cast<ui::TextPane&>(c), parent);
+        case Kind::TermPane:
+            return make_termpane_view(static_cast<ui::TermPane&>(c), parent);
+        case Kind::Canvas:
+            return make_tree_canvas_view(static_cast<ui::TreeCanvas&>(c), parent);
     }
     return nullptr;
 }
@@ -530,8 +554,10 @@ public:
         setWindowTitle(qs(win.title()));
         left->setText(qs(win.left_footer()));
         right->setText(qs(win.right_footer()));
-        if (win.busy()) setCursor(Qt::WaitCursor);
-        else unsetCursor();
+        if (win.busy())
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
         if (win.iconic() && !isMinimized() && isVisible()) showMinimized();
         if (!placing_ && (pos() != QPoint(win.x(), win.y()))) move(win.x(), win.y());
         if (!placing_ && (size() != QSize(win.width(), win.height())))
@@ -543,7 +569,8 @@ public:
             return;
         }
         move(win.x(), win.y());
-        if (win.iconic()) showMinimized();
+        if (win.iconic())
+            showMinimized();
         else {
             showNormal();
             raise();

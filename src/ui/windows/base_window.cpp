@@ -66,29 +66,32 @@ std::shared_ptr<ui::Menu> pinnable_menu(ui::Window* owner, const char* title,
 // directories and the user's menu file.
 void wire_menus(BaseWindow& b) {
     using namespace plexa;
-    b.help.set_menu(pinnable_menu(&b, "Help", {{"To Get Started", Help_menu_get_started},
-                                               {"About", Help_menu_about},
-                                               {"User Guide", Help_menu_user_guide},
-                                               {"Buttons", Help_menu_buttons}}));
-    b.setup.set_menu(pinnable_menu(&b, "Setup", {{"Save Setup", Setup_menu_save},
-                                                 {"Bookmarks", WINDOW(bookmarks)},
-                                                 {"ClearCase", WINDOW(clearcase_setup)},
-                                                 {"Command List", WINDOW(command_list_setup)},
-                                                 {"Command History", WINDOW(history_setup)},
-                                                 {"Default Settings", WINDOW(defaults)},
-                                                 {"Environment", WINDOW(environment)},
-                                                 {"Label", WINDOW(define_label)},
-                                                 {"Process", WINDOW(process_info)},
-                                                 {"Remote Hosts", WINDOW(remote_hosts)},
-                                                 {"Status Display", WINDOW(status_display)},
-                                                 {"Text Editor", WINDOW(text_editor)},
-                                                 {"User Buttons", WINDOW(user_buttons)}}));
-    b.browse.set_menu(pinnable_menu(&b, "Browse", {{"File Tree", Browse_menu_file_tree},
-                                                   {"File Tree Full Size", Browse_menu_file_tree_full},
-                                                   {"File List", Browse_menu_file_list},
-                                                   {"Command History", WINDOW(history)},
-                                                   {"Message Board", WINDOW(message_board)},
-                                                   {"Notebook", WINDOW(notebook)}}));
+    b.help.set_menu(pinnable_menu(&b, "Help",
+                                  {{"To Get Started", Help_menu_get_started},
+                                   {"About", Help_menu_about},
+                                   {"User Guide", Help_menu_user_guide},
+                                   {"Buttons", Help_menu_buttons}}));
+    b.setup.set_menu(pinnable_menu(&b, "Setup",
+                                   {{"Save Setup", Setup_menu_save},
+                                    {"Bookmarks", WINDOW(bookmarks)},
+                                    {"ClearCase", WINDOW(clearcase_setup)},
+                                    {"Command List", WINDOW(command_list_setup)},
+                                    {"Command History", WINDOW(history_setup)},
+                                    {"Default Settings", WINDOW(defaults)},
+                                    {"Environment", WINDOW(environment)},
+                                    {"Label", WINDOW(define_label)},
+                                    {"Process", WINDOW(process_info)},
+                                    {"Remote Hosts", WINDOW(remote_hosts)},
+                                    {"Status Display", WINDOW(status_display)},
+                                    {"Text Editor", WINDOW(text_editor)},
+                                    {"User Buttons", WINDOW(user_buttons)}}));
+    b.browse.set_menu(pinnable_menu(&b, "Browse",
+                                    {{"File Tree", Browse_menu_file_tree},
+                                     {"File Tree Full Size", Browse_menu_file_tree_full},
+                                     {"File List", Browse_menu_file_list},
+                                     {"Command History", WINDOW(history)},
+                                     {"Message Board", WINDOW(message_board)},
+                                     {"Notebook", WINDOW(notebook)}}));
     b.edit.set_menu(make_edit_menu(&b));
     b.user.set_menu(make_user_menu(&b));
 }
@@ -194,13 +197,20 @@ BaseWindow::BaseWindow()
         const char* help;
     };
     const IconSpot column[] = {
-        {&large_font, "Plexa:button14"}, {&dir_up, "Plexa:button25"},
-        {&dir_down, "Plexa:button26"},   {&edit_file, "Plexa:button28"},
-        {&execute_fg, "Plexa:button46"}, {&execute_bg, ""},
-        {&copy, ""},                     {&bookmark, ""},
-        {&floating_command, "Plexa:button15"}, {&set_alias, "Plexa:button27"},
-        {&copy_to_board, "Plexa:button45"},    {&wide_screen, "Plexa:button67"},
-        {&normal_width, "Plexa:button41"},     {&small_font, "Plexa:button10"},
+        {&large_font, "Plexa:button14"},
+        {&dir_up, "Plexa:button25"},
+        {&dir_down, "Plexa:button26"},
+        {&edit_file, "Plexa:button28"},
+        {&execute_fg, "Plexa:button46"},
+        {&execute_bg, ""},
+        {&copy, ""},
+        {&bookmark, ""},
+        {&floating_command, "Plexa:button15"},
+        {&set_alias, "Plexa:button27"},
+        {&copy_to_board, "Plexa:button45"},
+        {&wide_screen, "Plexa:button67"},
+        {&normal_width, "Plexa:button41"},
+        {&small_font, "Plexa:button10"},
     };
     int y = 10;
     for (const auto& s : column) {

@@ -27,9 +27,8 @@ struct BaseWindow : ui::Window {
     ui::Text cwd{"Cwd:", 70, 1024};
 
     // icon column, top to bottom
-    ui::Button large_font, dir_up, dir_down, edit_file, execute_fg, execute_bg, copy,
-        bookmark, floating_command, set_alias, copy_to_board, wide_screen, normal_width,
-        small_font;
+    ui::Button large_font, dir_up, dir_down, edit_file, execute_fg, execute_bg, copy, bookmark,
+        floating_command, set_alias, copy_to_board, wide_screen, normal_width, small_font;
 
     ui::Button user_buttons[6];
 

@@ -1,7 +1,7 @@
 #include "ui/windows/command_history_manager.h"
 
-#include "core/click.h"
 #include "command/history_manager.h"
+#include "core/click.h"
 
 CommandHistoryManager::CommandHistoryManager(ui::Window* owner)
     : ui::Window("Command History Manager", 447, 664, owner) {

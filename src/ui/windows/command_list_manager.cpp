@@ -1,7 +1,7 @@
 #include "ui/windows/command_list_manager.h"
 
-#include "core/click.h"
 #include "command/user_commands.h"
+#include "core/click.h"
 
 CommandListManager::CommandListManager(ui::Window* owner)
     : ui::Window("Command List Manager", 423, 550, owner) {

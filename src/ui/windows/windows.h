@@ -43,4 +43,6 @@ public:
 
 // The program's windows; null before start-up created them.
 extern Windows* g_windows;
-inline Windows& W() { return *g_windows; }
+inline Windows& W() {
+    return *g_windows;
+}
