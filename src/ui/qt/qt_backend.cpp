@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
+#include "ui/qt/label_text.h"
 #include "ui/qt/views.h"
 #include "ui/window.h"
 
@@ -106,9 +107,9 @@ int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const
     QMessageBox box(parent);
     box.setWindowTitle(over ? QString::fromStdString(over->title()) : QString());
     box.setText(text);
-    QPushButton* first = box.addButton(QString::fromStdString(yes), QMessageBox::AcceptRole);
+    QPushButton* first = box.addButton(label_text(yes), QMessageBox::AcceptRole);
     QPushButton* second = nullptr;
-    if (!no.empty()) second = box.addButton(QString::fromStdString(no), QMessageBox::RejectRole);
+    if (!no.empty()) second = box.addButton(label_text(no), QMessageBox::RejectRole);
     box.setDefaultButton(first);
     if (second) box.setEscapeButton(second);
     box.exec();

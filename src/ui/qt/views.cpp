@@ -26,6 +26,7 @@
 #include "ui/list.h"
 #include "ui/menu.h"
 #include "ui/qt/fonts.h"
+#include "ui/qt/label_text.h"
 #include "ui/qt/termpane_view.h"
 #include "ui/qt/tree_canvas_view.h"
 #include "ui/termpane.h"
@@ -142,7 +143,7 @@ public:
         group = new QButtonGroup(this);
         group->setExclusive(true);
         for (size_t i = 0; i < c.choices().size(); ++i) {
-            auto* b = new QRadioButton(qs(c.choices()[i]), this);
+            auto* b = new QRadioButton(label_text(c.choices()[i]), this);
             group->addButton(b, static_cast<int>(i));
             row->addWidget(b);
         }
@@ -166,7 +167,7 @@ class TogglesView : public Labelled {
 public:
     TogglesView(ui::Toggles& t, QWidget* parent) : Labelled(t, parent), tog(t) {
         for (size_t i = 0; i < t.items().size(); ++i) {
-            auto* b = new QCheckBox(qs(t.items()[i]), this);
+            auto* b = new QCheckBox(label_text(t.items()[i]), this);
             boxes.push_back(b);
             row->addWidget(b);
             QObject::connect(b, &QCheckBox::clicked, b, [this, i](bool on) {
@@ -192,7 +193,7 @@ public:
 class CheckView : public Labelled {
 public:
     CheckView(ui::Check& c, QWidget* parent) : Labelled(c, parent), chk(c) {
-        box = new QCheckBox(qs(c.item()), this);
+        box = new QCheckBox(label_text(c.item()), this);
         row->addWidget(box);
         QObject::connect(box, &QCheckBox::clicked, box, [this](bool on) {
             {
@@ -226,7 +227,7 @@ public:
         if (btn.view == this) btn.view = nullptr;
     }
     void refresh() override {
-        if (!btn.image()) setText(qs(btn.label()));
+        if (!btn.image()) setText(label_text(btn.label()));
         setVisible(btn.shown());
         setEnabled(btn.active());
         if (btn.menu() != bound_) {
@@ -260,7 +261,7 @@ public:
         if (btn.view == this) btn.view = nullptr;
     }
     void refresh() override {
-        setText(qs(btn.label()) + QStringLiteral(" \u25BE"));
+        setText(label_text(btn.label()) + QStringLiteral(" \u25BE"));
         setVisible(btn.shown());
         setEnabled(btn.active());
         if (btn.menu() != bound_) {
@@ -619,7 +620,7 @@ QPixmap to_pixmap(const ui::Image& img) {
 QMenu* make_menu(std::shared_ptr<ui::Menu> m, QWidget* parent) {
     auto* q = new QMenu(parent);
     ui::Menu* rec = m.get();
-    q->setTitle(qs(rec->pin_title.empty() ? rec->title : rec->pin_title));
+    q->setTitle(label_text(rec->pin_title.empty() ? rec->title : rec->pin_title));
     q->setTearOffEnabled(rec->pinnable);
     auto fill = [q, m] {
         m->prepare();
@@ -633,14 +634,14 @@ QMenu* make_menu(std::shared_ptr<ui::Menu> m, QWidget* parent) {
             if (it.separator) {
                 q->addSeparator();
             } else if (it.heading) {
-                q->addSection(qs(it.label));
+                q->addSection(label_text(it.label));
             } else if (it.pullright) {
                 QMenu* sub = make_menu(it.pullright, q);
                 sub->setProperty("plexa_pullright", true);
-                sub->setTitle(qs(it.label));
+                sub->setTitle(label_text(it.label));
                 q->addMenu(sub);
             } else {
-                QAction* a = q->addAction(qs(it.label));
+                QAction* a = q->addAction(label_text(it.label));
                 a->setEnabled(!it.inactive);
                 if (static_cast<int>(i) == m->default_item) {
                     QFont f = a->font();
