@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/control.h"
 #include "ui/list.h"
@@ -53,6 +54,10 @@ struct Guard {
     ~Guard() { flag = false; }
 };
 
+// Shows or hides a control's widget; when that or its text changed its size,
+// the panel holding it lays its children out again.
+void settle(QWidget* w, bool on, const QSize& hint_before);
+
 // A labelled composite: "Label:" followed by the control's widgets.
 class Labelled : public QWidget, public ui::View {
 public:
@@ -70,8 +75,9 @@ public:
         if (ctl.view == this) ctl.view = nullptr;
     }
     void refresh() override {
+        QSize was = sizeHint();
         if (label) label->setText(qs(ctl.label()));
-        setVisible(ctl.shown());
+        settle(this, ctl.shown(), was);
         setEnabled(ctl.active());
         update_value();
     }
@@ -227,8 +233,9 @@ public:
         if (btn.view == this) btn.view = nullptr;
     }
     void refresh() override {
+        QSize was = sizeHint();
         if (!btn.image()) setText(label_text(btn.label()));
-        setVisible(btn.shown());
+        settle(this, btn.shown(), was);
         setEnabled(btn.active());
         if (btn.menu() != bound_) {
             delete qmenu_;
@@ -261,8 +268,9 @@ public:
         if (btn.view == this) btn.view = nullptr;
     }
     void refresh() override {
+        QSize was = sizeHint();
         setText(label_text(btn.label()) + QStringLiteral(" \u25BE"));
-        setVisible(btn.shown());
+        settle(this, btn.shown(), was);
         setEnabled(btn.active());
         if (btn.menu() != bound_) {
             delete qmenu_;
@@ -441,6 +449,11 @@ public:
 };
 
 // A panel: children at their positions; a size of -1 reaches the edge.
+//
+// The positions were chosen for another toolkit's widget sizes, so each is a
+// minimum: a control whose real size reaches into a later control of its row
+// pushes that one right, a control taller than the gap to the rows below
+// pushes them down, and the panel (and so the window) grows to hold them all.
 class PanelWidget : public QFrame, public ui::View {
 public:
     PanelWidget(const std::vector<Control*>& kids, ui::Control* self, QWidget* parent)
@@ -448,44 +461,148 @@ public:
         if (self) {
             self->view = this;
             if (self->border) setFrameStyle(QFrame::Box | QFrame::Plain);
+            // A panel hidden before its window was first shown stays hidden.
+            if (!self->shown()) hide();
         }
         for (Control* c : kids) {
             QWidget* w = build(*c, this);
-            if (w) items_.push_back({c, w});
+            if (!w) continue;
+            // Names the control for tests and for Qt's own tools.
+            w->setObjectName(qs(c->label()));
+            w->setProperty("plexa_control", true);
+            items_.push_back({c, w});
         }
+        built_ = true;
     }
     ~PanelWidget() override {
         if (self_ && self_->view == this) self_->view = nullptr;
     }
     QWidget* build(Control& c, QWidget* parent);
+
+    // Where a child goes; a stretching side takes its length in place().
+    struct Slot {
+        QWidget* w;
+        const Geometry* g;
+        QRect r;
+    };
+    // Lays the visible children out and returns the size that holds them.
+    QSize arrange(std::vector<Slot>& spots) const {
+        spots.clear();
+        for (const auto& [c, w] : items_)
+            if (!w->isHidden()) spots.push_back({w, &c->geom, QRect(c->geom.x, c->geom.y, 0, 0)});
+        for (Slot& s : spots) s.r.setSize(least_size(s));
+        std::vector<Slot*> by_x, by_y;
+        for (Slot& s : spots) {
+            by_x.push_back(&s);
+            by_y.push_back(&s);
+        }
+        std::stable_sort(by_x.begin(), by_x.end(),
+                         [](const Slot* a, const Slot* b) { return a->g->x < b->g->x; });
+        std::stable_sort(by_y.begin(), by_y.end(),
+                         [](const Slot* a, const Slot* b) { return a->g->y < b->g->y; });
+        // Across a row: rows are the children whose given vertical extents meet.
+        for (size_t i = 0; i < by_x.size(); ++i)
+            push_clear(*by_x[i], by_x, i, [](Slot& s, const QRect& r) {
+                bool same_row = r.top() <= s.r.bottom() && s.r.top() <= r.bottom();
+                if (same_row && r.right() >= s.r.left()) s.r.moveLeft(r.right() + 1 + kGap);
+            });
+        // Down the panel: a row never moves up against one above it.
+        int lowered = 0, row_lowered = 0;
+        for (size_t i = 0; i < by_y.size(); ++i) {
+            Slot& s = *by_y[i];
+            if (i > 0 && by_y[i - 1]->g->y < s.g->y) lowered = row_lowered;
+            s.r.moveTop(s.g->y + lowered);
+            push_clear(s, by_y, i, [](Slot& t, const QRect& r) {
+                if (r.intersects(t.r)) t.r.moveTop(r.bottom() + 1 + kGap);
+            });
+            row_lowered = std::max(row_lowered, s.r.y() - s.g->y);
+        }
+        QSize need(0, 0);
+        for (const Slot& s : spots)
+            need = need.expandedTo(QSize(s.r.right() + 1, s.r.bottom() + 1));
+        return need;
+    }
+    // Moves s with move against each earlier slot until none of them is in its way.
+    template <class Move>
+    static void push_clear(Slot& s, const std::vector<Slot*>& order, size_t before, Move move) {
+        for (bool moved = true; moved;) {
+            QRect was = s.r;
+            for (size_t j = 0; j < before; ++j) move(s, order[j]->r);
+            moved = s.r != was;
+        }
+    }
+    // The smallest size a child takes: its given size, but never less than
+    // the size hint of a control that shows text, nor what the widget allows.
+    QSize least_size(const Slot& s) const {
+        const Geometry& g = *s.g;
+        QWidget* w = s.w;
+        QSize hint = w->sizeHint();
+        bool list = dynamic_cast<QListView*>(w) != nullptr;
+        auto* panel = dynamic_cast<PanelWidget*>(w);
+        bool text = dynamic_cast<QLabel*>(w) || dynamic_cast<Labelled*>(w) ||
+                    dynamic_cast<QAbstractButton*>(w);
+        QSize inner = panel ? panel->needed() : QSize(0, 0);
+        // A widget that sizes itself (a list by its rows) keeps its own
+        // size; other widgets keep a width they were given before.
+        auto side = [&](int given, int hinted, int now, int held, bool keep) {
+            if (given == -1) return std::max(kStretchLeast, held);
+            if (given > 0) return std::max({given, held, text ? hinted : 0});
+            if (list) return now;
+            return std::max({hinted, held, keep && !text ? now : 0});
+        };
+        QSize least(side(g.w, hint.width(), w->width(), inner.width(), true),
+                    side(g.h, hint.height(), w->height(), inner.height(), false));
+        return least.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+    }
+    QSize needed() const {
+        std::vector<Slot> spots;
+        return arrange(spots);
+    }
     void place() {
-        for (auto& [c, w] : items_) {
-            const Geometry& g = c->geom;
-            QSize hint = w->sizeHint();
-            int wid = g.w == -1 ? width() - g.x
-                      : g.w > 0 ? g.w
-                                : std::max(hint.width(), w->width());
-            int hei = g.h == -1 ? height() - g.y : g.h > 0 ? g.h : hint.height();
-            if (g.w == 0 && dynamic_cast<QListView*>(w)) wid = w->width();
-            if (g.h == 0 && dynamic_cast<QListView*>(w)) hei = w->height();
-            w->setGeometry(g.x, g.y, std::max(1, wid), std::max(1, hei));
-            if (auto* p = dynamic_cast<PanelWidget*>(w)) p->place();
+        if (!built_) return;
+        std::vector<Slot> spots;
+        QSize need = arrange(spots);
+        // The window's body holds everything: the frame can not shrink below it.
+        if (!self_ && minimumSize() != need) setMinimumSize(need);
+        for (Slot& s : spots) {
+            QRect r = s.r;
+            if (s.g->w == -1) r.setWidth(std::max(r.width(), width() - r.x()));
+            if (s.g->h == -1) r.setHeight(std::max(r.height(), height() - r.y()));
+            s.w->setGeometry(r);
+            if (auto* p = dynamic_cast<PanelWidget*>(s.w)) p->place();
         }
     }
     void refresh() override {
         if (self_) setVisible(self_->shown());
-        if (auto* p = dynamic_cast<PanelWidget*>(parentWidget()))
-            p->place();
-        else
-            place();
+        relayout_parent(this);
     }
     void resizeEvent(QResizeEvent* e) override {
         QFrame::resizeEvent(e);
         place();
     }
+    // The panel that holds w lays its children out again (w was shown or
+    // hidden, or its text changed its size).
+    static void relayout_parent(QWidget* w) {
+        if (auto* p = dynamic_cast<PanelWidget*>(w->parentWidget())) {
+            // The whole window may need to grow: the outermost panel decides.
+            while (auto* up = dynamic_cast<PanelWidget*>(p->parentWidget())) p = up;
+            p->place();
+        } else if (auto* self = dynamic_cast<PanelWidget*>(w)) {
+            self->place();
+        }
+    }
+    static constexpr int kGap = 4;            // between a control and one it pushed
+    static constexpr int kStretchLeast = 40;  // the least length of a side that stretches
     ui::Control* self_;
     std::vector<std::pair<Control*, QWidget*>> items_;
+    bool built_ = false;
 };
+
+void settle(QWidget* w, bool on, const QSize& hint_before) {
+    bool changed = w->isHidden() == on || w->sizeHint() != hint_before;
+    w->setVisible(on);
+    if (changed) PanelWidget::relayout_parent(w);
+}
 
 QWidget* PanelWidget::build(Control& c, QWidget* parent) {
     switch (c.kind()) {
@@ -544,6 +661,7 @@ public:
         frow->addWidget(right, 0);
         col->addWidget(footer, 0);
         footer->setVisible(w.has_footer);
+        body->place();
         resize(w.width(), w.height());
         if (w.x() || w.y()) move(w.x(), w.y());
         refresh();

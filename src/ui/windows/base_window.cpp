@@ -232,10 +232,11 @@ void BaseWindow::layout_user_row(bool show) {
     user_row_shown_ = show;
     int row_height = show ? 39 : 1;
     user_row.geom.h = row_height;
-    user_row.set_shown(show);
     // Shown, the row pushes the pane 39 pixels down; hidden, the pane starts at
-    // the top panel's bottom edge.
+    // the top panel's bottom edge. The pane's place is set before the row's
+    // view hears of the change and lays the window out again.
     term.geom.y = show ? kTopHeight + 39 : kTopHeight;
     term.geom.h = -1;
+    user_row.set_shown(show);
     term.changed();
 }

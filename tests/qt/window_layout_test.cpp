@@ -1,0 +1,99 @@
+// Every window of the program, shown offscreen, shows all its controls whole:
+// no two visible controls of a panel overlap, none leaves its window, and no
+// text of a label or button is wider than the widget that shows it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "ui/qt/views.h"
+#include "ui/window.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/windows.h"
+
+namespace {
+
+std::string name_of(const QWidget* w) {
+    std::string n = w->objectName().toStdString();
+    return "\"" + n + "\" (" + w->metaObject()->className() + ")";
+}
+
+// The text-bearing widgets whose text must show whole.
+bool text_is_cut(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return !l->text().isEmpty() && l->width() < l->sizeHint().width();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return !b->text().isEmpty() && b->width() < b->sizeHint().width();
+    return false;
+}
+
+std::vector<std::string> faults_of(ui::Window& rec) {
+    std::vector<std::string> faults;
+    QWidget* frame = ui::qt::window_widget(rec);
+    const QRect inside = frame->rect();
+    std::vector<QWidget*> controls;
+    for (QWidget* w : frame->findChildren<QWidget*>())
+        if (w->property("plexa_control").toBool() && w->isVisibleTo(frame)) controls.push_back(w);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        QWidget* a = controls[i];
+        QRect ra(a->mapTo(frame, QPoint(0, 0)), a->size());
+        if (!inside.contains(ra)) faults.push_back(name_of(a) + " leaves the window");
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* b = controls[j];
+            if (b->parentWidget() == a->parentWidget() && a->geometry().intersects(b->geometry()))
+                faults.push_back(name_of(a) + " overlaps " + name_of(b));
+        }
+        QList<QWidget*> texts = a->findChildren<QWidget*>();
+        texts.push_back(a);
+        for (QWidget* t : texts)
+            if (t->isVisibleTo(frame) && text_is_cut(t))
+                faults.push_back(name_of(a) + " cuts its text \"" +
+                                 t->property("text").toString().toStdString() + "\"");
+    }
+    return faults;
+}
+
+void expect_whole(ui::Window& w) {
+    QApplication::processEvents();
+    for (const std::string& f : faults_of(w)) ADD_FAILURE() << w.title() << ": " << f;
+}
+
+class WindowLayout : public ::testing::Test {
+protected:
+    void SetUp() override { g_windows = new Windows; }
+    void TearDown() override {
+        delete g_windows;
+        g_windows = nullptr;
+    }
+};
+
+TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
+    std::vector<ui::Window*> all{&W().base};
+    for (ui::Window* w : W().popups()) all.push_back(w);
+    for (ui::Window* w : all) {
+        w->show();
+        expect_whole(*w);
+        if (w != &W().base) w->hide();
+    }
+}
+
+// A row shown later and labels the user chose lay the window out again.
+TEST_F(WindowLayout, ControlsStayWholeAfterTheyChange) {
+    BaseWindow& b = W().base;
+    b.show();
+    b.layout_user_row(true);
+    b.user_buttons[0].set_label("make clean && make all -j 8");
+    expect_whole(b);
+    b.layout_user_row(false);
+    expect_whole(b);
+    // Hidden, the row leaves no gap above the pane.
+    auto* pane = dynamic_cast<QWidget*>(b.term.view);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->y(), b.term.geom.y);
+}
+
+}  // namespace
