@@ -91,6 +91,35 @@ TEST_F(TermShell, TypedCommandRunsAndTheLogicalLineSpansWrappedRows) {
         << pane.screen_text();
 }
 
+// clear(1) empties the scrollback too: a view scrolled back comes to the
+// live screen and a selection of the lines it dropped is gone.
+TEST_F(TermShell, ClearEmptiesTheScrollback) {
+    ui::TermPane pane(10, 40);
+    start(pane);
+    pane.ttysw_input("seq 40\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "40") && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+    ASSERT_GT(pane.scrollback_lines(), 20);
+    pane.scroll_view(5);
+    ui::TermEvent press;
+    press.type = ui::TermEvent::ButtonDown;
+    press.button = 1;
+    ui::TermEvent drag = press;
+    drag.type = ui::TermEvent::Motion;
+    drag.col = 2;
+    ui::TermEvent release = drag;
+    release.type = ui::TermEvent::ButtonUp;
+    for (const ui::TermEvent& ev : {press, drag, release}) pane.deliver(ev);
+    ASSERT_FALSE(pane.selected_text().empty());
+
+    pane.ttysw_input("clear\n");
+    ASSERT_TRUE(wait_for([&] { return pane.cursor_row() == 0 && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+    EXPECT_EQ(pane.scrollback_lines(), 0);
+    EXPECT_EQ(pane.scroll_offset(), 0);
+    EXPECT_EQ(pane.selected_text(), "");
+}
+
 TEST_F(TermShell, ResizeReachesTheTty) {
     ui::TermPane pane(24, 80);
     start(pane);
