@@ -166,7 +166,12 @@ const Binding kBindings[] = {
     {ctrl<'n'>, Mode::Disabled, Way::History, none, 0},
 };
 
-const Binding* binding_for(const TermEvent& ev) {
+// A full-screen application (vim, less, mc) gets every key and button as
+// typed: the tool's bindings would remap them for the shell's input line or
+// type text into the application, and F3..F6, Ctrl-L, Ctrl-O and Ctrl-X are
+// keys of its own there.
+const Binding* binding_for(const ui::TermPane& pane, const TermEvent& ev) {
+    if (pane.application_keys()) return nullptr;
     Mode mode = editing_enabled() ? Mode::Enabled : Mode::Disabled;
     for (const Binding& b : kBindings)
         if ((b.mode == Mode::Any || b.mode == mode) && b.matches(ev)) return &b;
@@ -210,7 +215,7 @@ void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
         capture_command(line);
         return;
     }
-    const Binding* b = binding_for(ev);
+    const Binding* b = binding_for(pane, ev);
     if (!b) {
         pane.next_event(ev);
         return;
@@ -233,7 +238,7 @@ void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
 }
 
 void termpane_event_proc2(ui::TermPane& pane, const TermEvent& ev) {
-    const Binding* b = binding_for(ev);
+    const Binding* b = binding_for(pane, ev);
     if (b && b->way == Way::History) {
         base().clear_footer();
         if (history_previous_key(ev))

@@ -59,6 +59,7 @@ public:
     // is past the end of this one.
     bool cursor_past_edge() const { return wrap_pending_; }
     bool reverse_video() const { return modes_.reverse_video; }
+    bool cursor_keys_mode() const { return modes_.cursor_keys; }  // DECCKM
     const Pen& pen() const { return pen_; }
     // The logical line (wrapped rows joined) from its start up to the
     // cursor, as UTF-8.

@@ -84,6 +84,13 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
         for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGALRM, SIGTSTP, SIGTTIN,
                       SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2})
             signal(s, SIG_DFL);
+        // What the pane sends and shows is UTF-8: the tty's own line editing
+        // (a read on the cooked tty) erases a whole character, not its last byte.
+        termios modes;
+        if (tcgetattr(0, &modes) == 0) {
+            modes.c_iflag |= IUTF8;
+            tcsetattr(0, TCSANOW, &modes);
+        }
         if (close_range(3, ~0U, 0) != 0) {
             long max = sysconf(_SC_OPEN_MAX);
             for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));

@@ -390,6 +390,10 @@ void TermPane::clear_scrollback() {
     d_->refresh();
 }
 
+bool TermPane::application_keys() const {
+    return d_->grid().alt_active() || d_->emu.cursor_keys_mode();
+}
+
 int TermPane::scrollback_lines() const {
     return d_->grid().scrollback_size();
 }

@@ -147,6 +147,11 @@ public:
     // Reduce the selection to an empty one at the end of its text.
     void collapse_selection();
 
+    // A full-screen application has the keyboard: it switched to the
+    // alternate screen or asked for application cursor keys. Its keys must
+    // reach it as typed, not remapped for the shell's input line.
+    bool application_keys() const;
+
     int scroll_offset() const;  // rows scrolled back, 0 = live screen
     // A key went to the shell a moment ago: its echo should be painted as
     // soon as it is parsed, not at the next frame.

@@ -3,6 +3,7 @@
 // the handlers type checked by what the shell does with it.
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "command/base_tools.h"
@@ -299,6 +300,63 @@ TEST(Terminal, KeyMapWithEditingEnabled) {
     EXPECT_EQ(w.base.right_footer(), "");
     ASSERT_TRUE(line_is("$ "));
     EXPECT_TRUE(typed("$ ", "marker"));
+}
+
+// A full-screen application that switched to the alternate screen or asked
+// for cursor keys mode gets every key as typed: no remapped arrows, no
+// history walk, no tool key typing into it. A program in the real shell
+// puts the pty in raw mode, sets the mode and keeps the bytes it reads.
+TEST(Terminal, FullScreenApplicationsGetTheirKeysUnchanged) {
+    Program p("/bin/bash", kBash);
+    Windows& w = p.w();
+    ASSERT_TRUE(ready(p, "$ "));
+    const std::vector<TermEvent> arrows = {key(Key::Up), key(Key::Down), key(Key::Left),
+                                           key(Key::Right), ctrl('r')};
+    std::vector<TermEvent> all = arrows;
+    for (const TermEvent& k :
+         {key(Key::F4), ctrl('o'), ctrl('l'), ctrl('x'), middle_press(), key(Key::Return)})
+        all.push_back(k);
+    const std::string tool_keys = "\033OS\x0f\x0c\x18sel\r";
+    const struct {
+        const char* what;
+        const char* mode;  // printf's form
+        const char* mode_off;
+        bool editing;
+        std::vector<TermEvent> keys;
+        std::string bytes;
+    } cases[] = {
+        {"the shell's line", "", "", true, arrows, "\x10\x0e\x02\x06\x05"},
+        {"cursor keys mode", "\\033[?1h", "\\033[?1l", true, all,
+         "\033OA\033OB\033OD\033OC\x12" + tool_keys},
+        {"alternate screen", "\\033[?1049h", "\\033[?1049l", true, all,
+         "\033[A\033[B\033[D\033[C\x12" + tool_keys},
+        {"alternate screen, editing off",
+         "\\033[?1049h",
+         "\\033[?1049l",
+         false,
+         {key(Key::Up), key(Key::Down), ctrl('p')},
+         "\033[A\033[B\x10"},
+    };
+    const std::string out = p.home().path() + "/keys";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.defaults.command_line_editing.set(c.editing ? 1 : 0);
+        headless().set_selection("sel");
+        std::remove(out.c_str());
+        pane().clear_display();  // no "ready" of the case before
+        pane().ttysw_input(std::string("stty raw -echo; printf '") + c.mode +
+                           "ready\\r\\n'; head -c " + std::to_string(c.bytes.size()) + " >" + out +
+                           "; printf '" + c.mode_off + "'; stty sane\r");
+        ASSERT_TRUE(headless().wait_for([] {
+            for (int r = 0; r < pane().rows(); ++r)
+                if (pane().row_text(r) == "ready") return true;
+            return false;
+        })) << pane().screen_text();
+        for (const TermEvent& k : c.keys) hit(k);
+        EXPECT_TRUE(headless().wait_for([&] { return read_file(out).size() >= c.bytes.size(); }));
+        EXPECT_EQ(read_file(out), c.bytes);
+        ASSERT_TRUE(line_is("$ "));
+    }
 }
 
 // A selected file name holding a blank reaches the editor as one argument.

@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
@@ -125,6 +127,17 @@ const std::vector<KeyCase> kTextKeys = {
     {"letter", Qt::Key_A, Qt::NoModifier, "a", "a"},
     {"shifted letter", Qt::Key_A, Qt::ShiftModifier, "A", "A"},
     {"non-ASCII text", Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9", QString::fromUtf8("\xc3\xa9")},
+    {"shifted non-ASCII text", Qt::Key_Udiaeresis, Qt::ShiftModifier, "\xc3\x9c",
+     QString::fromUtf8("\xc3\x9c")},
+    {"text of a layout's own key", Qt::Key_Ntilde, Qt::NoModifier, "\xc3\xb1",
+     QString::fromUtf8("\xc3\xb1")},
+    // A dead key and its letter, composed without an input method: the
+    // event has no key code of its own.
+    {"composed text", Qt::Key_unknown, Qt::NoModifier, "\xc3\xa9", QString::fromUtf8("\xc3\xa9")},
+    {"text beyond Latin-1", Qt::Key_unknown, Qt::NoModifier, "\xe4\xb8\xad",
+     QString::fromUtf8("\xe4\xb8\xad")},
+    {"AltGr text", Qt::Key_unknown, Qt::GroupSwitchModifier, "\xe2\x82\xac",
+     QString::fromUtf8("\xe2\x82\xac")},
     {"ctrl letter", Qt::Key_C, Qt::ControlModifier, "\003", "\003"},
     {"ctrl shift letter", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\003", "\003"},
     {"ctrl bracket", Qt::Key_BracketLeft, Qt::ControlModifier, "\033", "\033"},
@@ -193,6 +206,43 @@ TEST_F(TermKeysView, SpecialKeysWithEveryModifierBecomeXtermSequences) {
 
 TEST_F(TermKeysView, TextKeysWithCtrlAndAltBecomeTheirBytes) {
     for (const KeyCase& c : kTextKeys) expect_bytes(c);
+}
+
+// An input method's text reaches the shell once committed; what it shows
+// while composing never does. Its cursor rectangle is the pane's cursor.
+TEST_F(TermKeysView, InputMethodCommitsReachTheShellAndPreeditDoesNot) {
+    win->term.clear_display();
+    auto compose = [&](const char* preedit) {
+        QInputMethodEvent composing(QString::fromUtf8(preedit), {});
+        QApplication::sendEvent(view, &composing);
+    };
+    auto first_row = [&] {
+        return view->viewport()->grab(QRect(0, 0, view->viewport()->width(), 8)).toImage();
+    };
+    const QImage plain = first_row();
+    compose("k");
+    compose("\xe3\x81\x8b");
+    EXPECT_NE(first_row(), plain) << "the text being composed is shown at the cursor";
+    compose("");
+    EXPECT_EQ(first_row(), plain) << "a cancelled composition leaves nothing behind";
+    compose("\xe3\x81\x8b");
+    const QRect at_home = view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(view->rect().contains(at_home)) << at_home.x() << "," << at_home.y();
+    EXPECT_FALSE(at_home.isEmpty());
+    EXPECT_TRUE(view->inputMethodQuery(Qt::ImEnabled).toBool());
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("\xe3\x81\x8b\xe3\x81\xaa"));
+    QApplication::sendEvent(view, &commit);
+    const std::string want = as_cat_shows("\xe3\x81\x8b\xe3\x81\xaa") + "x";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(view, &press);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->term.row_text(0) == want; }, 20000))
+        << "got " << win->term.row_text(0) << ", want " << want;
+    // The cursor rectangle follows the cursor along its row.
+    const QRect after = view->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(after.top(), at_home.top());
+    EXPECT_GT(after.left(), at_home.left());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,55 @@ TEST_F(TermShell, TypedCommandRunsAndTheLogicalLineSpansWrappedRows) {
     pane.deliver(mid);
     ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "$ " + typed + " yz"; }))
         << pane.screen_text();
+}
+
+// clear(1) empties the scrollback too: a view scrolled back comes to the
+// live screen and a selection of the lines it dropped is gone.
+TEST_F(TermShell, ClearEmptiesTheScrollback) {
+    ui::TermPane pane(10, 40);
+    start(pane);
+    pane.ttysw_input("seq 40\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "40") && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+    ASSERT_GT(pane.scrollback_lines(), 20);
+    pane.scroll_view(5);
+    ui::TermEvent press;
+    press.type = ui::TermEvent::ButtonDown;
+    press.button = 1;
+    ui::TermEvent drag = press;
+    drag.type = ui::TermEvent::Motion;
+    drag.col = 2;
+    ui::TermEvent release = drag;
+    release.type = ui::TermEvent::ButtonUp;
+    for (const ui::TermEvent& ev : {press, drag, release}) pane.deliver(ev);
+    ASSERT_FALSE(pane.selected_text().empty());
+
+    pane.ttysw_input("clear\n");
+    ASSERT_TRUE(wait_for([&] { return pane.cursor_row() == 0 && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+    EXPECT_EQ(pane.scrollback_lines(), 0);
+    EXPECT_EQ(pane.scroll_offset(), 0);
+    EXPECT_EQ(pane.selected_text(), "");
+}
+
+// Typed UTF-8 reaches the shell whole: its line editor reads it as text, and
+// so does a read on the cooked tty, where an erase takes back the whole last
+// character, not its last byte.
+TEST_F(TermShell, TypedUtf8ReachesTheShellAndAnEraseTakesAWholeCharacter) {
+    ui::TermPane pane(10, 60);
+    start(pane);
+    const std::string word = "caf\xc3\xa9-\xc3\xbc-\xc3\xb1-\xe4\xb8\xad";
+    for (char c : "echo " + word + "\n") pane.deliver(key(ui::Key::None, 0, std::string(1, c)));
+    ASSERT_TRUE(wait_for([&] { return shows(pane, word) && pane.line_to_cursor() == "$ "; }))
+        << pane.screen_text();
+    pane.ttysw_input("read v; echo \"[$v]\"\n");
+    ASSERT_TRUE(wait_for([&] {
+        termios modes;
+        bool in_front = false;
+        return pane.line_state(modes, in_front) && (modes.c_lflag & ICANON);
+    }));
+    pane.ttysw_input("ab\xc3\xa9\x7f\xe4\xb8\xad\x7f\xc3\xbc\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "[ab\xc3\xbc]"); })) << pane.screen_text();
 }
 
 TEST_F(TermShell, ResizeReachesTheTty) {

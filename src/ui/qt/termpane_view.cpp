@@ -6,6 +6,8 @@
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -198,6 +200,7 @@ protected:
             p.fillRect(QRect(0, rows * ch_, viewport()->width(), viewport()->height() - rows * ch_),
                        bg);
         paint_cursor(p);
+        paint_preedit(p);
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -220,6 +223,8 @@ protected:
         key_event(e, ui::TermEvent::KeyUp);
     }
 
+    // The committed text is typed; what the input method shows while
+    // composing stays in the view until it commits or cancels.
     void inputMethodEvent(QInputMethodEvent* e) override {
         if (!e->commitString().isEmpty()) {
             ui::TermEvent ev;
@@ -227,7 +232,33 @@ protected:
             ev.text = e->commitString().toStdString();
             pane_.deliver(ev);
         }
+        if (e->preeditString() != preedit_) {
+            preedit_ = e->preeditString();
+            viewport()->update(row_rect(pane_.cursor_row()));
+        }
         e->accept();
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery q) const override {
+        switch (q) {
+            case Qt::ImEnabled:
+                return true;
+            case Qt::ImCursorRectangle:
+                return cursor_rect().translated(viewport()->geometry().topLeft());
+            case Qt::ImFont:
+                return font_;
+            case Qt::ImHints:
+                // The shell's line: no guessed words, no capitals of its own.
+                return static_cast<int>(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+            case Qt::ImCursorPosition:
+            case Qt::ImAnchorPosition:
+                return 0;
+            case Qt::ImSurroundingText:
+            case Qt::ImCurrentSelection:
+                return QString();
+            default:
+                return QAbstractScrollArea::inputMethodQuery(q);
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -340,6 +371,7 @@ private:
             drawn_row_ = cr;
             drawn_col_ = cc;
             drawn_visible_ = cv;
+            if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
         }
         g.clear_dirty();
         drawn_offset_ = off;
@@ -510,6 +542,20 @@ private:
         }
     }
 
+    // The input method's text being composed, underlined over the cells
+    // from the cursor on (the row's cells come back when it is gone).
+    void paint_preedit(QPainter& p) {
+        if (preedit_.isEmpty() || pane_.scroll_offset() != 0) return;
+        QRect at = cursor_rect();
+        set_font(p, term::AttrUnderline);
+        QFontMetricsF fm(styled_[painter_font_]);
+        QRect box(at.left(), at.top(), static_cast<int>(std::ceil(fm.horizontalAdvance(preedit_))),
+                  ch_);
+        p.fillRect(box, default_bg());
+        p.setPen(default_fg());
+        p.drawText(QPointF(box.left(), box.top() + ascent_), preedit_);
+    }
+
     void key_event(QKeyEvent* e, ui::TermEvent::Type type) {
         ui::TermEvent ev;
         ev.type = type;
@@ -573,6 +619,7 @@ private:
     QPoint last_pos_;
     int last_button_ = 0, clicks_ = 1;
     int wheel_ = 0;
+    QString preedit_;
 };
 
 }  // namespace
