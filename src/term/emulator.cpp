@@ -62,6 +62,9 @@ void Emulator::soft_reset() {
     modes_.cursor_visible = true;
     modes_.insert = modes_.origin = modes_.cursor_keys = modes_.keypad = false;
     modes_.autowrap = true;
+    // A reset hands the mouse back to the pane: after a program that left
+    // reporting on, clicks no longer reach the shell as bytes.
+    modes_.mouse_tracking = modes_.mouse_encoding = 0;
     region_top_ = 0;
     region_bottom_ = grid_.rows();
     pen_ = Pen{};

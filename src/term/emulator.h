@@ -27,6 +27,7 @@
 
 #include "term/grid.h"
 #include "term/keys.h"
+#include "term/mouse.h"
 #include "term/replies.h"
 #include "term/tokenizer.h"
 
@@ -69,6 +70,13 @@ public:
     // keys mode), xterm style; mods is a KeyMod mask.
     std::string key(SpecialKey key, unsigned mods) const {
         return encode_key(key, mods, modes_.cursor_keys);
+    }
+    // The mouse as the application asked to hear it (Off: it did not), and
+    // the report for one event in those modes ("" when they leave it out).
+    MouseTracking mouse_tracking() const;  // modes.cpp
+    MouseEncoding mouse_encoding() const;  // modes.cpp
+    std::string mouse(const MouseEvent& ev) const {
+        return encode_mouse(ev, mouse_tracking(), mouse_encoding());
     }
     // The brackets around pasted text; empty unless the application asked
     // for bracketed paste.
@@ -153,7 +161,8 @@ private:
     struct Modes {
         bool insert = false, newline = false, cursor_keys = false, origin = false, autowrap = true;
         bool cursor_visible = true, reverse_video = false, bracketed_paste = false, keypad = false;
-        int mouse_tracking = 0;  // the mode asked for (9, 1000, 1002, 1003), kept only
+        int mouse_tracking = 0;  // the mode asked for (9, 1000, 1002, 1003)
+        int mouse_encoding = 0;  // 1005 or 1006 when asked for
         int cursor_style = 0;    // DECSCUSR, kept only (the pane draws a block)
     };
     Modes modes_;

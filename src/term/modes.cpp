@@ -65,6 +65,14 @@ void Emulator::set_mode(const Sequence& s, bool on) {
             case 1003:
                 modes_.mouse_tracking = on ? m : 0;
                 break;
+            case 1005:
+            case 1006:
+                // One encoding at a time; turning off one not in use keeps the other.
+                if (on)
+                    modes_.mouse_encoding = m;
+                else if (modes_.mouse_encoding == m)
+                    modes_.mouse_encoding = 0;
+                break;
             case 2004:
                 modes_.bracketed_paste = on;
                 break;
@@ -101,10 +109,39 @@ int Emulator::mode_state(int m, bool dec) const {
         case 1002:
         case 1003:
             return st(modes_.mouse_tracking == m);
+        case 1005:
+        case 1006:
+            return st(modes_.mouse_encoding == m);
         case 2004:
             return st(modes_.bracketed_paste);
         default:
             return 0;
+    }
+}
+
+MouseTracking Emulator::mouse_tracking() const {
+    switch (modes_.mouse_tracking) {
+        case 9:
+            return MouseTracking::X10;
+        case 1000:
+            return MouseTracking::Normal;
+        case 1002:
+            return MouseTracking::ButtonEvent;
+        case 1003:
+            return MouseTracking::AnyEvent;
+        default:
+            return MouseTracking::Off;
+    }
+}
+
+MouseEncoding Emulator::mouse_encoding() const {
+    switch (modes_.mouse_encoding) {
+        case 1005:
+            return MouseEncoding::Utf8;
+        case 1006:
+            return MouseEncoding::Sgr;
+        default:
+            return MouseEncoding::Default;
     }
 }
 
