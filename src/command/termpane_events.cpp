@@ -200,6 +200,12 @@ void capture_command(const std::string& line) {
 }
 
 void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
+    // A click, drag or wheel notch the application asked for is its own:
+    // the middle button types nothing, a release reads no shell status.
+    if (pane.mouse_reported(ev)) {
+        pane.next_event(ev);
+        return;
+    }
     bool return_up = ev.type == TermEvent::KeyUp && ev.key == Key::Return;
     bool left_up = ev.type == TermEvent::ButtonUp && ev.button == 1;
     if (return_up || left_up) {

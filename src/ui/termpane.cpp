@@ -47,6 +47,33 @@ constexpr SpecialKeyOf kSpecialKeys[] = {
     {Key::F11, term::SpecialKey::F11},       {Key::F12, term::SpecialKey::F12},
 };
 
+// The pane's modifier mask as the emulator's (term/keys.h).
+unsigned term_mods(unsigned mods) {
+    return (mods & ModShift ? unsigned{term::KeyModShift} : 0u) |
+           (mods & ModCtrl ? unsigned{term::KeyModCtrl} : 0u) |
+           (mods & ModAlt ? unsigned{term::KeyModAlt} : 0u);
+}
+
+bool is_mouse(const TermEvent& ev) {
+    return ev.type == TermEvent::ButtonDown || ev.type == TermEvent::ButtonUp ||
+           ev.type == TermEvent::Motion || ev.type == TermEvent::Wheel;
+}
+
+term::MouseButton mouse_button(const TermEvent& ev) {
+    if (ev.type == TermEvent::Wheel)
+        return ev.text == "-" ? term::MouseButton::WheelDown : term::MouseButton::WheelUp;
+    switch (ev.button) {
+        case 1:
+            return term::MouseButton::Left;
+        case 2:
+            return term::MouseButton::Middle;
+        case 3:
+            return term::MouseButton::Right;
+        default:
+            return term::MouseButton::None;
+    }
+}
+
 }  // namespace
 
 struct TermPane::Impl {
@@ -66,6 +93,12 @@ struct TermPane::Impl {
     std::string chunk;                               // what pump() parses, taken from the reader
 
     term::Selection selection;
+
+    // Who has the button pressed last: the application (its drag and
+    // release follow it there, whatever Shift does meanwhile) or the pane.
+    enum class Press { None, Application, Pane };
+    Press press = Press::None;
+    int reported_row = -1, reported_col = -1;  // the cell of the last report
 
     const term::Grid& grid() const { return emu.grid(); }
     long line_of(int visible_row) const { return grid().pushed() - scroll + visible_row; }
@@ -147,13 +180,60 @@ struct TermPane::Impl {
                 break;
         }
         for (const SpecialKeyOf& k : kSpecialKeys)
-            if (k.key == ev.key) {
-                const unsigned mods = (shift ? unsigned{term::KeyModShift} : 0u) |
-                                      (ctrl ? unsigned{term::KeyModCtrl} : 0u) |
-                                      (alt ? unsigned{term::KeyModAlt} : 0u);
-                return emu.key(k.special, mods);
-            }
+            if (k.key == ev.key) return emu.key(k.special, term_mods(ev.mods));
         return {};
+    }
+
+    // --- the mouse -----------------------------------------------------------
+    bool mouse_reported(const TermEvent& ev) const {
+        if (!is_mouse(ev) || emu.mouse_tracking() == term::MouseTracking::Off) return false;
+        bool follows_press =
+            ev.type == TermEvent::ButtonUp || (ev.type == TermEvent::Motion && ev.button != 0);
+        if (follows_press && press != Press::None) return press == Press::Application;
+        // Shift keeps the mouse for selecting; the scrollback is not the
+        // application's screen.
+        return !(ev.mods & ModShift) && scroll == 0;
+    }
+
+    // A mouse event the pane is done with: reported to the application, or
+    // motion with no button that nobody here wants.
+    bool take_mouse(const TermEvent& ev) {
+        if (!is_mouse(ev)) return false;
+        if (!mouse_reported(ev)) {
+            if (ev.type == TermEvent::ButtonDown) press = Press::Pane;
+            if (ev.type == TermEvent::ButtonUp) press = Press::None;
+            return ev.type == TermEvent::Motion && ev.button == 0;
+        }
+        term::MouseEvent m;
+        m.action = ev.type == TermEvent::ButtonUp ? term::MouseEvent::Release
+                   : ev.type == TermEvent::Motion ? term::MouseEvent::Motion
+                                                  : term::MouseEvent::Press;
+        m.button = mouse_button(ev);
+        m.mods = term_mods(ev.mods);
+        m.row = std::clamp(ev.row, 0, emu.rows() - 1);
+        m.col = std::clamp(ev.col, 0, emu.cols() - 1);
+        if (ev.type == TermEvent::ButtonDown) press = Press::Application;
+        if (ev.type == TermEvent::ButtonUp) press = Press::None;
+        // One report per cell the pointer enters, however finely it moves.
+        if (m.action == term::MouseEvent::Motion && m.row == reported_row && m.col == reported_col)
+            return true;
+        std::string b = emu.mouse(m);
+        if (b.empty()) return true;
+        reported_row = m.row;
+        reported_col = m.col;
+        write(b.data(), b.size());
+        key_at = std::chrono::steady_clock::now();
+        return true;
+    }
+
+    // The wheel over a full-screen application that did not ask for the
+    // mouse: the arrow keys, as in its cursor keys mode, a few per notch.
+    void wheel_keys(const TermEvent& ev) {
+        std::string k = emu.key(ev.text == "-" ? term::SpecialKey::Down : term::SpecialKey::Up, 0);
+        std::string b;
+        for (int i = 0; i < kWheelRows; ++i) b += k;
+        write(b.data(), b.size());
+        key_at = std::chrono::steady_clock::now();
     }
 
     // The primary selection typed into the shell. Line ends go as Return
@@ -292,6 +372,7 @@ void TermPane::next_event(const TermEvent& ev) {
 }
 
 void TermPane::default_event(const TermEvent& ev) {
+    if (d_->take_mouse(ev)) return;
     switch (ev.type) {
         case TermEvent::KeyDown: {
             if ((ev.mods & ModShift) && (ev.key == Key::PageUp || ev.key == Key::PageDown)) {
@@ -327,6 +408,10 @@ void TermPane::default_event(const TermEvent& ev) {
             }
             return;
         case TermEvent::Wheel:
+            if (d_->grid().alt_active()) {
+                d_->wheel_keys(ev);
+                return;
+            }
             scroll_view(ev.text == "-" ? -kWheelRows : kWheelRows);
             return;
         case TermEvent::KeyUp:
@@ -388,6 +473,10 @@ void TermPane::clear_scrollback() {
     d_->selection.clear();
     d_->scroll = 0;
     d_->refresh();
+}
+
+bool TermPane::mouse_reported(const TermEvent& ev) const {
+    return d_->mouse_reported(ev);
 }
 
 bool TermPane::application_keys() const {

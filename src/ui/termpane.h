@@ -63,7 +63,7 @@ struct TermEvent {
     // For keys: the text the key produces without Ctrl applied ("x" for
     // Ctrl-X); for Wheel: "+" up, "-" down.
     std::string text;
-    int button = 0;        // 1 left, 2 middle, 3 right
+    int button = 0;        // 1 left, 2 middle, 3 right; for Motion the one held, 0 none
     int row = 0, col = 0;  // cell under the pointer, row 0 = top visible row
     int clicks = 1;        // 2 for a double click, 3 for a triple click
 
@@ -121,7 +121,9 @@ public:
     void next_event(const TermEvent& ev);
     // What the pane does by itself: keys become bytes for the shell, the left
     // button selects (the selection becomes the primary selection), the middle
-    // button pastes the primary selection, the wheel scrolls back.
+    // button pastes the primary selection, the wheel scrolls back (over the
+    // alternate screen it sends arrow keys). Mouse events the application
+    // asked for go to it as reports instead (mouse_reported).
     void default_event(const TermEvent& ev);
 
     // --- screen ------------------------------------------------------------
@@ -151,6 +153,13 @@ public:
     // alternate screen or asked for application cursor keys. Its keys must
     // reach it as typed, not remapped for the shell's input line.
     bool application_keys() const;
+
+    // The application asked for the mouse and this button, motion or wheel
+    // event goes to it as a report: not with Shift held (that selects and
+    // pastes as ever), not while the view is scrolled back; the drag and
+    // release of a reported press follow it. The tool's own mouse bindings
+    // leave such an event alone.
+    bool mouse_reported(const TermEvent& ev) const;
 
     int scroll_offset() const;  // rows scrolled back, 0 = live screen
     // A key went to the shell a moment ago: its echo should be painted as
