@@ -133,6 +133,7 @@ public:
         setAttribute(Qt::WA_InputMethodEnabled);
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         viewport()->setCursor(Qt::IBeamCursor);
+        viewport()->setMouseTracking(true);  // motion without a button, for any-event tracking
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         timer_.setSingleShot(true);
@@ -280,7 +281,10 @@ protected:
     // Qt sends this instead of the second press.
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
     void mouseMoveEvent(QMouseEvent* e) override {
-        if (!(e->buttons() & (Qt::LeftButton | Qt::MiddleButton | Qt::RightButton))) return;
+        if (!(e->buttons() & (Qt::LeftButton | Qt::MiddleButton | Qt::RightButton))) {
+            hover(e);
+            return;
+        }
         mouse(e, ui::TermEvent::Motion, last_button_);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
@@ -295,6 +299,9 @@ protected:
             ev.type = ui::TermEvent::Wheel;
             ev.text.assign(1, wheel_ > 0 ? '+' : '-');
             ev.mods = qt_mods(e->modifiers());
+            QPoint at = cell_at(e->position());
+            ev.row = at.y();
+            ev.col = at.x();
             wheel_ += wheel_ > 0 ? -120 : 120;
             pane_.deliver(ev);
         }
@@ -594,6 +601,26 @@ private:
         e->accept();
     }
 
+    // The cell under a point of the viewport (x column, y row), on the screen.
+    QPoint cell_at(QPointF pos) const {
+        return QPoint(std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols() - 1),
+                      std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1));
+    }
+
+    // The pointer moved with no button held: told once per cell it enters
+    // (an application tracking every motion hears of it).
+    void hover(QMouseEvent* e) {
+        QPoint at = cell_at(e->position());
+        if (at == hover_cell_) return;
+        hover_cell_ = at;
+        ui::TermEvent ev;
+        ev.type = ui::TermEvent::Motion;
+        ev.mods = qt_mods(e->modifiers());
+        ev.row = at.y();
+        ev.col = at.x();
+        pane_.deliver(ev);
+    }
+
     ui::TermPane& pane_;
     QTimer timer_;
     QElapsedTimer since_flush_;
@@ -619,6 +646,7 @@ private:
     QPoint last_pos_;
     int last_button_ = 0, clicks_ = 1;
     int wheel_ = 0;
+    QPoint hover_cell_{-1, -1};
     QString preedit_;
 };
 
