@@ -24,13 +24,7 @@ ui::TermPane& pane() {
 }
 
 TermEvent mouse(TermEvent::Type type, int button, int row, int col, unsigned mods = 0) {
-    TermEvent ev;
-    ev.type = type;
-    ev.button = button;
-    ev.row = row;
-    ev.col = col;
-    ev.mods = mods;
-    return ev;
+    return {.type = type, .mods = mods, .text = {}, .button = button, .row = row, .col = col};
 }
 TermEvent press(int button, int row, int col, unsigned mods = 0) {
     return mouse(TermEvent::ButtonDown, button, row, col, mods);
