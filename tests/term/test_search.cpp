@@ -30,105 +30,32 @@ TEST(TermSearch, FindsTextAsTheUserReadsIt) {
         bool match_case;
         std::vector<SearchMatch> want;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"either case", 3, 20, "Make all\r\nmake ALL", "make", false, {{0, 0, 0, 4}, {1, 0, 1, 4}}},
         {"match case", 3, 20, "Make all\r\nmake ALL", "make", true, {{1, 0, 1, 4}}},
-        {"upper-case needle",
-         3,
-         20,
-         "Make all\r\nmake ALL",
-         "ALL",
-         false,
-         {{0, 5, 0, 8}, {1, 5, 1, 8}}},
-        {"either case beyond ASCII",
-         2,
-         20,
-         "\xc3\x89"
-         "cole \xc3\xa9"
-         "cole",
-         "\xc3\xa9"
-         "cole",
-         false,
-         {{0, 0, 0, 5}, {0, 6, 0, 11}}},
-        {"beyond ASCII, matching case",
-         2,
-         20,
-         "\xc3\x89"
-         "cole \xc3\xa9"
-         "cole",
-         "\xc3\xa9"
-         "cole",
-         true,
-         {{0, 6, 0, 11}}},
+        {"upper-case needle", 3, 20, "Make all\r\nmake ALL", "ALL", false, {{0, 5, 0, 8}, {1, 5, 1, 8}}},
+        {"either case beyond ASCII", 2, 20, "\u00c9cole \u00e9cole", "\u00e9cole", false, {{0, 0, 0, 5}, {0, 6, 0, 11}}},
+        {"beyond ASCII, matching case", 2, 20, "\u00c9cole \u00e9cole", "\u00e9cole", true, {{0, 6, 0, 11}}},
         {"a word the right edge cut", 3, 10, "abcdefghijklmnop", "ijkl", false, {{0, 8, 1, 2}}},
         {"never across a line end", 3, 10, "abc\r\ndef", "cd", false, {}},
         {"blanks between words count", 3, 10, "a  b", "a  b", false, {{0, 0, 0, 4}}},
-        {"a wide character is one",
-         2,
-         20,
-         "a\xe4\xb8\xad\xe6\x96\x87"
-         "b",
-         "\xe6\x96\x87"
-         "b",
-         false,
-         {{0, 3, 0, 6}}},
-        {"a wide character alone spans its cells",
-         2,
-         20,
-         "a\xe4\xb8\xad\xe6\x96\x87"
-         "b",
-         "\xe4\xb8\xad",
-         false,
-         {{0, 1, 0, 3}}},
+        {"a wide character is one", 2, 20, "a\u4e2d\u6587b", "\u6587b", false, {{0, 3, 0, 6}}},
+        {"a wide character alone spans its cells", 2, 20, "a\u4e2d\u6587b", "\u4e2d", false, {{0, 1, 0, 3}}},
         // 9 columns: the second wide character does not fit and wraps whole,
         // leaving the last cell empty; the text reads on without a blank.
-        {"a wide character wrapped whole",
-         3,
-         9,
-         "abcdefg\xe4\xb8\xad\xe6\x96\x87",
-         "g\xe4\xb8\xad\xe6\x96\x87",
-         false,
-         {{0, 6, 1, 2}}},
-        {"a mark is part of its character",
-         2,
-         20,
-         "cafe\xcc\x81 cafe",
-         "cafe\xcc\x81",
-         false,
-         {{0, 0, 0, 4}}},
-        {"half a marked character is no match",
-         2,
-         20,
-         "cafe\xcc\x81 cafe",
-         "cafe",
-         false,
-         {{0, 5, 0, 9}}},
+        {"a wide character wrapped whole", 3, 9, "abcdefg\u4e2d\u6587", "g\u4e2d\u6587", false, {{0, 6, 1, 2}}},
+        {"a mark is part of its character", 2, 20, "cafe\u0301 cafe", "cafe\u0301", false, {{0, 0, 0, 4}}},
+        {"half a marked character is no match", 2, 20, "cafe\u0301 cafe", "cafe", false, {{0, 5, 0, 9}}},
         {"matches do not overlap", 2, 10, "aaaaa", "aa", false, {{0, 0, 0, 2}, {0, 2, 0, 4}}},
         {"empty needle", 2, 10, "abc", "", false, {}},
         // Two rows: "abcdefghij" goes to the scrollback (line 0) while the
         // line goes on on the screen.
-        {"across the scrollback's end",
-         2,
-         10,
-         "abcdefghijKLMNOPQRSTuv",
-         "ijKL",
-         false,
-         {{0, 8, 1, 2}}},
-        {"in the scrollback and on the screen",
-         2,
-         10,
-         "one\r\ntwo\r\none\r\n",
-         "ONE",
-         false,
-         {{0, 0, 0, 3}, {2, 0, 2, 3}}},
-        {"only the alternate screen while it shows",
-         3,
-         20,
-         "seek\r\n\033[?1049hto seek",
-         "seek",
-         false,
-         {{1, 3, 1, 7}}},
+        {"across the scrollback's end", 2, 10, "abcdefghijKLMNOPQRSTuv", "ijKL", false, {{0, 8, 1, 2}}},
+        {"in the scrollback and on the screen", 2, 10, "one\r\ntwo\r\none\r\n", "ONE", false, {{0, 0, 0, 3}, {2, 0, 2, 3}}},
+        {"only the alternate screen while it shows", 3, 20, "seek\r\n\033[?1049hto seek", "seek", false, {{1, 3, 1, 7}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         term::Emulator emu(c.rows, c.cols);
