@@ -48,7 +48,7 @@ TermFindBar::TermFindBar(ui::TermPane& pane, QWidget* parent, std::function<void
     match_case_ = new QCheckBox("Match case", this);
     match_case_->setToolTip("Find only text in the same upper and lower case");
     count_ = new QLabel(this);
-    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance("99999 of 99999+"));
+    count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance("100000 of 100000+"));
     close_ = new QToolButton(this);
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);

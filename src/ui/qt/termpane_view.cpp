@@ -453,7 +453,7 @@ private:
                        ? row->cells[static_cast<size_t>(c)]
                        : blank;
         };
-        const bool found = find_->marks(pane_.top_line() + r, cols, find_marks_);
+        const bool found = find_ && find_->marks(pane_.top_line() + r, cols, find_marks_);
         int c = 0;
         while (c < cols) {
             const term::Cell& first = cell(c);
