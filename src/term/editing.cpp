@@ -78,6 +78,7 @@ void Emulator::erase_display(int how) {
             break;
         case 2:
             for (int r = 0; r < rows; ++r) grid_.erase(r, 0, cols, pen_.bg);
+            grid_.note_cleared();
             break;
         case 3:
             grid_.clear_scrollback();

@@ -111,6 +111,7 @@ void Grid::set_alt(bool on) {
     int want = on ? 1 : 0;
     if (want == active_screen_) return;
     active_screen_ = want;
+    ++clears_;
     if (on) {
         screens_[1].top = 0;
         for (Row& r : screens_[1].rows) blank_row(r, kDefaultColor);
@@ -464,6 +465,7 @@ void Grid::resize(int rows, int cols, int cursor_row, int* row_delta) {
 }
 
 void Grid::clear_screen() {
+    ++clears_;
     for (int r = 0; r < rows_; ++r) blank_row(row(r), kDefaultColor);
     all_dirty_ = true;
 }

@@ -166,6 +166,11 @@ public:
 
     void clear_screen();  // the active screen, all blank
     void clear_scrollback();
+    // Times the screen was wiped whole or the other screen shown: a
+    // selection made before shows text that is gone, even where the new
+    // text happens to read the same.
+    unsigned long clears() const { return clears_; }
+    void note_cleared() { ++clears_; }
 
     // Scrollback of the primary screen, 0 = oldest. The row stays valid
     // until the scrollback changes or many other rows were asked for.
@@ -220,6 +225,7 @@ private:
     mutable long unpacked_line_[kUnpacked];
     void forget_unpacked() const;
     long pushed_ = 0;
+    unsigned long clears_ = 0;
     bool all_dirty_ = true;
 };
 

@@ -62,6 +62,7 @@ void Selection::press(const Grid& grid, Pos at, int clicks) {
     active_ = unit_ > 1;
     start_ = anchor_start_;
     end_ = anchor_end_;
+    remember(grid);
 }
 
 void Selection::drag(const Grid& grid, Pos to) {
@@ -75,6 +76,74 @@ void Selection::drag(const Grid& grid, Pos to) {
         end_ = std::max(until, anchor_end_);
     }
     active_ = true;
+    remember(grid);
+}
+
+void Selection::clear() {
+    active_ = dragging_ = false;
+    guarded_ = false;
+    kept_.clear();
+}
+
+void Selection::collapse() {
+    start_ = end_;
+    guarded_ = false;
+    kept_.clear();
+}
+
+namespace {
+
+// A selected row's part as follow() compares it: blanks at its end do not
+// count, so narrowing the pane past them keeps the selection.
+std::string kept_text(const Row& row, int from, int to) {
+    std::string s = row.text(from, to);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+void Selection::remember(const Grid& grid) {
+    kept_.clear();
+    // While the button is down the anchor matters even before anything is
+    // selected: the drag goes on from it.
+    guarded_ = active_ ? start_ < end_ : dragging_;
+    if (!guarded_) return;
+    guard_from_ = active_ ? start_ : anchor_start_;
+    guard_to_ = active_ ? end_ : anchor_end_;
+    kept_clears_ = grid.clears();
+    for (long n = std::max(guard_from_.line, grid.pushed()); n <= guard_to_.line; ++n) {
+        const Row* row = grid.line(n);
+        if (!row) break;
+        const bool last = n == guard_to_.line;
+        const int from = n == guard_from_.line ? guard_from_.col : 0;
+        const int to = last ? guard_to_.col : static_cast<int>(row->cells.size());
+        // The last row's wrap only says whether the line goes on after it.
+        kept_.push_back({n, kept_text(*row, from, to), row->wrapped && !last});
+    }
+}
+
+bool Selection::follow(const Grid& grid) {
+    if (!guarded_) return false;
+    bool gone =
+        grid.clears() != kept_clears_ || guard_from_.line < grid.pushed() - grid.scrollback_size();
+    for (const Kept& k : kept_) {
+        if (gone) break;
+        if (k.line < grid.pushed()) continue;  // scrolled into the scrollback as it was
+        const Row* row = grid.line(k.line);
+        const bool last = k.line == guard_to_.line;
+        const int from = k.line == guard_from_.line ? guard_from_.col : 0;
+        const int to = !row ? 0 : last ? guard_to_.col : static_cast<int>(row->cells.size());
+        const std::string now = row ? kept_text(*row, from, to) : std::string();
+        const bool wrapped = row && row->wrapped && !last;
+        gone = now != k.text || wrapped != k.wrapped;
+    }
+    if (gone) {
+        clear();
+        return true;
+    }
+    remember(grid);  // rows that came back from the scrollback are screen rows now
+    return false;
 }
 
 std::string Selection::release(const Grid& grid) {

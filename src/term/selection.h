@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <string>
+#include <vector>
 
 #include "term/grid.h"
 
@@ -35,13 +36,35 @@ public:
     // blanks of a row cut.
     std::string text(const Grid& grid) const;
     bool contains(Pos p) const { return active_ && start_ <= p && p < end_; }
-    void clear() { active_ = false; }
+    // Nothing selected, and a drag in progress ends: its anchor may be gone.
+    void clear();
     // An empty selection at the end of what was selected.
-    void collapse() { start_ = end_; }
+    void collapse();
+
+    // The grid changed (output, a resize). The selection stays on its text
+    // while that only moved with its lines (the screen scrolled, rows went
+    // to the scrollback or came back from it). It clears, as by clear(),
+    // when a selected cell reads otherwise than when it was selected, a row
+    // inside it is no longer wrapped, the screen was wiped or the other
+    // screen shown, or its first line left the scrollback: it would show
+    // other text selected. Returns true when it cleared.
+    bool follow(const Grid& grid);
 
 private:
     void unit_at(const Grid& grid, Pos p, Pos& from, Pos& to) const;
     std::string text(const Grid& grid, Pos from, Pos to) const;
+    // What follow() compares with: the text of each selected screen row
+    // (rows in the scrollback never change).
+    void remember(const Grid& grid);
+    struct Kept {
+        long line;
+        std::string text;
+        bool wrapped;
+    };
+    std::vector<Kept> kept_;
+    unsigned long kept_clears_ = 0;
+    bool guarded_ = false;
+    Pos guard_from_, guard_to_;
 
     bool active_ = false, dragging_ = false;
     int unit_ = 1;

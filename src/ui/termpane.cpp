@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "term/emulator.h"
@@ -110,6 +111,7 @@ struct TermPane::Impl {
     // After the emulator took output: keep a scrolled-back view on the same
     // lines, then tell the view once.
     void after_output() {
+        follow_selection();
         long p = grid().pushed();
         long d = p - seen_pushed;
         seen_pushed = p;
@@ -159,6 +161,29 @@ struct TermPane::Impl {
     void selection_changed() {
         emu.grid().mark_all_dirty();
         refresh();
+    }
+
+    // The text under the selection changed: its highlight goes (the
+    // primary selection keeps the text the user took).
+    void follow_selection() {
+        if (selection.follow(grid())) emu.grid().mark_all_dirty();
+    }
+
+    // --- a drag past the top or bottom edge --------------------------------
+    int drag_beyond = 0;  // rows above the top (< 0) or below the bottom (> 0)
+    int drag_col = 0;
+
+    bool drag_step() {
+        if (!selection.dragging() || drag_beyond == 0) return false;
+        const int n = std::min(std::abs(drag_beyond), std::max(1, emu.rows() / 2));
+        self.scroll_view(drag_beyond < 0 ? n : -n);
+        // The selection reaches the row at the edge, under the pointer.
+        TermEvent at;
+        at.row = drag_beyond < 0 ? 0 : emu.rows() - 1;
+        at.col = drag_col;
+        selection.drag(grid(), pos_of(at));
+        selection_changed();
+        return true;
     }
 
     // --- keys ----------------------------------------------------------------
@@ -397,11 +422,14 @@ void TermPane::default_event(const TermEvent& ev) {
             return;
         case TermEvent::Motion:
             if (d_->selection.dragging()) {
+                d_->drag_beyond = ev.beyond;
+                d_->drag_col = ev.col;
                 d_->selection.drag(d_->grid(), d_->pos_of(ev));
                 d_->selection_changed();
             }
             return;
         case TermEvent::ButtonUp:
+            if (ev.button == 1) d_->drag_beyond = 0;
             if (ev.button == 1 && d_->selection.dragging()) {
                 std::string text = d_->selection.release(d_->grid());
                 if (!text.empty()) set_selection(text);
@@ -430,6 +458,7 @@ int TermPane::cols() const {
 
 void TermPane::resize(int rows, int cols) {
     d_->emu.resize(rows, cols);
+    d_->follow_selection();
     d_->pty.set_size(d_->emu.rows(), d_->emu.cols());
     d_->seen_pushed = d_->grid().pushed();
     d_->scroll = std::min(d_->scroll, d_->grid().scrollback_size());
@@ -505,6 +534,27 @@ void TermPane::collapse_selection() {
     if (!d_->selection.active()) return;
     d_->selection.collapse();
     d_->selection_changed();
+}
+
+bool TermPane::drag_step() {
+    return d_->drag_step();
+}
+
+void TermPane::paste(std::string_view text) {
+    d_->paste(std::string(text));
+}
+
+long TermPane::top_line() const {
+    return d_->line_of(0);
+}
+
+void TermPane::show_line(long line) {
+    const long top = d_->line_of(0);
+    if (line >= top && line < top + rows()) return;
+    // Brought to the middle of the pane, with what led to it above.
+    const long want_top = line - rows() / 2;
+    constexpr long kFar = 1L << 30;  // scroll_view() keeps to what there is
+    scroll_view(static_cast<int>(std::clamp(top - want_top, -kFar, kFar)));
 }
 
 int TermPane::scroll_offset() const {

@@ -66,6 +66,9 @@ struct TermEvent {
     int button = 0;        // 1 left, 2 middle, 3 right; for Motion the one held, 0 none
     int row = 0, col = 0;  // cell under the pointer, row 0 = top visible row
     int clicks = 1;        // 2 for a double click, 3 for a triple click
+    // Motion: rows the pointer is above the pane's top edge (negative) or
+    // below its bottom edge (positive); row is then the edge row.
+    int beyond = 0;
 
     bool ctrl_key(char c) const {  // Ctrl and the letter c (lower case)
         return type == KeyDown && (mods & ModCtrl) && text.size() == 1 && (text[0] | 0x20) == c;
@@ -160,6 +163,20 @@ public:
     // release of a reported press follow it. The tool's own mouse bindings
     // leave such an event alone.
     bool mouse_reported(const TermEvent& ev) const;
+    // A drag that left the pane above or below: one step scrolls the view
+    // on that way (more rows the farther the pointer is) and extends the
+    // selection to the edge row. The view repeats it while the button is
+    // held out there; false when there is no such drag (stop repeating).
+    bool drag_step();
+
+    // Text given to the shell as pasted: line ends as Return, inside the
+    // brackets of a bracketed paste when the application asked for them.
+    void paste(std::string_view text);
+
+    // Grid line number (term::Grid::line()) of the top visible row.
+    long top_line() const;
+    // Scrolls the view, if need be, so that the line shows.
+    void show_line(long line);
 
     int scroll_offset() const;  // rows scrolled back, 0 = live screen
     // A key went to the shell a moment ago: its echo should be painted as

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -10,6 +12,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -22,6 +25,7 @@
 
 #include "term/emulator.h"
 #include "ui/qt/fonts.h"
+#include "ui/qt/termpane_find.h"
 #include "ui/termpane.h"
 
 namespace ui::qt {
@@ -29,6 +33,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// A drag held above or below the pane scrolls it a step this often.
+constexpr int kDragScrollMs = 50;
 
 // xterm's palette for the 16 named colours.
 const QRgb kNamed[16] = {
@@ -145,17 +151,35 @@ public:
         });
         apply_font();
         since_flush_.start();
+        find_ = new TermFindBar(pane_, this, [this] { repaint_all(); });
+        find_->set_focus_back(this);
+        drag_timer_.setInterval(kDragScrollMs);
+        QObject::connect(&drag_timer_, &QTimer::timeout, this, [this] {
+            if (!pane_.drag_step()) drag_timer_.stop();
+        });
         refresh();
     }
     ~TermView() override {
         if (pane_.view == this) pane_.view = nullptr;
     }
 
-    // Coalesces: whatever changed until the timer fires is painted once,
-    // no sooner than a frame after the previous paint.
     void focus() override { setFocus(Qt::OtherFocusReason); }
 
     void refresh() override {
+        if (find_) find_->text_changed();
+        schedule();
+    }
+
+    // The pane painted again when the next frame is due, without telling
+    // the find bar (its own highlights changed).
+    void repaint_all() {
+        pane_.emulator().grid().mark_all_dirty();
+        schedule();
+    }
+
+    // Coalesces: whatever changed until the timer fires is painted once,
+    // no sooner than a frame after the previous paint.
+    void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
         // Right after a key, what comes may be its echo: painted at once.
         bool now = pane_.awaiting_echo();
@@ -172,8 +196,9 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        // Keys are the shell's: no window shortcut takes them from the pane.
-        if (e->type() == QEvent::ShortcutOverride) {
+        // Keys are the shell's: no window shortcut takes them from the pane
+        // (the find bar over it has the window's shortcuts as usual).
+        if (e->type() == QEvent::ShortcutOverride && hasFocus()) {
             e->accept();
             return true;
         }
@@ -207,6 +232,42 @@ protected:
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
         fit();
+        place_find_bar();
+    }
+
+    // Copy, Paste and Find... : the pane's menu on the right button.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        // An application that asked for the mouse has the right button too;
+        // Shift keeps it for the pane's menu.
+        ui::TermEvent press;
+        press.type = ui::TermEvent::ButtonDown;
+        press.button = 3;
+        press.mods = qt_mods(e->modifiers());
+        if (e->reason() == QContextMenuEvent::Mouse && pane_.mouse_reported(press)) {
+            e->accept();
+            return;
+        }
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const std::string selected = pane_.selected_text();
+        QAction* copy = menu->addAction("Copy", this, [this] {
+            QGuiApplication::clipboard()->setText(QString::fromStdString(pane_.selected_text()));
+        });
+        copy->setEnabled(!selected.empty());
+        copy->setToolTip("Copy the selected text to the clipboard");
+        const QString clip = QGuiApplication::clipboard()->text();
+        QAction* paste = menu->addAction("Paste", this, [this] {
+            pane_.paste(QGuiApplication::clipboard()->text().toStdString());
+        });
+        paste->setEnabled(!clip.isEmpty());
+        paste->setToolTip("Type the clipboard's text into the shell");
+        menu->addSeparator();
+        QAction* find = menu->addAction("Find...", this, [this] { open_find(); });
+        find->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+        find->setToolTip("Find text in the terminal and its scrollback");
+        menu->setToolTipsVisible(true);
+        menu->popup(e->globalPos());
+        e->accept();
     }
 
     void focusInEvent(QFocusEvent* e) override {
@@ -409,31 +470,43 @@ private:
                        ? row->cells[static_cast<size_t>(c)]
                        : blank;
         };
+        const bool found = find_ && find_->marks(pane_.top_line() + r, cols, find_marks_);
         int c = 0;
         while (c < cols) {
             const term::Cell& first = cell(c);
-            bool sel = pane_.cell_selected(r, c);
+            const int mark = mark_of(r, c, found);
             int end = c + 1;
             while (end < cols) {
                 const term::Cell& x = cell(end);
                 if (x.fg != first.fg || x.bg != first.bg ||
                     (x.attrs & ~term::AttrMarks) != (first.attrs & ~term::AttrMarks) ||
-                    pane_.cell_selected(r, end) != sel)
+                    mark_of(r, end, found) != mark)
                     break;
                 ++end;
             }
-            paint_run(p, row, c, end, y, first, sel);
+            paint_run(p, row, c, end, y, first, mark);
             c = end;
         }
     }
 
+    // What shows over a cell's own colours: 0 nothing, 1 the selection,
+    // 2 a match of the find bar, 3 its current match.
+    int mark_of(int r, int c, bool found) const {
+        if (pane_.cell_selected(r, c)) return 1;
+        const uint8_t m = found ? find_marks_[static_cast<size_t>(c)] : 0;
+        return m ? 1 + m : 0;
+    }
+
     void paint_run(QPainter& p, const term::Row* row, int c0, int c1, int y, const term::Cell& look,
-                   bool sel) {
+                   int mark) {
         QColor fg = color(look.fg, true), bg = color(look.bg, false);
         if (look.attrs & term::AttrReverse) std::swap(fg, bg);
-        if (sel) {
+        if (mark == 1) {
             fg = palette().color(QPalette::HighlightedText);
             bg = palette().color(QPalette::Highlight);
+        } else if (mark > 1) {
+            fg = Qt::black;
+            bg = QColor(mark == 3 ? kCurrentMatchBackground : kMatchBackground);
         }
         int x0 = static_cast<int>(std::floor(c0 * cw_));
         int x1 = static_cast<int>(std::floor(c1 * cw_));
@@ -563,10 +636,28 @@ private:
         p.drawText(QPointF(box.left(), box.top() + ascent_), preedit_);
     }
 
+    void open_find() {
+        place_find_bar();
+        find_->open();
+    }
+
+    void place_find_bar() {
+        find_->adjustSize();
+        const QRect vp = viewport()->geometry();
+        find_->move(std::max(vp.left(), vp.right() + 1 - find_->width() - 2), vp.top() + 2);
+    }
+
     void key_event(QKeyEvent* e, ui::TermEvent::Type type) {
         ui::TermEvent ev;
         ev.type = type;
         ev.mods = qt_mods(e->modifiers());
+        // Ctrl-Shift-F is the pane's own: it opens the find bar and never
+        // reaches the shell.
+        if (e->key() == Qt::Key_F && ev.mods == (ui::ModCtrl | ui::ModShift)) {
+            if (type == ui::TermEvent::KeyDown) open_find();
+            e->accept();
+            return;
+        }
         ev.key = qt_key(e->key());
         if (e->key() == Qt::Key_Backtab) ev.mods |= ui::ModShift;
         if (ev.key == ui::Key::None) {
@@ -597,8 +688,27 @@ private:
         ev.mods = qt_mods(e->modifiers());
         ev.row = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
         ev.col = std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols());
+        if (type == ui::TermEvent::Motion) ev.beyond = rows_beyond(pos.y());
         pane_.deliver(ev);
         e->accept();
+        follow_drag(type, ev.beyond);
+    }
+
+    // Rows the pointer is above the viewport (negative) or below it.
+    int rows_beyond(qreal y) const {
+        const int h = viewport()->height();
+        if (y < 0) return static_cast<int>(std::floor(y / ch_));
+        if (y >= h) return static_cast<int>(std::floor((y - h) / ch_)) + 1;
+        return 0;
+    }
+
+    // Held past an edge, the drag goes on scrolling by itself.
+    void follow_drag(ui::TermEvent::Type type, int beyond) {
+        if (type == ui::TermEvent::Motion && beyond != 0) {
+            if (!drag_timer_.isActive()) drag_timer_.start();
+        } else if (type != ui::TermEvent::ButtonDown) {
+            drag_timer_.stop();
+        }
     }
 
     // The cell under a point of the viewport (x column, y row), on the screen.
@@ -622,6 +732,9 @@ private:
     }
 
     ui::TermPane& pane_;
+    TermFindBar* find_ = nullptr;
+    std::vector<uint8_t> find_marks_;  // paint_row's: the find bar's marks of one row
+    QTimer drag_timer_;
     QTimer timer_;
     QElapsedTimer since_flush_;
     ui::Font applied_;
