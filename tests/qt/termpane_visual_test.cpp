@@ -71,11 +71,16 @@ TEST_F(TermVisualView, TheCursorTakesItsShapeAndIsHollowWithoutTheFocus) {
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 20000));
     const QRect at(0, 0, cell(0, 1).x(), cell(1, 0).y());  // about the home cell
-    std::vector<QImage> shapes;
-    for (const char* style : {"\033[2 q", "\033[4 q", "\033[6 q"}) {
-        win->term.ttysw_output(style);
-        shapes.push_back(view->viewport()->grab(at).toImage());
-    }
+    // A steady block, underline and bar, as painted.
+    auto each_shape = [&] {
+        std::vector<QImage> shots;
+        for (const char* style : {"\033[2 q", "\033[4 q", "\033[6 q"}) {
+            win->term.ttysw_output(style);
+            shots.push_back(view->viewport()->grab(at).toImage());
+        }
+        return shots;
+    };
+    const std::vector<QImage> shapes = each_shape();
     EXPECT_NE(shapes[0], shapes[1]);
     EXPECT_NE(shapes[1], shapes[2]);
     EXPECT_NE(shapes[0], shapes[2]);
@@ -86,11 +91,7 @@ TEST_F(TermVisualView, TheCursorTakesItsShapeAndIsHollowWithoutTheFocus) {
     view->clearFocus();
     ASSERT_FALSE(view->hasFocus());
     win->term.ttysw_output("\033[?25h");
-    std::vector<QImage> hollow;
-    for (const char* style : {"\033[2 q", "\033[4 q", "\033[6 q"}) {
-        win->term.ttysw_output(style);
-        hollow.push_back(view->viewport()->grab(at).toImage());
-    }
+    const std::vector<QImage> hollow = each_shape();
     EXPECT_EQ(hollow[0], hollow[1]);
     EXPECT_EQ(hollow[1], hollow[2]);
     EXPECT_NE(hollow[0], shapes[0]);
