@@ -53,7 +53,7 @@ void Emulator::csi(const Sequence& s) {
                 if (s.final == 'p') soft_reset();
                 return;
             case ' ':
-                if (s.final == 'q') modes_.cursor_style = s.value(0);
+                if (s.final == 'q') set_cursor_style(s.value(0));
                 return;
             case '$':
                 if (s.final == 'p') {

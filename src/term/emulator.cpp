@@ -53,6 +53,7 @@ void Emulator::restore_cursor() {
     modes_.origin = s.origin;
     modes_.autowrap = s.autowrap;
     pen_ = s.pen;
+    set_link(link_);  // the link is not part of what is saved
     std::copy(std::begin(s.charsets), std::end(s.charsets), std::begin(charsets_));
     charset_in_gl_ = s.charset_in_gl;
     single_shift_to_ = 0;
@@ -65,9 +66,12 @@ void Emulator::soft_reset() {
     // A reset hands the mouse back to the pane: after a program that left
     // reporting on, clicks no longer reach the shell as bytes.
     modes_.mouse_tracking = modes_.mouse_encoding = 0;
+    modes_.cursor_shape = CursorShape::Block;
+    modes_.cursor_blink = true;
     region_top_ = 0;
     region_bottom_ = grid_.rows();
     pen_ = Pen{};
+    link_ = 0;
     for (Charset& g : charsets_) g = Ascii;
     charset_in_gl_ = single_shift_to_ = 0;
     saved_[0] = saved_[1] = Saved{};
@@ -78,7 +82,8 @@ void Emulator::hard_reset() {
     soft_reset();
     grid_.set_alt(false);
     modes_.newline = modes_.reverse_video = modes_.bracketed_paste = false;
-    modes_.mouse_tracking = modes_.cursor_style = 0;
+    modes_.mouse_tracking = 0;
+    end_synchronized_update();
     last_char_ = 0;
     reset_tabs(0);
     grid_.clear_screen();

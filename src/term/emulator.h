@@ -4,6 +4,11 @@
 // modes, character sets, tab stops and the few reports an application may
 // ask for (xterm's behaviour, as far as a shell's programs rely on it).
 //
+// Beside the screen it keeps what the view draws from: the cursor's shape
+// and blinking (DECSCUSR, mode 12), the last whole frame while the
+// application draws a synchronized update (mode 2026), and the targets of
+// the hyperlinks it printed (OSC 8, term/links.h).
+//
 // Replies (device attributes, cursor and status reports, DECRQSS answers)
 // are made from the emulator's own state only, so none carries text taken
 // from the output stream; titles, colour and clipboard queries (OSC 52
@@ -27,11 +32,14 @@
 
 #include "term/grid.h"
 #include "term/keys.h"
+#include "term/links.h"
 #include "term/mouse.h"
 #include "term/replies.h"
 #include "term/tokenizer.h"
 
 namespace term {
+
+enum class CursorShape : uint8_t { Block, Underline, Bar };
 
 class Emulator : private Tokenizer::Sink {
 public:
@@ -62,6 +70,37 @@ public:
     bool reverse_video() const { return modes_.reverse_video; }
     bool cursor_keys_mode() const { return modes_.cursor_keys; }  // DECCKM
     const Pen& pen() const { return pen_; }
+
+    // The cursor as the application chose it (DECSCUSR; mode 12 turns
+    // blinking on and off): a blinking block after a reset.
+    CursorShape cursor_shape() const { return modes_.cursor_shape; }
+    bool cursor_blinks() const { return modes_.cursor_blink; }
+
+    // Synchronized updates (mode 2026): between its set and its reset the
+    // application draws a frame, and the view shows the screen as it was
+    // when the frame began. The emulator keeps no clock: whoever shows the
+    // screen ends an update the application left open (it died or hung
+    // mid-frame) with end_synchronized_update after a limit of its own.
+    struct Frame {
+        std::vector<Row> rows;  // the screen's rows, top first
+        int cursor_row = 0, cursor_col = 0;
+        bool cursor_visible = true;
+        CursorShape cursor_shape = CursorShape::Block;
+        bool cursor_blink = true;
+    };
+    bool synchronized() const { return modes_.synchronized; }
+    // The frame to show: null unless an update is under way.
+    const Frame* held_frame() const { return modes_.synchronized ? &frame_ : nullptr; }
+    // Counts the updates begun, so a caller sees a new one even when the
+    // last one ended in the same feed.
+    unsigned long updates_begun() const { return updates_begun_; }
+    void end_synchronized_update();
+
+    // Hyperlinks: a cell flagged AttrLink has a number (Row::link_at);
+    // this is its URI, empty when the link is no longer kept.
+    std::string_view link_uri(uint32_t n) const { return links_.uri(n); }
+    // An OSC 8 id parameter longer than this is dropped (the link stays).
+    static constexpr size_t kMaxLinkId = 250;
     // The logical line (wrapped rows joined) from its start up to the
     // cursor, as UTF-8.
     std::string line_to_cursor() const;
@@ -114,6 +153,7 @@ private:
     void csi(const Sequence& s) override;                         // csi.cpp
     void dcs(const Sequence& s, std::string_view data) override;  // strings.cpp
     void osc(std::string_view data) override;                     // strings.cpp
+    void osc_too_long(std::string_view head) override;            // strings.cpp
 
     // --- text.cpp: the text path ---
     void put_char(char32_t c);
@@ -143,6 +183,10 @@ private:
     int mode_state(int mode, bool dec) const;  // for DECRQM: 1 set, 2 reset, 0 unknown
     void sgr(const Sequence& s);
     void decrqss(std::string_view what);
+    void hyperlink(std::string_view params, std::string_view uri);
+    void set_link(uint32_t n);  // 0: the text that follows is no link
+    void begin_synchronized_update();
+    void set_cursor_style(int ps);  // DECSCUSR
 
     // --- emulator.cpp ---
     void save_cursor();
@@ -163,7 +207,9 @@ private:
         bool cursor_visible = true, reverse_video = false, bracketed_paste = false, keypad = false;
         int mouse_tracking = 0;  // the mode asked for (9, 1000, 1002, 1003)
         int mouse_encoding = 0;  // 1005 or 1006 when asked for
-        int cursor_style = 0;    // DECSCUSR, kept only (the pane draws a block)
+        CursorShape cursor_shape = CursorShape::Block;
+        bool cursor_blink = true;
+        bool synchronized = false;  // mode 2026
     };
     Modes modes_;
 
@@ -188,6 +234,11 @@ private:
     char32_t last_char_ = 0;          // the last graphic character, for REP
     bool text_runs_ = true;
     ReplyQueue replies_;
+
+    Frame frame_;  // the screen as it was when the update under way began
+    unsigned long updates_begun_ = 0;
+    LinkTable links_;
+    uint32_t link_ = 0;  // the link the text goes into, 0 for none
 };
 
 }  // namespace term

@@ -46,6 +46,13 @@ void Row::drop_marks(int from, int to) {
     std::erase_if(marks, [&](const auto& m) { return m.first >= from && m.first < to; });
 }
 
+void Row::set_link(int from, int to, uint32_t id) {
+    to = std::min(to, static_cast<int>(cells.size()));
+    if (from >= to) return;
+    if (links.size() < cells.size()) links.resize(cells.size(), 0);
+    std::fill(links.begin() + from, links.begin() + to, id);
+}
+
 std::string Row::text(int from, int to) const {
     std::string s;
     to = std::min(to, static_cast<int>(cells.size()));
@@ -81,6 +88,7 @@ static void make_blank(Row& r, int cols, Color bg) {
                static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
+    r.links.clear();
     r.wrapped = false;
     r.dirty = true;
     r.simple = true;
@@ -185,7 +193,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     }
     Cell look = n > 0 ? r.cells[0] : Cell{};
     look.ch = 0;
-    bool one_look = r.marks.empty() && look.width == 1 && !(look.attrs & AttrMarks);
+    bool one_look = r.marks.empty() && look.width == 1 && !(look.attrs & (AttrMarks | AttrLink));
     if (one_look) {
         // The characters gather in the grid's scratch; a slot's own string
         // is only sized for a row that turns out to be packed.
@@ -208,6 +216,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     dst.row.extent = n;
     dst.row.dirty = false;
     dst.row.marks.clear();
+    dst.row.links.clear();
     dst.packed = one_look;
     if (one_look) {
         if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
@@ -225,6 +234,10 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     else
         dst.row.cells.assign(r.cells.begin(), r.cells.begin() + n);
     dst.row.marks = r.marks;
+    if (!r.links.empty())
+        dst.row.links.assign(r.links.begin(),
+                             r.links.begin() + std::min<std::ptrdiff_t>(
+                                                   n, static_cast<std::ptrdiff_t>(r.links.size())));
     dst.row.simple = r.simple;
 }
 
@@ -324,6 +337,16 @@ void Grid::scroll_down(int top, int bottom, int n, Color bg) {
     for (int i = top; i < bottom; ++i) row(i).dirty = true;
 }
 
+// The link ids of w cells of s from column sc0 go with them to d at c0.
+static void move_links(Row& d, int c0, const Row& s, int sc0, int w) {
+    std::vector<uint32_t> ids(static_cast<size_t>(w), 0);
+    for (int k = 0; k < w; ++k)
+        if (static_cast<size_t>(sc0 + k) < s.links.size())
+            ids[static_cast<size_t>(k)] = s.links[static_cast<size_t>(sc0 + k)];
+    if (d.links.size() < d.cells.size()) d.links.resize(d.cells.size(), 0);
+    std::copy(ids.begin(), ids.end(), d.links.begin() + c0);
+}
+
 void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
     // Clip both rectangles to the screen.
     int h = r1 - r0, w = c1 - c0;
@@ -363,6 +386,7 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
                      static_cast<size_t>(w) * sizeof(Cell));
         if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
         for (auto& m : moved) d.marks.push_back(std::move(m));
+        if (!s.links.empty() || !d.links.empty()) move_links(d, c0, s, sc0, w);
         // Wide characters cut at either edge of the copied span.
         Cell* cells = d.cells.data();
         int e = c0 + w;
@@ -436,6 +460,7 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
         int old = static_cast<int>(r.cells.size());
         if (old == ncols) continue;
         r.cells.resize(static_cast<size_t>(ncols), Cell{});
+        if (!r.links.empty()) r.links.resize(static_cast<size_t>(ncols), 0);
         if (old > ncols) {
             r.drop_marks(ncols, old);
             if (r.cells.back().width == 2) unhalf(r, ncols - 1);

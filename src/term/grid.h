@@ -44,6 +44,7 @@ enum CellAttr : uint8_t {
     AttrReverse = 8,
     AttrBlink = 16,
     AttrStrike = 32,
+    AttrLink = 64,    // the cell is text of a hyperlink: the row's links hold its id
     AttrMarks = 128,  // the row holds combining marks for this cell
 };
 
@@ -90,6 +91,10 @@ struct Row {
     // Combining marks of the cells flagged AttrMarks, by column. Rare, so a
     // side list keeps Cell small.
     std::vector<std::pair<int, std::u32string>> marks;
+    // Hyperlink ids by column, for the cells flagged AttrLink; empty in a
+    // row that never held a link. A cell written without the flag is no
+    // link whatever id is left here, so plain text never looks at it.
+    std::vector<uint32_t> links;
     // Cells from here to the end are plain blanks (default colours), so
     // blanking or saving a row costs what was written, not the width.
     int extent = 0;
@@ -102,6 +107,14 @@ struct Row {
     const std::u32string* marks_at(int col) const;
     void set_marks(int col, std::u32string m);
     void drop_marks(int from, int to);  // columns [from, to)
+    // The hyperlink id of the cell at col, 0 for none.
+    uint32_t link_at(int col) const {
+        return col >= 0 && static_cast<size_t>(col) < links.size() &&
+                       (cells[static_cast<size_t>(col)].attrs & AttrLink)
+                   ? links[static_cast<size_t>(col)]
+                   : 0;
+    }
+    void set_link(int from, int to, uint32_t id);  // columns [from, to)
     // Cells [from, to) as UTF-8; continuation halves skipped, blanks as
     // spaces. Columns past the row's end are ignored.
     std::string text(int from, int to) const;

@@ -32,9 +32,19 @@ void Emulator::set_mode(const Sequence& s, bool on) {
                 modes_.autowrap = on;
                 if (!on) wrap_pending_ = false;
                 break;
+            case 12:
+                modes_.cursor_blink = on;
+                grid_.row(cursor_row_).dirty = true;
+                break;
             case 25:
                 modes_.cursor_visible = on;
                 grid_.row(cursor_row_).dirty = true;
+                break;
+            case 2026:
+                if (on)
+                    begin_synchronized_update();
+                else
+                    end_synchronized_update();
                 break;
             case 47:
             case 1047:
@@ -98,8 +108,12 @@ int Emulator::mode_state(int m, bool dec) const {
             return st(modes_.origin);
         case 7:
             return st(modes_.autowrap);
+        case 12:
+            return st(modes_.cursor_blink);
         case 25:
             return st(modes_.cursor_visible);
+        case 2026:
+            return st(modes_.synchronized);
         case 47:
         case 1047:
         case 1049:
@@ -143,6 +157,40 @@ MouseEncoding Emulator::mouse_encoding() const {
         default:
             return MouseEncoding::Default;
     }
+}
+
+// DECSCUSR: 0 and 1 a blinking block, 2 a steady one, 3 and 4 an
+// underline, 5 and 6 a bar, blinking and steady; other values change nothing.
+void Emulator::set_cursor_style(int ps) {
+    if (ps < 0 || ps > 6) return;
+    static constexpr CursorShape shapes[] = {
+        CursorShape::Block,     CursorShape::Block, CursorShape::Block, CursorShape::Underline,
+        CursorShape::Underline, CursorShape::Bar,   CursorShape::Bar};
+    modes_.cursor_shape = shapes[ps];
+    modes_.cursor_blink = ps <= 1 || ps % 2 == 1;
+    grid_.row(cursor_row_).dirty = true;
+}
+
+// The frame is taken when the update begins: that is the last one the
+// application finished. A set while one is under way changes nothing.
+void Emulator::begin_synchronized_update() {
+    if (modes_.synchronized) return;
+    modes_.synchronized = true;
+    ++updates_begun_;
+    const int rows = grid_.rows();
+    frame_.rows.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) frame_.rows[static_cast<size_t>(r)] = grid_.row(r);
+    frame_.cursor_row = cursor_row_;
+    frame_.cursor_col = cursor_col_;
+    frame_.cursor_visible = modes_.cursor_visible;
+    frame_.cursor_shape = modes_.cursor_shape;
+    frame_.cursor_blink = modes_.cursor_blink;
+}
+
+void Emulator::end_synchronized_update() {
+    if (!modes_.synchronized) return;
+    modes_.synchronized = false;
+    grid_.mark_all_dirty();  // the whole new frame shows at once
 }
 
 }  // namespace term

@@ -8,8 +8,11 @@ namespace term {
 // SGR: semicolon and colon forms of the extended colours; out-of-range
 // colours and unknown attributes change nothing.
 void Emulator::sgr(const Sequence& s) {
+    // A reset of the look leaves a hyperlink open: OSC 8 ends it.
+    const uint8_t link = pen_.attrs & AttrLink;
     if (s.param_count == 0) {
         pen_ = Pen{};
+        pen_.attrs = link;
         return;
     }
     auto set = [&](uint8_t bit, bool on) {
@@ -22,6 +25,7 @@ void Emulator::sgr(const Sequence& s) {
         switch (p) {
             case 0:
                 pen_ = Pen{};
+                pen_.attrs = link;
                 break;
             case 1:
                 set(AttrBold, true);

@@ -1,5 +1,5 @@
 // Control strings the tokenizer hands on whole: DCS (DECRQSS is answered
-// from our own state) and OSC (refused).
+// from our own state) and OSC (hyperlinks are kept; the rest is refused).
 #include "term/emulator.h"
 
 namespace term {
@@ -31,7 +31,8 @@ void Emulator::decrqss(std::string_view what) {
     } else if (what == "r") {
         body = std::to_string(region_top_ + 1) + ";" + std::to_string(region_bottom_) + "r";
     } else if (what == " q") {
-        body = std::to_string(modes_.cursor_style ? modes_.cursor_style : 2) + " q";
+        const int shape = static_cast<int>(modes_.cursor_shape);
+        body = std::to_string(2 * shape + (modes_.cursor_blink ? 1 : 2)) + " q";
     } else {
         return;
     }
@@ -43,9 +44,54 @@ void Emulator::dcs(const Sequence& s, std::string_view data) {
     // Termcap queries, sixels and the rest: not answered.
 }
 
-void Emulator::osc(std::string_view) {
-    // Titles are not shown; colour, clipboard (OSC 52) and other queries
-    // are refused without a reply.
+void Emulator::osc(std::string_view data) {
+    // OSC 8 ; params ; URI: the text that follows links to URI, up to one
+    // with an empty URI. Titles are not shown; colour, clipboard (OSC 52)
+    // and other queries are refused without a reply.
+    if (data.substr(0, 2) != "8;") return;
+    data.remove_prefix(2);
+    const size_t semi = data.find(';');
+    if (semi == std::string_view::npos) {
+        set_link(0);  // malformed: whatever follows is no link
+        return;
+    }
+    hyperlink(data.substr(0, semi), data.substr(semi + 1));
+}
+
+// A link whose URI is too long to keep is no link, and ends the one before.
+void Emulator::osc_too_long(std::string_view head) {
+    if (head.substr(0, 2) == "8;") set_link(0);
+}
+
+// A URI is printable ASCII without spaces (anything else comes
+// percent-encoded); one that is not ends the link, so the text after it
+// never takes the target of the link before. The id parameter
+// (params are key=value pairs split by ':') makes links of the same id and
+// URI one link; without one, the same URI is the same target all the same.
+void Emulator::hyperlink(std::string_view params, std::string_view uri) {
+    if (uri.empty()) {
+        set_link(0);
+        return;
+    }
+    for (char c : uri)
+        if (c <= ' ' || c > '~') {
+            set_link(0);
+            return;
+        }
+    std::string_view id;
+    while (!params.empty()) {
+        const size_t colon = params.find(':');
+        std::string_view p = params.substr(0, colon);
+        if (p.substr(0, 3) == "id=") id = p.substr(3);
+        params.remove_prefix(colon == std::string_view::npos ? params.size() : colon + 1);
+    }
+    if (id.size() > kMaxLinkId) id = {};
+    set_link(links_.add(id, uri));
+}
+
+void Emulator::set_link(uint32_t n) {
+    link_ = n;
+    pen_.attrs = static_cast<uint8_t>(n ? pen_.attrs | AttrLink : pen_.attrs & ~AttrLink);
 }
 
 }  // namespace term

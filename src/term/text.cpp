@@ -66,6 +66,7 @@ void Emulator::put_char(char32_t c) {
     if (modes_.insert) insert_chars(w);
     uint32_t chars[2] = {static_cast<uint32_t>(c), 0};
     grid_.put(cursor_row_, cursor_col_, chars, w, pen_);
+    if (link_) grid_.row(cursor_row_).set_link(cursor_col_, cursor_col_ + w, link_);
     last_char_ = c;
     cursor_col_ += w;
     if (cursor_col_ >= cols) {
@@ -98,10 +99,11 @@ void Emulator::text(const char32_t* p, size_t n) {
 }
 
 // Printable ASCII in the usual modes goes into the row's cells directly,
-// as much of the run as fits on the row at once.
+// as much of the run as fits on the row at once. The text of a hyperlink
+// is short and takes the general path, which records the link.
 void Emulator::text_ascii(const char* p, size_t n) {
     if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert ||
-        !modes_.autowrap) {
+        !modes_.autowrap || link_) {
         for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));
         return;
     }

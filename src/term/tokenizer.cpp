@@ -342,7 +342,7 @@ void Tokenizer::string_byte(char32_t c) {
     if (string_over_) return;
     if (string_.size() + 4 > kMaxString) {
         string_over_ = true;
-        string_.clear();
+        string_.resize(kHeadBytes);
         string_.shrink_to_fit();
         return;
     }
@@ -355,6 +355,8 @@ void Tokenizer::end_string(bool ok) {
             sink_.osc(string_);
         else if (state_ == DcsData)
             sink_.dcs(sequence_, string_);
+    } else if (ok && state_ == Osc) {
+        sink_.osc_too_long(string_);
     }
     string_.clear();
     string_over_ = false;

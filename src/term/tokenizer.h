@@ -12,7 +12,9 @@
 //   intermediate or a stray byte makes the whole sequence ignored.
 // - OSC and DCS strings: at most kMaxString bytes; a longer one is ignored
 //   whole. A string counts only when ended by ST (or BEL); one cut by
-//   another escape, CAN or SUB is dropped.
+//   another escape, CAN or SUB is dropped. Of an OSC string too long, the
+//   sink is told its first bytes (osc_too_long), so a hyperlink it meant to
+//   open still ends the one before.
 //
 // So what the sink sees is well formed by construction: plain text (ASCII
 // runs as bytes, the rest as code points), single controls, and sequences
@@ -60,6 +62,7 @@ struct Sequence {
 class Tokenizer {
 public:
     static constexpr size_t kMaxString = 4096;
+    static constexpr size_t kHeadBytes = 8;
 
     class Sink {
     public:
@@ -74,6 +77,9 @@ public:
         virtual void csi(const Sequence& s) = 0;
         virtual void dcs(const Sequence& s, std::string_view data) = 0;
         virtual void osc(std::string_view data) = 0;
+        // An OSC string ended by ST that was longer than kMaxString: at
+        // most kHeadBytes of its start.
+        virtual void osc_too_long(std::string_view head) = 0;
 
     protected:
         ~Sink() = default;

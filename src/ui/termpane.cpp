@@ -89,6 +89,8 @@ struct TermPane::Impl {
     int scroll = 0;
     long seen_pushed = 0;
     Timer flush_timer;
+    Timer update_timer;              // ends a synchronized update left open
+    unsigned long seen_updates = 0;  // the emulator's updates_begun() when last looked
     term::PtyReader reader;
     std::chrono::steady_clock::time_point key_at{};  // the last key sent to the shell
     std::string chunk;                               // what pump() parses, taken from the reader
@@ -120,7 +122,23 @@ struct TermPane::Impl {
         else if (scroll > 0 && d > 0)
             scroll = static_cast<int>(std::min<long>(scroll + d, grid().scrollback_size()));
         scroll = std::min(scroll, grid().scrollback_size());
+        watch_update();
         refresh();
+    }
+
+    // A synchronized update that began gets its time limit, counted from
+    // its start; one that ended needs none.
+    void watch_update() {
+        if (!emu.synchronized()) {
+            update_timer.cancel();
+            return;
+        }
+        if (emu.updates_begun() == seen_updates) return;
+        seen_updates = emu.updates_begun();
+        update_timer.arm(kUpdateLimitMs, [this] {
+            emu.end_synchronized_update();
+            refresh();
+        });
     }
 
     void stop_watch() {
@@ -131,6 +149,7 @@ struct TermPane::Impl {
     void shell_ended() {
         stop_watch();
         flush_timer.cancel();
+        emu.end_synchronized_update();  // its application is gone
         reader.stop();
         pty.close();
         exited = true;
@@ -183,6 +202,15 @@ struct TermPane::Impl {
         at.col = drag_col;
         selection.drag(grid(), pos_of(at));
         selection_changed();
+        return true;
+    }
+
+    // Ctrl and the left button on a link hand its URI to the program.
+    bool open_link(const TermEvent& ev) {
+        if (ev.button != 1 || !(ev.mods & ModCtrl) || !self.on_hyperlink) return false;
+        std::string uri = self.link_at(ev.row, ev.col);
+        if (uri.empty()) return false;
+        self.on_hyperlink(uri);
         return true;
     }
 
@@ -413,6 +441,7 @@ void TermPane::default_event(const TermEvent& ev) {
             return;
         }
         case TermEvent::ButtonDown:
+            if (d_->open_link(ev)) return;
             if (ev.button == 1) {
                 d_->selection.press(d_->grid(), d_->pos_of(ev), ev.clicks);
                 d_->selection_changed();
@@ -555,6 +584,12 @@ void TermPane::show_line(long line) {
     const long want_top = line - rows() / 2;
     constexpr long kFar = 1L << 30;  // scroll_view() keeps to what there is
     scroll_view(static_cast<int>(std::clamp(top - want_top, -kFar, kFar)));
+}
+
+std::string TermPane::link_at(int row, int col) const {
+    const term::Row* r = d_->grid().view_row(row, d_->scroll);
+    if (!r || row < 0 || row >= rows()) return {};
+    return std::string(d_->emu.link_uri(r->link_at(col)));
 }
 
 int TermPane::scroll_offset() const {

@@ -178,6 +178,18 @@ public:
     // Scrolls the view, if need be, so that the line shows.
     void show_line(long line);
 
+    // The URI of the hyperlink under a visible cell (row 0 = top visible
+    // row, as in events); empty for none.
+    std::string link_at(int row, int col) const;
+    // Ctrl and the left button on a hyperlink: the pane hands its URI here
+    // and the click goes no further (no selection starts). The pane opens
+    // nothing itself; unset, the click selects as usual.
+    std::function<void(const std::string& uri)> on_hyperlink;
+
+    // A synchronized update the application leaves open this long (it died
+    // or hung mid-frame) ends by itself, and the screen shows as it is.
+    static constexpr int kUpdateLimitMs = 200;
+
     int scroll_offset() const;  // rows scrolled back, 0 = live screen
     // A key went to the shell a moment ago: its echo should be painted as
     // soon as it is parsed, not at the next frame.

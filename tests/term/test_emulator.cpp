@@ -210,6 +210,9 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         "\033[2;7r",
         "\033[5;3r",
         "\033[0;99r",
+        "\033]8;;http://a/\033\\",
+        "\033]8;id=1;file:///x\007",
+        "\033]8;;\033\\",
     };
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
@@ -263,9 +266,12 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
             const term::Row& b = slow.grid().row(r);
             ASSERT_EQ(a.text(0, 40), b.text(0, 40)) << "row " << r;
             ASSERT_EQ(a.wrapped, b.wrapped) << "row " << r;
-            for (int c = 0; c < 40; ++c)
+            for (int c = 0; c < 40; ++c) {
                 ASSERT_TRUE(a.cells[static_cast<size_t>(c)] == b.cells[static_cast<size_t>(c)])
                     << r << "," << c;
+                ASSERT_EQ(fast.link_uri(a.link_at(c)), slow.link_uri(b.link_at(c)))
+                    << r << "," << c;
+            }
         }
     }
 }

@@ -18,7 +18,10 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -144,6 +147,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
+        QObject::connect(&blink_timer_, &QTimer::timeout, this, [this] { blink(); });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (syncing_) return;
             int back = verticalScrollBar()->maximum() - v;
@@ -181,6 +185,14 @@ public:
     // no sooner than a frame after the previous paint.
     void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
+        // A synchronized update that ended shows its frame at once.
+        const bool held = holding();
+        if (held_ && !held) {
+            held_ = false;
+            timer_.start(0);
+            return;
+        }
+        held_ = held;
         // Right after a key, what comes may be its echo: painted at once.
         bool now = pane_.awaiting_echo();
         if (timer_.isActive() && !(now && timer_.remainingTime() > 0)) return;
@@ -208,6 +220,14 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab goes to the shell
 
     void scrollContentsBy(int, int) override {}  // the pane scrolls; we repaint
+
+    bool viewportEvent(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            show_link_tip(*static_cast<QHelpEvent*>(e));
+            return true;
+        }
+        return QAbstractScrollArea::viewportEvent(e);
+    }
 
     void paintEvent(QPaintEvent* e) override {
         QPainter p(viewport());
@@ -272,10 +292,12 @@ protected:
 
     void focusInEvent(QFocusEvent* e) override {
         QAbstractScrollArea::focusInEvent(e);
+        restart_blink();
         viewport()->update(cursor_rect());
     }
     void focusOutEvent(QFocusEvent* e) override {
         QAbstractScrollArea::focusOutEvent(e);
+        restart_blink();
         viewport()->update(cursor_rect());
     }
 
@@ -419,6 +441,10 @@ private:
 
     void flush() {
         since_flush_.restart();
+        // While the application draws a synchronized update the last whole
+        // frame stays; its end marks everything for the next flush.
+        held_ = holding();
+        if (held_) return;
         term::Grid& g = pane_.emulator().grid();
         sync_scrollbar();
         int rows = pane_.rows();
@@ -433,6 +459,14 @@ private:
         }
         int cr = pane_.cursor_row(), cc = pane_.cursor_col();
         bool cv = pane_.emulator().cursor_visible() && off == 0;
+        const auto shape = pane_.emulator().cursor_shape();
+        const bool blinks = pane_.emulator().cursor_blinks();
+        if (shape != drawn_shape_ || blinks != drawn_blinks_) {
+            drawn_shape_ = shape;
+            drawn_blinks_ = blinks;
+            region += row_rect(cr);
+            restart_blink();
+        }
         if (cr != drawn_row_ || cc != drawn_col_ || cv != drawn_visible_) {
             if (drawn_row_ >= 0 && drawn_row_ < rows) region += row_rect(drawn_row_);
             region += row_rect(cr);
@@ -460,8 +494,7 @@ private:
     // of plain (ASCII, single-width) cells; other glyphs are placed one by
     // one on their cells so a fallback font cannot shift the grid.
     void paint_row(QPainter& p, int r) {
-        const term::Grid& g = pane_.emulator().grid();
-        const term::Row* row = g.view_row(r, pane_.scroll_offset());
+        const term::Row* row = shown_row(r);
         int cols = pane_.cols();
         int y = r * ch_;
         static const term::Cell blank{};
@@ -500,7 +533,10 @@ private:
     void paint_run(QPainter& p, const term::Row* row, int c0, int c1, int y, const term::Cell& look,
                    int mark) {
         QColor fg = color(look.fg, true), bg = color(look.bg, false);
-        if (look.attrs & term::AttrReverse) std::swap(fg, bg);
+        // The text of a hyperlink is underlined.
+        const unsigned attrs =
+            look.attrs & term::AttrLink ? look.attrs | term::AttrUnderline : look.attrs;
+        if (attrs & term::AttrReverse) std::swap(fg, bg);
         if (mark == 1) {
             fg = palette().color(QPalette::HighlightedText);
             bg = palette().color(QPalette::Highlight);
@@ -519,10 +555,10 @@ private:
             if (x.ch && x.ch != U' ') any = true;
             if (x.width != 1 || x.ch >= 0x7f || (x.attrs & term::AttrMarks)) plain = false;
         }
-        if (!any && !(look.attrs & (term::AttrUnderline | term::AttrStrike))) return;
-        set_font(p, look.attrs);
+        if (!any && !(attrs & (term::AttrUnderline | term::AttrStrike))) return;
+        set_font(p, attrs);
         p.setPen(fg);
-        if (plain && !(look.attrs & (term::AttrUnderline | term::AttrStrike)) &&
+        if (plain && !(attrs & (term::AttrUnderline | term::AttrStrike)) &&
             draw_glyphs(p, *row, c0, n, y))
             return;
         if (plain) {
@@ -595,31 +631,93 @@ private:
         painter_font_ = static_cast<int>(k);
     }
 
+    // The cursor as the application chose it (block, underline or bar),
+    // in its blink phase; without the focus a hollow block that does not
+    // blink. During a synchronized update, the frame's cursor.
     void paint_cursor(QPainter& p) {
-        if (pane_.scroll_offset() != 0 || !pane_.emulator().cursor_visible()) return;
-        int r = pane_.cursor_row(), c = pane_.cursor_col();
-        const term::Row& row = pane_.emulator().grid().row(r);
-        int w =
-            c < static_cast<int>(row.cells.size()) && row.cells[static_cast<size_t>(c)].width == 2
-                ? 2
-                : 1;
+        const term::Emulator& emu = pane_.emulator();
+        const term::Emulator::Frame* f = pane_.scroll_offset() == 0 ? emu.held_frame() : nullptr;
+        const bool visible = f ? f->cursor_visible : emu.cursor_visible();
+        if (pane_.scroll_offset() != 0 || !visible) return;
+        const bool focused = hasFocus();
+        if (focused && !blink_on_) return;
+        const int r = f ? f->cursor_row : pane_.cursor_row();
+        const int c = f ? f->cursor_col : pane_.cursor_col();
+        const auto shape = f ? f->cursor_shape : emu.cursor_shape();
+        const term::Row* row = shown_row(r);
+        const term::Cell* x = row && c < static_cast<int>(row->cells.size())
+                                  ? &row->cells[static_cast<size_t>(c)]
+                                  : nullptr;
+        const int w = x && x->width == 2 ? 2 : 1;
         QRectF box(c * cw_, r * ch_, w * cw_, ch_);
         QColor fg = default_fg(), bg = default_bg();
-        if (!hasFocus()) {
+        if (!focused) {
             p.setPen(fg);
             p.setBrush(Qt::NoBrush);
             p.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
             return;
         }
-        p.fillRect(box, fg);
-        if (c < static_cast<int>(row.cells.size())) {
-            const term::Cell& x = row.cells[static_cast<size_t>(c)];
-            if (x.ch && x.ch != U' ' && x.width != 0) {
-                set_font(p, x.attrs);
-                p.setPen(bg);
-                p.drawText(QPointF(c * cw_, r * ch_ + ascent_), glyph(row, c));
-            }
+        const qreal thick = std::max(2, ch_ / 8);
+        if (shape == term::CursorShape::Underline) {
+            p.fillRect(QRectF(box.left(), box.bottom() - thick, box.width(), thick), fg);
+            return;
         }
+        if (shape == term::CursorShape::Bar) {
+            p.fillRect(QRectF(box.left(), box.top(), thick, box.height()), fg);
+            return;
+        }
+        p.fillRect(box, fg);
+        if (x && x->ch && x->ch != U' ' && x->width != 0) {
+            set_font(p, x->attrs);
+            p.setPen(bg);
+            p.drawText(QPointF(c * cw_, r * ch_ + ascent_), glyph(*row, c));
+        }
+    }
+
+    // The row to paint: the frame of a synchronized update under way while
+    // the live screen shows, else the screen or the scrollback.
+    const term::Row* shown_row(int r) const {
+        if (pane_.scroll_offset() == 0)
+            if (const term::Emulator::Frame* f = pane_.emulator().held_frame())
+                return r >= 0 && r < static_cast<int>(f->rows.size())
+                           ? &f->rows[static_cast<size_t>(r)]
+                           : nullptr;
+        return pane_.emulator().grid().view_row(r, pane_.scroll_offset());
+    }
+    bool holding() const {
+        return pane_.scroll_offset() == 0 && pane_.emulator().held_frame() != nullptr;
+    }
+
+    // Blinking at the desktop's cursor flash time (none when it is 0), only
+    // with the focus, shown again whenever the user types.
+    void restart_blink() {
+        if (!blink_on_) viewport()->update(cursor_rect());
+        blink_on_ = true;
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        if (hasFocus() && flash > 0 && pane_.emulator().cursor_blinks())
+            blink_timer_.start(std::max(flash / 2, 50));
+        else
+            blink_timer_.stop();
+    }
+    void blink() {
+        if (holding()) return;
+        blink_on_ = !blink_on_;
+        viewport()->update(cursor_rect());
+    }
+
+    // Hovering over a hyperlink shows its URI (as plain text, and cut when
+    // it is very long).
+    void show_link_tip(const QHelpEvent& e) {
+        const int row = e.pos().y() / ch_, col = static_cast<int>(e.pos().x() / cw_);
+        const std::string uri = pane_.link_at(row, col);
+        if (uri.empty()) {
+            QToolTip::hideText();
+            return;
+        }
+        QString text = QString::fromStdString(uri);
+        if (text.size() > kTipChars) text = text.left(kTipChars) + QStringLiteral("...");
+        QToolTip::showText(e.globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal),
+                           viewport(), row_rect(row));
     }
 
     // The input method's text being composed, underlined over the cells
@@ -648,6 +746,7 @@ private:
     }
 
     void key_event(QKeyEvent* e, ui::TermEvent::Type type) {
+        if (type == ui::TermEvent::KeyDown) restart_blink();  // steady while typing
         ui::TermEvent ev;
         ev.type = type;
         ev.mods = qt_mods(e->modifiers());
@@ -736,6 +835,12 @@ private:
     std::vector<uint8_t> find_marks_;  // paint_row's: the find bar's marks of one row
     QTimer drag_timer_;
     QTimer timer_;
+    QTimer blink_timer_;
+    bool blink_on_ = true;
+    static constexpr int kTipChars = 300;
+    bool held_ = false;  // a synchronized update's frame is what shows
+    term::CursorShape drawn_shape_ = term::CursorShape::Block;
+    bool drawn_blinks_ = false;
     QElapsedTimer since_flush_;
     ui::Font applied_;
     QFont font_;

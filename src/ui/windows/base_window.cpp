@@ -136,6 +136,8 @@ void wire_buttons(BaseWindow& b) {
     // The window system's close asks as Quit does.
     b.on_close = [] { Quit_button(); };
     install_termpane_handlers(b.term);
+    // Ctrl-click on a hyperlink in the pane.
+    b.term.on_hyperlink = [](const std::string& uri) { open_hyperlink(uri); };
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The terminal view's drawing of what the application chose: the frame of
+// a synchronized update stays painted until the update ends, the cursor
+// takes its shape, link text is underlined and Ctrl-click hands the link's
+// URI to the pane's handler. No shell: output is shown with ttysw_output.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/termpane.h"
+#include "ui/window.h"
+
+namespace {
+
+struct PaneWindow : ui::Window {
+    PaneWindow() : ui::Window("Visual", 500, 200) { add(term, nullptr, 0, 0, -1, -1); }
+    ~PaneWindow() override { release_view(); }
+    ui::TermPane term{6, 40};
+};
+
+class TermVisualView : public ::testing::Test {
+protected:
+    void SetUp() override { open(win, view); }
+
+    static void open(std::unique_ptr<PaneWindow>& w, QAbstractScrollArea*& v) {
+        w = std::make_unique<PaneWindow>();
+        w->show();
+        v = dynamic_cast<QAbstractScrollArea*>(w->term.view);
+        ASSERT_NE(v, nullptr);
+    }
+    static QImage shot(QAbstractScrollArea* v) { return v->viewport()->grab().toImage(); }
+    // The middle of a cell, in the viewport.
+    QPoint cell(int row, int col) const {
+        const double cw = double(view->viewport()->width()) / win->term.cols();
+        const double ch = double(view->viewport()->height()) / win->term.rows();
+        return QPoint(int((col + 0.5) * cw), int((row + 0.5) * ch));
+    }
+
+    std::unique_ptr<PaneWindow> win;
+    QAbstractScrollArea* view = nullptr;
+};
+
+// While the application draws a frame, what is painted (on any expose or
+// grab) is the frame before it; at its end the new screen shows whole, as
+// a view that never saw the update paints it.
+TEST_F(TermVisualView, ASynchronizedUpdatePaintsTheLastWholeFrameUntilItEnds) {
+    win->term.ttysw_output("\033[?25lold frame\r\nsecond row");
+    const QImage before = shot(view);
+    win->term.ttysw_output("\033[?2026h\033[2J\033[Hhalf of the new");
+    QApplication::processEvents();
+    EXPECT_EQ(shot(view), before) << "a half-drawn frame was painted";
+    win->term.ttysw_output(" frame\033[?2026l");
+    QApplication::processEvents();
+    const QImage after = shot(view);
+    EXPECT_NE(after, before);
+
+    std::unique_ptr<PaneWindow> other;
+    QAbstractScrollArea* other_view = nullptr;
+    open(other, other_view);
+    other->term.ttysw_output("\033[?25lhalf of the new frame");
+    EXPECT_EQ(after, shot(other_view));
+}
+
+TEST_F(TermVisualView, TheCursorTakesItsShapeAndIsHollowWithoutTheFocus) {
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 20000));
+    const QRect at(0, 0, cell(0, 1).x(), cell(1, 0).y());  // about the home cell
+    // A steady block, underline and bar, as painted.
+    auto each_shape = [&] {
+        std::vector<QImage> shots;
+        for (const char* style : {"\033[2 q", "\033[4 q", "\033[6 q"}) {
+            win->term.ttysw_output(style);
+            shots.push_back(view->viewport()->grab(at).toImage());
+        }
+        return shots;
+    };
+    const std::vector<QImage> shapes = each_shape();
+    EXPECT_NE(shapes[0], shapes[1]);
+    EXPECT_NE(shapes[1], shapes[2]);
+    EXPECT_NE(shapes[0], shapes[2]);
+    win->term.ttysw_output("\033[?25l");
+    const QImage none = view->viewport()->grab(at).toImage();
+    for (const QImage& s : shapes) EXPECT_NE(s, none);
+
+    view->clearFocus();
+    ASSERT_FALSE(view->hasFocus());
+    win->term.ttysw_output("\033[?25h");
+    const std::vector<QImage> hollow = each_shape();
+    EXPECT_EQ(hollow[0], hollow[1]);
+    EXPECT_EQ(hollow[1], hollow[2]);
+    EXPECT_NE(hollow[0], shapes[0]);
+    EXPECT_NE(hollow[0], none);
+}
+
+TEST_F(TermVisualView, LinksAreUnderlinedAndCtrlClickHandsOnTheUri) {
+    const std::string uri = "http://example.com/the%20page?a=1&b=2";
+    win->term.ttysw_output("\033[?25l\033]8;;" + uri +
+                           "\033\\0123456789\033]8;;\033\\\r\n0123456789");
+    const QRect first(0, 0, cell(0, 10).x(), cell(1, 0).y() - 1);
+    const QRect second = first.translated(0, cell(1, 0).y() - cell(0, 0).y());
+    EXPECT_NE(view->viewport()->grab(first).toImage(), view->viewport()->grab(second).toImage())
+        << "the link's text looks like plain text";
+
+    std::vector<std::string> opened;
+    win->term.on_hyperlink = [&](const std::string& u) { opened.push_back(u); };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(0, 4));
+    EXPECT_TRUE(opened.empty()) << "a plain click opened the link";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(1, 4));
+    EXPECT_TRUE(opened.empty()) << "Ctrl-click on plain text opened something";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(0, 4));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], uri);
+}
+
+}  // namespace
