@@ -61,8 +61,7 @@ SelectionWalk walk_selection(const WalkRules& rules, bool defer_stop, ui::TreeCa
         const FileRecord* rec = file_record(n);
         if (!rec) {
             if (rules.no_record == WalkRules::NoRecord::Skip) continue;
-            if (rules.no_record == WalkRules::NoRecord::Stop)
-                out.stopped = rules.no_record_message;
+            if (rules.no_record == WalkRules::NoRecord::Stop) out.stopped = rules.no_record_message;
             break;
         }
         WalkedNode w;
