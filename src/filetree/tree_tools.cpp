@@ -88,8 +88,10 @@ void execute_each(ExecuteUnixCommand& w, Line line) {
     const SelectionWalk walk = walk_selection(rules, true);
     std::string last;
     for (const WalkedNode& n : walk.nodes) {
+        // A line the terminal cannot take now (the base window says why)
+        // ends the run; what was typed stays typed.
         const std::string text = line(n.path);
-        if (!type_into_shell(text)) return;
+        if (!type_into_shell(text)) break;
         last = text;
     }
     report_stop(walk, rules);

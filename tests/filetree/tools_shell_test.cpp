@@ -4,6 +4,7 @@
 // acts on exactly the selected files, and no name runs as a command.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,6 +111,15 @@ protected:
         ASSERT_TRUE(headless().wait_for([&] { return file_exists(path); })) << screen();
     }
 
+    // The shell's line editor reads the terminal.
+    bool at_prompt() {
+        return headless().wait_for([&] {
+            termios modes{};
+            bool front = false;
+            return p->w().base.term.line_state(modes, front) && front && !(modes.c_lflag & ICANON);
+        });
+    }
+
     plexa_test::TempDir tmp;
     std::unique_ptr<Program> p;
     std::string top;
@@ -169,46 +179,66 @@ TEST_P(ToolsInShell, PackIntoAMissingDirectoryPacksNothing) {
     EXPECT_FALSE(file_exists(p->startup().file("pack.tar"))) << screen();
 }
 
+// The null-separated words of the log, sorted: lines in the background may
+// finish in any order.
+std::vector<std::string> words_of(const std::string& log) {
+    std::vector<std::string> got;
+    const std::string s = read_file(log);
+    for (size_t at = 0; at < s.size();) {
+        const size_t end = s.find('\0', at);
+        got.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
+    std::sort(got.begin(), got.end());
+    return got;
+}
+
 TEST_P(ToolsInShell, ExecuteActsOnExactlyTheSelectedFiles) {
     const std::string log = tmp.file("log"), rec = tmp.file("rec");
     write_file(rec, "#!/bin/sh\nfor a; do printf '%s\\0' \"$a\" >> " + log + "; done\n");
     ASSERT_EQ(chmod(rec.c_str(), 0755), 0);
     for (const std::string& n : kHostile) write_file(top + "/" + n, "");
     ui::TreeNode* r = set_root();
-    std::vector<ui::TreeNode*> picked;
-    for (const std::string& n : kHostile) picked.push_back(child(r, n));
     ExecuteUnixCommand& e = p->w().execute_unix;
     e.command.set(rec);
     e.prefix.set("extra");
+    // A control byte of a name can only be typed while the shell's line
+    // editor reads the terminal, so the name with a newline runs alone, at
+    // the prompt; the others run as one batch of lines.
+    std::vector<std::string> batch, alone{"new\nline"};
+    for (const std::string& n : kHostile)
+        if (n != alone[0]) batch.push_back(n);
 
-    pick(picked);
-    e.execute_fg.press();
-    ASSERT_EQ(e.left_footer(), "");
-    wait_for_shell("fg");
-    std::string want;
-    for (const std::string& n : kHostile) want += top + "/" + n + '\0' + "extra" + '\0';
-    EXPECT_EQ(plexa_test::visible(read_file(log)), plexa_test::visible(want)) << screen();
+    for (const auto* names : {&batch, &alone}) {
+        std::vector<ui::TreeNode*> picked;
+        std::vector<std::string> paths, with_prefix;
+        for (const std::string& n : *names) {
+            picked.push_back(child(r, n));
+            paths.push_back(top + "/" + n);
+            with_prefix.push_back(top + "/" + n);
+            with_prefix.push_back("extra");
+        }
+        std::sort(paths.begin(), paths.end());
+        std::sort(with_prefix.begin(), with_prefix.end());
+        pick(picked);
 
-    ASSERT_EQ(unlink(log.c_str()), 0);
-    e.execute_bg.press();
-    const size_t n = kHostile.size();
-    ASSERT_TRUE(headless().wait_for([&] {
-        const std::string s = read_file(log);
-        return static_cast<size_t>(std::count(s.begin(), s.end(), '\0')) == n;
-    })) << screen();
-    // In the background the lines may finish in any order.
-    std::vector<std::string> got;
-    std::string s = read_file(log);
-    for (size_t at = 0; at < s.size();) {
-        size_t end = s.find('\0', at);
-        got.push_back(s.substr(at, end - at));
-        at = end + 1;
+        ASSERT_TRUE(at_prompt());
+        e.execute_fg.press();
+        ASSERT_EQ(e.left_footer(), "");
+        wait_for_shell("fg");
+        EXPECT_EQ(words_of(log), with_prefix) << screen();
+        ASSERT_EQ(unlink(log.c_str()), 0);
+
+        ASSERT_TRUE(at_prompt());
+        e.execute_bg.press();
+        ASSERT_TRUE(headless().wait_for([&] { return words_of(log).size() == paths.size(); }))
+            << screen();
+        EXPECT_EQ(words_of(log), paths);
+        wait_for_shell("bg");
+        ASSERT_EQ(unlink(log.c_str()), 0);
+        unlink(tmp.file("fg").c_str());
+        unlink(tmp.file("bg").c_str());
     }
-    std::vector<std::string> paths;
-    for (const std::string& name : kHostile) paths.push_back(top + "/" + name);
-    std::sort(got.begin(), got.end());
-    std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(got, paths);
 }
 
 TEST_P(ToolsInShell, ConcatenateGzipAndGunzip) {

@@ -238,7 +238,18 @@ TEST(Scripts, PackUnpackAndConcatenate) {
               "# Plexa concatenate files\n\nhead -20  \\\n'/a/x' \\\n'./-y' > '/o/all'\n");
 }
 
-class TarTest : public TreeTest {
+// A tree of one root over tmp, nodes picked by name, and the script file.
+class PickTest : public TreeTest {
+protected:
+    void pick(std::vector<const char*> names) {
+        tree().deselect_all();
+        for (const char* n : names) click(child(r, n), true);
+    }
+    std::string script() { return tmp.file(".plexa-script"); }
+    ui::TreeNode* r = nullptr;
+};
+
+class TarTest : public PickTest {
 protected:
     void SetUp() override {
         home_dir = tmp.path();
@@ -249,12 +260,6 @@ protected:
         r = root(tmp.path());
     }
     PackUnpackUsingTar& t() { return w().tar; }
-    void pick(std::vector<const char*> names) {
-        tree().deselect_all();
-        for (const char* n : names) click(child(r, n), true);
-    }
-    std::string script() { return tmp.file(".plexa-script"); }
-    ui::TreeNode* r = nullptr;
 };
 
 TEST_F(TarTest, RefusalsWriteNoScript) {
@@ -318,7 +323,7 @@ TEST_F(TarTest, PackWritesAnExecutableScript) {
     EXPECT_EQ(w().defaults.last_command.value(), script());
 }
 
-class ConcatenateTest : public TreeTest {
+class ConcatenateTest : public PickTest {
 protected:
     void SetUp() override {
         startup_dir = tmp.path();
@@ -330,12 +335,6 @@ protected:
         W().base.cwd.set(tmp.path());
     }
     ConcatenateFiles& c() { return w().concatenate; }
-    void pick(std::vector<const char*> names) {
-        tree().deselect_all();
-        for (const char* n : names) click(child(r, n), true);
-    }
-    std::string script() { return tmp.file(".plexa-script"); }
-    ui::TreeNode* r = nullptr;
 };
 
 TEST_F(ConcatenateTest, OpenerProposesTheLastFileName) {
