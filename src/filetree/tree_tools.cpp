@@ -323,7 +323,10 @@ void ConcatenateRun(ConcatenateFiles& w) {
                 return;
             }
         }
-        if (ui::notice(&w, {"Output file exists. Overwrite ?"}, "Yes", "Cancel") != 1) return;
+        // A directory cannot be written over: the shell says so.
+        if (!S_ISDIR(out.st_mode) &&
+            ui::notice(&w, {"Output file exists. Overwrite ?"}, "Yes", "Cancel") != 1)
+            return;
     }
     if (!run_script(w, concatenate_script_path(),
                     concatenate_script(lines, files, output, script_csh())))
