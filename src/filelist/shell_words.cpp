@@ -39,6 +39,10 @@ std::string sh_word(std::string_view path) {
     return word(path, false);
 }
 
+std::string script_word(std::string_view path, bool csh) {
+    return word(path, csh);
+}
+
 std::string join_path(std::string_view dir, std::string_view name) {
     std::string out;
     out.reserve(dir.size() + name.size() + 1);

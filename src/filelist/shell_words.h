@@ -14,6 +14,9 @@ namespace plexa {
 std::string shell_word(std::string_view path);
 // For a command run by /bin/sh.
 std::string sh_word(std::string_view path);
+// For a script that a shell of the csh family (csh) or another reads from a
+// file: nothing is typed, so control bytes stay as they are.
+std::string script_word(std::string_view path, bool csh);
 
 // Directory text + "/" + name, as every picked path is formed.
 std::string join_path(std::string_view dir, std::string_view name);
