@@ -181,13 +181,18 @@ TEST_F(MenuBar, HelpMenu) {
     EXPECT_EQ(about.yes, "Close");
     EXPECT_EQ(about.no, "");
 
+    // The help files installed in the data directory, with the default
+    // applications when the variables name none.
+    unsetenv("DEFAULT_EDITOR");
+    unsetenv("MANUALS");
+    unsetenv("OPENHTML");
+    plexa::plexa_home = "/usr/share/plexa";
     help.choose(help.find("To Get Started"));
-    EXPECT_EQ(board(), "open -a $DEFAULT_EDITOR $MANUALS/Plexa.intro\n");
+    EXPECT_EQ(board(), "xdg-open '/usr/share/plexa/help/Plexa.intro'\n");
+    w().message_board.pane.reset();
+    setenv("OPENHTML", "true", 1);
     help.choose(help.find("User Guide"));
-    const std::string guide = board().substr(board().find('\n') + 1);
-    EXPECT_EQ(guide.rfind("open -a $OPENHTML ", 0), 0u) << guide;
-    EXPECT_GT(guide.size(), std::string("open -a $OPENHTML \n").size());
-    EXPECT_EQ(guide.back(), '\n');
+    EXPECT_EQ(board(), "$OPENHTML '/usr/share/plexa/help/guide/index.html'\n");
 
     const HelpTextButtons& b = w().help_buttons;
     EXPECT_EQ(b.title(), "Help Text Buttons");
