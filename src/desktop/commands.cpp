@@ -52,8 +52,9 @@ std::string open_with_variable_command(std::string_view var, std::string_view fi
 std::string terminal_command(std::string_view command, std::string_view window_options, bool csh) {
     if (on_path("shelltool"))
         return "shelltool -c " + std::string(command) + std::string(window_options);
+    // CMD as one word: the window's /bin/sh reads it as this shell would have.
     return plexa::quote_word(program_path(), csh) + std::string(window_options) + " -e " +
-           std::string(command);
+           plexa::quote_word(command, csh);
 }
 
 std::string print_command(std::string_view name, std::string_view path) {

@@ -11,8 +11,8 @@
 //   open -a APP FILE          APP FILE when APP is a program, else xdg-open FILE
 //   open -a $VAR FILE         $VAR FILE when VAR is set, else xdg-open FILE
 //   $VAR FILE                 the same
-//   shelltool -c CMD OPTIONS  plexa OPTIONS -e CMD: a window of this program
-//                             running CMD in its own terminal pane
+//   shelltool -c CMD OPTIONS  plexa OPTIONS -e 'CMD': a window of this program
+//                             running CMD (by /bin/sh) in its own terminal pane
 //   mp -s NAME PATH | lp -c   lp -c -t NAME PATH (CUPS; NAME is the job title)
 //
 // `open` is the old program only on macOS: on Debian the name belongs to

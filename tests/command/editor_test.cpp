@@ -27,7 +27,7 @@ TEST_F(Editor, CommandForEachChoice) {
     t.user_editor.set("myed -n");
     desktop::set_program_path("/opt/my plexa/plexa");
     const std::string vi =
-        "'/opt/my plexa/plexa' -Wp 200 80 -Ws 750 600 -Wx medium -WT lucidasans-10 -e vi F &\n";
+        "'/opt/my plexa/plexa' -Wp 200 80 -Ws 750 600 -Wx medium -WT lucidasans-10 -e 'vi F' &\n";
     const struct {
         int choice;
         const char* font_name;
