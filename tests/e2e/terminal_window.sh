@@ -4,25 +4,7 @@
 # gives, and closes when the command ends, with the command's status.
 set -u
 bin=$(readlink -f "$1")
-for tool in Xvfb xdotool xwininfo; do
-  command -v $tool >/dev/null || { echo "$tool missing"; exit 1; }
-done
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
-export DISPLAY=:$(head -n 1 "$work/display")
-for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/lib/xvfb.sh" xwininfo
 
 # Nothing of the tool's environment: no PLEXA_HOME, no setup file.
 unset QT_QPA_PLATFORM PLEXA_HOME
