@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "text/quote.h"
 #include "ui/services.h"
 #include "ui/windows/terminal_window.h"
 
