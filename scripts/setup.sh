@@ -12,6 +12,7 @@ packages=(
   bash tcsh ksh zsh
   xvfb xdotool xclip x11-utils imagemagick
   subversion tar gzip procps vim less ghostscript
+  xdg-utils desktop-file-utils dpkg-dev file
 )
 
 [ $# -gt 0 ] && packages=("$@")

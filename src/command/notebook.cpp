@@ -5,6 +5,7 @@
 #include "core/pane_text.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
+#include "desktop/desktop.h"
 #include "files/safe_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -69,7 +70,7 @@ void NotebookSave() {
 }
 
 std::string notebook_print_command(const std::string& print_command) {
-    if (print_command.empty()) return "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n";
+    if (print_command.empty()) return desktop::print_command(kPrintFile, kPrintFile) + "&\n";
     std::string command = replace_text(print_command, "$PATH_NAME", kPrintFile);
     command = replace_text(command, "$FILE_NAME", "notebook.txt");
     return command + "&\n";

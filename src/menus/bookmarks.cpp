@@ -11,6 +11,7 @@
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "desktop/desktop.h"
 #include "filelist/browser.h"
 #include "filelist/listing.h"
 #include "filelist/operations.h"
@@ -56,10 +57,10 @@ void start_script(const std::string& t) {
 }
 
 void open_html(const std::string& t) {
-    run_system("$OPENHTML " + sh_word(t) + " &", false);
+    run_system(desktop::open_with_variable_command("OPENHTML", sh_word(t)) + " &", false);
 }
 void open_pdf(const std::string& t) {
-    run_system("$OPENPDF " + sh_word(t) + " &", false);
+    run_system(desktop::open_with_variable_command("OPENPDF", sh_word(t)) + " &", false);
 }
 void to_command_line(const std::string& t) {
     W().base.command_line.set(shell_word(t));

@@ -44,14 +44,26 @@ static std::string resolve(const std::string& shell) {
 }
 
 bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
-    if (fd_ >= 0 || pid_ > 0) close();
     if (shell.empty()) {
         if (error) *error = "no shell given";
         return false;
     }
-    std::string path = resolve(shell);
     std::string base = shell.substr(shell.rfind('/') + 1);
-    std::string argv0 = "-" + base;
+    return run(resolve(shell), {"-" + base}, rows, cols, error);
+}
+
+bool Pty::start_program(const std::vector<std::string>& argv, int rows, int cols,
+                        std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program given";
+        return false;
+    }
+    return run(resolve(argv[0]), argv, rows, cols, error);
+}
+
+bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, int cols,
+              std::string* error) {
+    if (fd_ >= 0 || pid_ > 0) close();
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
@@ -63,7 +75,9 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::string fail = "plexa: cannot run " + path + ": ";
 
     struct winsize ws {};
@@ -95,7 +109,7 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
             long max = sysconf(_SC_OPEN_MAX);
             for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));
         }
-        execve(path.c_str(), argv, envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         int err = errno;
         ssize_t w = ::write(2, fail.data(), fail.size());
         const char* why = strerrordesc_np(err);

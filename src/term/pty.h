@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace term {
 
@@ -22,6 +23,10 @@ public:
     // descriptor of ours but the pty. On failure returns false and says why
     // in *error.
     bool start(const std::string& shell, int rows, int cols, std::string* error);
+    // Starts a program with its arguments (argv[0] looked up on PATH), not as
+    // a login shell; the rest as start().
+    bool start_program(const std::vector<std::string>& argv, int rows, int cols,
+                       std::string* error);
 
     bool running() const { return fd_ >= 0; }
     pid_t pid() const { return pid_; }
@@ -45,6 +50,8 @@ public:
     int close();
 
 private:
+    bool run(const std::string& path, std::vector<std::string> argv, int rows, int cols,
+             std::string* error);
     int fd_ = -1;
     pid_t pid_ = -1;
     std::string queue_;

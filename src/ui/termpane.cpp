@@ -146,13 +146,21 @@ struct TermPane::Impl {
         watch = -1;
     }
 
-    void shell_ended() {
+    void stop_child() {
         stop_watch();
         flush_timer.cancel();
         emu.end_synchronized_update();  // its application is gone
         reader.stop();
         pty.close();
+    }
+
+    void shell_ended() {
+        stop_watch();
+        flush_timer.cancel();
+        reader.stop();
+        const int status = pty.close();
         exited = true;
+        if (self.on_ended) return self.on_ended(status);
         showing_only = true;
         emu.feed(exited_message, std::strlen(exited_message));
         showing_only = false;
@@ -329,21 +337,30 @@ TermPane::~TermPane() {
 
 bool TermPane::start_shell(const std::string& shell) {
     shell_ = shell;
-    d_->stop_watch();
-    d_->flush_timer.cancel();
-    d_->reader.stop();
-    d_->pty.close();
+    d_->stop_child();
     std::string err;
-    if (!d_->pty.start(shell, rows(), cols(), &err)) {
+    return started(d_->pty.start(shell, rows(), cols(), &err), shell, err);
+}
+
+bool TermPane::start_program(const std::vector<std::string>& argv) {
+    shell_.clear();
+    d_->stop_child();
+    std::string err;
+    return started(d_->pty.start_program(argv, rows(), cols(), &err),
+                   argv.empty() ? std::string() : argv[0], err);
+}
+
+bool TermPane::started(bool ok, const std::string& what, std::string err) {
+    if (!ok) {
         d_->exited = true;
-        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
     if (!d_->reader.start(d_->pty.fd())) {
         err = std::strerror(errno);
         d_->pty.close();
         d_->exited = true;
-        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
     d_->exited = false;

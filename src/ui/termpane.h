@@ -85,6 +85,12 @@ public:
     // Starts `shell` as a login shell (argv[0] "-name") in a new pty, with
     // TERM=xterm-256color. Returns false, and shows why in the pane, on failure.
     bool start_shell(const std::string& shell);
+    // Starts a program with its arguments in the pty instead (not a login
+    // shell; a key after it ended starts nothing).
+    bool start_program(const std::vector<std::string>& argv);
+    // Set, it is told the child's wait status when the child ends, in place of
+    // the pane's own message.
+    std::function<void(int status)> on_ended;
     bool shell_running() const;
     pid_t shell_pid() const;
     const std::string& shell_path() const { return shell_; }
@@ -205,6 +211,7 @@ public:
         "\r\n[Shell exited. Press a key to start a new shell.]\r\n";
 
 private:
+    bool started(bool ok, const std::string& what, std::string err);
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string shell_;

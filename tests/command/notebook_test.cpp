@@ -90,7 +90,7 @@ TEST_F(Board, PrintCommands) {
         const char* print_command;
         const char* want;
     } cases[] = {
-        {"", "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n"},
+        {"", "lp -c -t /tmp/notebook.txt /tmp/notebook.txt &\n"},
         {"lpr", "lpr&\n"},
         {"a2ps -t $FILE_NAME -o x.ps $PATH_NAME $FILE_NAME ",
          "a2ps -t notebook.txt -o x.ps /tmp/notebook.txt $FILE_NAME &\n"},

@@ -1,0 +1,24 @@
+# Sourced by the end-to-end tests: a work directory, an Xvfb of the test's own
+# as DISPLAY, and a cleanup on exit that ends the program under test ($app),
+# the server and removes the directory. Needs the tools named as arguments.
+for tool in Xvfb xdotool "$@"; do
+  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and says which: two runs at once (a CI
+# check beside a local one) can never share a server.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
+export DISPLAY=:$(head -n 1 "$work/display")
+for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
