@@ -268,6 +268,22 @@ void BookmarksWindowEdit() {
     run_system(editor_command(path), true);
 }
 
+void refresh_bookmark_menus(ui::Window& w) {
+    w.clear_footer();
+    const std::string& file = W().bookmarks.bookmark_file.value();
+    if (file.empty()) return w.set_left_footer("Bookmark file not specified");
+    switch (SetupBookmarksMenu(expand_path(file))) {
+        case 0:
+            w.set_left_footer("Bookmark file not found");
+            break;
+        case -1:
+            w.set_left_footer("Not a valid bookmarks file");
+            break;
+        default:
+            break;
+    }
+}
+
 void load_bookmarks_at_startup() {
     Windows& w = W();
     auto board = [&w](const char* text) { display_message(w.message_board.pane, text); };
