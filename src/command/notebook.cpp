@@ -84,7 +84,7 @@ void NotebookPrint() {
     // user's file, or a FIFO the job would wait on for ever.
     if (!write_fresh_file(kPrintFile, nb.pane.text()))
         return nb.set_left_footer("Could not save /tmp/notebook.txt");
-    run_system(notebook_print_command(w.defaults.print_command.value()));
+    run_system(notebook_print_command(w.defaults.print_command.value()), true, &w.notebook);
 }
 
 }  // namespace plexa

@@ -121,14 +121,14 @@ void File_manager_edit(FileListBrowser& w) {
     }
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system(editor_command(sh_word(path)));
+    run_system(editor_command(sh_word(path)), true, &w);
 }
 
 void Edit_frammaker_doc(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system("$OPENFRAME " + sh_word(path) + " &\n");
+    run_system("$OPENFRAME " + sh_word(path) + " &\n", true, &w);
 }
 
 void File_manger_print(FileListBrowser& w) {
@@ -139,7 +139,7 @@ void File_manger_print(FileListBrowser& w) {
     const std::string& file = w.file_name.value();
     std::string cmd = templ.empty() ? "mp -s " + sh_word(file) + " " + sh_word(path) + " | lp -c "
                                     : fill_print_command(templ, path, file);
-    run_system(cmd + "&\n");
+    run_system(cmd + "&\n", true, &w);
 }
 
 void FileListCopyToWorking(FileListBrowser& w) {

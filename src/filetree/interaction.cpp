@@ -93,7 +93,7 @@ void dbl_click_proc(ui::TreeCanvas& tree, ui::TreeNode&) {
         SetupTimerFileTree(500);
         return;
     }
-    run_system(tree_editor_command(path));
+    run_system(tree_editor_command(path), true, &w);
 }
 
 int centred_start(int position, int view_length, int object_length) {

@@ -265,7 +265,7 @@ void BookmarksWindowEdit() {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return b.set_left_footer("Bookmarks file doesn't exists");
     // A path the user typed: as it stands.
-    run_system(editor_command(path), true);
+    run_system(editor_command(path), true, &b);
 }
 
 void refresh_bookmark_menus(ui::Window& w) {
