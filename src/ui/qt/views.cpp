@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionToolButton>
@@ -780,6 +781,7 @@ public:
             return;
         }
         move(win.x(), win.y());
+        keep_on_screen();
         if (win.iconic())
             showMinimized();
         else {
@@ -787,6 +789,9 @@ public:
             raise();
             activateWindow();
         }
+        // Shown, its size may have settled further.
+        keep_on_screen();
+        report();
     }
     void release() override {
         win.view = nullptr;
@@ -808,6 +813,53 @@ public:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         win.closed_by_user();
+    }
+    // A popup placed beside its owner shows whole on the screen that holds
+    // the owner: moved left and up as far as needed, and no larger than the
+    // screen where its controls allow.
+    void keep_on_screen() {
+        QWidget* owner = parentWidget();
+        if (!owner) return;
+        QScreen* screen = owner->screen();
+        if (!screen) return;
+        // The controls' least size is known once the layout has run.
+        if (layout()) layout()->activate();
+        QRect avail = screen->availableGeometry();
+        // The window manager's frame around this window is taken to be the
+        // one around the owner.
+        QSize deco = owner->frameGeometry().size() - owner->size();
+        avail.setSize(avail.size() - deco);
+        QSize fit = size().boundedTo(avail.size()).expandedTo(minimumSize());
+        if (fit != size()) resize(fit);
+        int x = std::max(avail.left(), std::min(pos().x(), avail.right() + 1 - width()));
+        int y = std::max(avail.top(), std::min(pos().y(), avail.bottom() + 1 - height()));
+        if (QPoint(x, y) != pos()) move(x, y);
+    }
+    // A dialog closes with Escape, as the window system's close does; a
+    // control that takes Escape itself (a terminal) keeps it.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && is_dialog()) {
+            win.closed_by_user();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+    // A popup of fields and buttons only; a window that holds a list, a text
+    // or terminal pane or a tree is a place of work, not a dialog.
+    bool is_dialog() const {
+        if (!win.owner()) return false;
+        for (const ui::Control* c : win.controls()) {
+            switch (c->kind()) {
+                case Kind::List:
+                case Kind::TextPane:
+                case Kind::TermPane:
+                case Kind::Canvas:
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return true;
     }
     ui::Window& win;
     PanelWidget* body;
