@@ -438,6 +438,9 @@ public:
         beginRemoveRows({}, first, first + count - 1);
         endRemoveRows();
     }
+    void scroll_to(int row) override {
+        if (view_) view_->scrollTo(index(row), QAbstractItemView::EnsureVisible);
+    }
     void sync_selection() {
         if (!view_ || syncing) return;
         view_->setSelectionMode(list.choose_one ? QAbstractItemView::SingleSelection
