@@ -12,25 +12,25 @@ for tool in Xvfb xdotool setxkbmap; do
   command -v $tool >/dev/null || { echo "$tool missing"; exit 1; }
 done
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
-export DISPLAY=:$(head -n 1 "$work/display")
-for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/lib/x_session.sh"
+start_x
 # The layout with dead keys: ' is dead acute, " dead diaeresis, ~ dead tilde.
 if ! setxkbmap -layout us -variant intl 2>"$work/xkb.log"; then
   echo "FAIL: setxkbmap"; cat "$work/xkb.log"; exit 1
 fi
+
+# What the shell wrote into the file is the word typed, as UTF-8.
+expect_typed() {
+  local file=$1 what=$2 got
+  for i in $(seq 1 50); do [ -s "$file" ] && break; sleep 0.1; done
+  got=$(cat "$file" 2>/dev/null)
+  if [ "$got" = "café-ü-ñ" ]; then
+    echo "ok: $shell: $what café-ü-ñ in the shell"
+  else
+    echo "FAIL: $shell: $what, the shell got '$got' (bytes: $(printf %s "$got" | od -An -tx1))"
+    status=1
+  fi
+}
 
 # The program started bare of any locale setting, as a session may start
 # it: the shell it runs must still read UTF-8.
@@ -44,13 +44,7 @@ run_with() {
     SHELL="$shell" PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1) &
   app=$!
 
-  win=""
-  for i in $(seq 1 200); do
-    win=$(xdotool search --name "Plexa Command Tool" 2>/dev/null | head -1)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
-  if [ -z "$win" ]; then echo "FAIL: $shell: no base window"; cat "$work/app.log"; status=1; return; fi
+  if ! find_base_window; then status=1; return; fi
   sleep 1
   xdotool mousemove --window "$win" 300 300 click 1
   sleep 0.5
@@ -66,24 +60,12 @@ run_with() {
   press dead_tilde n
   type_word " > $start/typed.txt"
   press Return
-  for i in $(seq 1 50); do [ -s "$start/typed.txt" ] && break; sleep 0.1; done
-  got=$(cat "$start/typed.txt" 2>/dev/null)
-  if [ "$got" = "café-ü-ñ" ]; then
-    echo "ok: $shell: dead keys composed café-ü-ñ in the shell"
-  else
-    echo "FAIL: $shell got '$got' (bytes: $(printf %s "$got" | od -An -tx1))"; status=1
-  fi
+  expect_typed "$start/typed.txt" "dead keys composed"
 
   # The letters as keys of their own (xdotool binds a spare keycode to each).
   type_word "echo café-ü-ñ > $start/keysyms.txt"
   press Return
-  for i in $(seq 1 50); do [ -s "$start/keysyms.txt" ] && break; sleep 0.1; done
-  got=$(cat "$start/keysyms.txt" 2>/dev/null)
-  if [ "$got" = "café-ü-ñ" ]; then
-    echo "ok: $shell: accented keys reached the shell as café-ü-ñ"
-  else
-    echo "FAIL: $shell got '$got' (bytes: $(printf %s "$got" | od -An -tx1))"; status=1
-  fi
+  expect_typed "$start/keysyms.txt" "accented keys typed"
   kill "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   app=""
