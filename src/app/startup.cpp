@@ -294,6 +294,7 @@ int run() {
 }
 
 void destroy_windows() {
+    forget_background_commands();
     delete g_windows;
     g_windows = nullptr;
 }

@@ -127,25 +127,38 @@ void BaseWindowSetAlias() {
         install(false);
 }
 
-void Command_popup_window() {
+bool rebuild_command_menu() {
     Windows& w = W();
     w.base.clear_footer();
     std::string dir = w.command_list_setup.commands_dir.value();
     if (dir.empty()) {
         w.base.set_left_footer("Commands directory not defined");
-        return;
+        return false;
     }
     dir = expand_path(dir);
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) {
         w.base.set_left_footer("Directory not found");
-        return;
+        return false;
     }
     if (!S_ISDIR(st.st_mode)) {
         w.base.set_left_footer("Commands directory not a directory");
-        return;
+        return false;
     }
     if (!attach_command_menu()) w.base.set_left_footer("Illegal command directory");
+    return true;
+}
+
+void Command_menu_before_show() {
+    if (rebuild_command_menu()) return;
+    // What the directory no longer gives is not offered.
+    W().base.command.set_menu(nullptr);
+    command_menu_set = 0;
+}
+
+void Command_popup_window() {
+    Windows& w = W();
+    if (!rebuild_command_menu()) return;
     w.command_list.set_left_footer("Double-click to execute a command");
     show_popup(w.command_list);
 }

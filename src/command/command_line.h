@@ -36,8 +36,14 @@ void Directory_up_button();
 void Directory_down_button();
 // Types the status hook into the shell again.
 void BaseWindowSetAlias();
-// The "Command" button: checks the commands directory and opens the Command
-// List Manager.
+// The "Command" button: checks the commands directory, rebuilds its menu and
+// opens the Command List Manager.
 void Command_popup_window();
+// Checks "Commands Directory:" and rebuilds the "Command" menu from it; false
+// when the directory is unusable. The base window's footer says what failed.
+bool rebuild_command_menu();
+// Just before the "Command" menu shows: rebuilt, or taken off the button when
+// the directory is unusable.
+void Command_menu_before_show();
 
 }  // namespace plexa

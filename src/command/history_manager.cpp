@@ -119,7 +119,7 @@ void CommandHistoryEdit() {
     if (!save_and_show()) return;
     // The program's own file, formed from the home or start-up directory,
     // goes in as it is.
-    run_system(editor_command(history_file_path()));
+    run_system(editor_command(history_file_path()), true, &manager());
 }
 
 void CommandHistoryUpdate() {

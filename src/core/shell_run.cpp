@@ -1,11 +1,23 @@
 #include "core/shell_run.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "core/globals.h"
 #include "core/pane_text.h"
-#include "desktop/desktop.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"
+#include "ui/services.h"
+#include "ui/window.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/message_board.h"
@@ -36,9 +48,121 @@ bool type_into_shell(std::string_view text) {
     return true;
 }
 
-bool run_system(const std::string& command, bool log) {
+namespace {
+
+// A command the shell runs for us, watched until it ends.
+struct Background {
+    pid_t pid;
+    int pidfd;
+    int watch;
+    std::string command;  // as the user reads it
+    ui::Window* report_to;
+};
+
+std::vector<Background>& running() {
+    static std::vector<Background> list;
+    return list;
+}
+
+// The command without a trailing "&": the child already runs beside the
+// program, and so the status it ends with is the command's own, not that of
+// a shell that put it in the background and left.
+std::string own_form(const std::string& command) {
+    std::string c = command;
+    auto trim = [&c] {
+        while (!c.empty() && (c.back() == ' ' || c.back() == '\t' || c.back() == '\n'))
+            c.pop_back();
+    };
+    trim();
+    if (!c.empty() && c.back() == '&' && (c.size() < 2 || c[c.size() - 2] != '&')) {
+        c.pop_back();
+        trim();
+    }
+    return c;
+}
+
+void report(const Background& b, int status) {
+    std::string why;
+    if (WIFSIGNALED(status)) {
+        why = "Command killed by signal " + std::to_string(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        int code = WEXITSTATUS(status);
+        why = code == 127   ? "Command not found (exit status 127)"
+              : code == 126 ? "Command could not be run (exit status 126)"
+                            : "Command failed (exit status " + std::to_string(code) + ")";
+    } else {
+        return;
+    }
+    std::string line = why + ": " + b.command;
+    if (g_windows) {
+        ui::Window& w = b.report_to ? *b.report_to : W().base;
+        w.set_left_footer(line);
+        display_message(W().message_board.pane, line + "\n");
+    }
+}
+
+// The child ended (its pidfd became readable): reaped, and told when it failed.
+void ended(pid_t child) {
+    auto& list = running();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->pid != child) continue;
+        Background b = *it;
+        list.erase(it);
+        ui::backend().unwatch_fd(b.watch);
+        int status = 0;
+        pid_t r;
+        while ((r = waitpid(b.pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        close(b.pidfd);
+        if (r == b.pid) report(b, status);
+        return;
+    }
+}
+
+}  // namespace
+
+bool run_system(const std::string& command, bool log, ui::Window* report_to) {
     if (log) display_message(W().message_board.pane, command);
-    return desktop::spawn({"/bin/sh", "-c", command});
+    const std::string own = own_form(command);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        setsid();
+        int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            close(devnull);
+        }
+        // Descriptors of the program (the pty master among them) stay behind.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        signal(SIGPIPE, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", own.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The event loop hears of the end through a process descriptor, so the
+    // program never waits for the command.
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (pidfd < 0) {
+        // A kernel without process descriptors: a thread reaps it, untold.
+        std::thread([child] {
+            int status;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return true;
+    }
+    fcntl(pidfd, F_SETFD, FD_CLOEXEC);
+    int watch = ui::backend().watch_fd(pidfd, [child] { ended(child); });
+    running().push_back({child, pidfd, watch, own, report_to});
+    return true;
+}
+
+void forget_background_commands() {
+    for (const Background& b : running()) {
+        ui::backend().unwatch_fd(b.watch);
+        close(b.pidfd);
+    }
+    running().clear();
 }
 
 void set_last_command(std::string_view command) {

@@ -124,14 +124,14 @@ void File_manager_edit(FileListBrowser& w) {
     }
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system(editor_command(sh_word(path)));
+    run_system(editor_command(sh_word(path)), true, &w);
 }
 
 void Edit_frammaker_doc(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system(desktop::open_with_variable_command("OPENFRAME", sh_word(path)) + " &\n");
+    run_system(desktop::open_with_variable_command("OPENFRAME", sh_word(path)) + " &\n", true, &w);
 }
 
 void File_manger_print(FileListBrowser& w) {
@@ -142,7 +142,7 @@ void File_manger_print(FileListBrowser& w) {
     const std::string& file = w.file_name.value();
     std::string cmd = templ.empty() ? desktop::print_command(sh_word(file), sh_word(path))
                                     : fill_print_command(templ, path, file);
-    run_system(cmd + "&\n");
+    run_system(cmd + "&\n", true, &w);
 }
 
 void FileListCopyToWorking(FileListBrowser& w) {

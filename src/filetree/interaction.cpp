@@ -79,7 +79,7 @@ void dbl_click_proc(ui::TreeCanvas& tree, ui::TreeNode&) {
         SetupTimerFileTree(500);
         return;
     }
-    run_system(editor_command(quote_word(path, false)));
+    run_system(editor_command(quote_word(path, false)), true, &w);
 }
 
 int centred_start(int position, int view_length, int object_length) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -43,6 +44,38 @@ static std::string resolve(const std::string& shell) {
     return shell;
 }
 
+namespace {
+
+bool names_utf8(std::string_view locale) {
+    std::string lower;
+    for (char c : locale) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The pane reads and sends UTF-8 only. A shell left in an 8-bit locale (no
+// locale set at all is "C") takes each byte of a typed "é" for a key of its
+// own: readline reads 0xc3 as Meta-C and 0xbc as Meta-<, so letters vanish
+// and the line is replaced by the first history entry. Its character type
+// is made UTF-8 then; messages, sorting and numbers keep what the user set.
+// An LC_ALL the user set is their explicit choice and stays.
+void make_ctype_utf8(std::vector<std::string>& env) {
+    auto value = [&env](std::string_view name) -> std::string_view {
+        for (const std::string& e : env)
+            if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 &&
+                e[name.size()] == '=')
+                return std::string_view(e).substr(name.size() + 1);
+        return {};
+    };
+    if (!value("LC_ALL").empty()) return;
+    std::string_view ctype = value("LC_CTYPE");
+    if (ctype.empty()) ctype = value("LANG");
+    if (names_utf8(ctype)) return;
+    std::erase_if(env, [](const std::string& e) { return e.starts_with("LC_CTYPE="); });
+    env.emplace_back("LC_CTYPE=C.UTF-8");
+}
+
+}  // namespace
+
 bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
     if (shell.empty()) {
         if (error) *error = "no shell given";
@@ -72,6 +105,7 @@ bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, 
         env.emplace_back(v);
     }
     env.emplace_back("TERM=xterm-256color");
+    make_ctype_utf8(env);
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);

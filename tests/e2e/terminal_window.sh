@@ -4,7 +4,8 @@
 # gives, and closes when the command ends, with the command's status.
 set -u
 bin=$(readlink -f "$1")
-. "$(dirname "$0")/lib/xvfb.sh" xwininfo
+. "$(dirname "$0")/lib/x_session.sh" xwininfo
+start_x
 
 # Nothing of the tool's environment: no PLEXA_HOME, no setup file.
 unset QT_QPA_PLATFORM PLEXA_HOME

@@ -6,7 +6,8 @@ set -u
 bin=$(readlink -f "$1")
 artifacts=${2:-/tmp}
 mkdir -p "$artifacts"
-. "$(dirname "$0")/lib/xvfb.sh" xclip
+. "$(dirname "$0")/lib/x_session.sh" xclip
+start_x
 
 mkdir -p "$work/home" "$work/start"
 printf 'PS1="e2e$ "\n' >"$work/home/.bash_profile"
@@ -15,13 +16,7 @@ unset QT_QPA_PLATFORM
   QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1) &
 app=$!
 
-win=""
-for i in $(seq 1 200); do
-  win=$(xdotool search --name "Plexa Command Tool" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-if [ -z "$win" ]; then echo "FAIL: no base window"; cat "$work/app.log"; exit 1; fi
+find_base_window || exit 1
 
 # Click into the terminal pane (right of the icon column, below the top panel).
 sleep 1
