@@ -43,7 +43,8 @@ static std::string resolve(const std::string& shell) {
     return shell;
 }
 
-bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
+bool Pty::start(const std::string& shell, int rows, int cols, std::string* error,
+                const ShellLaunch& how) {
     if (fd_ >= 0 || pid_ > 0) close();
     if (shell.empty()) {
         if (error) *error = "no shell given";
@@ -51,19 +52,30 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
     }
     std::string path = resolve(shell);
     std::string base = shell.substr(shell.rfind('/') + 1);
-    std::string argv0 = "-" + base;
+    std::string argv0 = (how.login ? "-" : "") + base;
+    auto replaced = [&](std::string_view v) {
+        for (const std::string& e : how.env)
+            if (v.substr(0, v.find('=') + 1) == std::string_view(e).substr(0, e.find('=') + 1))
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES="))
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=") ||
+            replaced(v))
             continue;
         env.emplace_back(v);
     }
+    env.insert(env.end(), how.env.begin(), how.env.end());
     env.emplace_back("TERM=xterm-256color");
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<std::string> args = how.args;
+    std::vector<char*> argv{argv0.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::string fail = "plexa: cannot run " + path + ": ";
 
     struct winsize ws {};
@@ -95,7 +107,7 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
             long max = sysconf(_SC_OPEN_MAX);
             for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));
         }
-        execve(path.c_str(), argv, envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         int err = errno;
         ssize_t w = ::write(2, fail.data(), fail.size());
         const char* why = strerrordesc_np(err);

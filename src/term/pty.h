@@ -7,8 +7,18 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace term {
+
+// How a shell is started beyond its path: a login shell by default; extra
+// arguments after argv[0], and environment entries ("NAME=value") that
+// replace or add to the program's own.
+struct ShellLaunch {
+    bool login = true;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
 
 class Pty {
 public:
@@ -21,7 +31,8 @@ public:
     // TERM=xterm-256color and the given window size. The child keeps no
     // descriptor of ours but the pty. On failure returns false and says why
     // in *error.
-    bool start(const std::string& shell, int rows, int cols, std::string* error);
+    bool start(const std::string& shell, int rows, int cols, std::string* error,
+               const ShellLaunch& how = {});
 
     bool running() const { return fd_ >= 0; }
     pid_t pid() const { return pid_; }

@@ -67,6 +67,77 @@ struct TermPane::Impl {
 
     term::Selection selection;
 
+    // What the prompt marks said.
+    std::unique_ptr<term::ShellLaunch> launch;  // how the shell was started
+    bool marks = false;                         // an input start was marked
+    bool at_input = false;
+    long input_line = 0;
+    int input_col = 0;
+    bool output_marks = false;  // the shell marks output starts (C)
+    bool output_started = false;
+    ShellCommand pending;  // the command being typed or run
+    bool pending_any = false;
+    std::deque<ShellCommand> commands;
+    int last_exit = 0;
+    std::string directory, host;
+
+    void reset_marks() {
+        marks = at_input = output_marks = output_started = pending_any = false;
+        pending = ShellCommand{};
+    }
+
+    void begin_pending(bool typed) {
+        if (pending_any) return;
+        pending = ShellCommand{};
+        pending.typed = typed;
+        pending.directory = directory;
+        pending.host = host;
+        pending.start = std::time(nullptr);
+        pending_any = true;
+    }
+
+    void end_pending(int status) {
+        bool ran = pending_any && (output_started || !output_marks);
+        pending_any = output_started = false;
+        if (!ran) return;
+        pending.end = std::time(nullptr);
+        pending.exit_status = status;
+        last_exit = status < 0 ? last_exit : status;
+        commands.push_back(pending);
+        if (commands.size() > kKeptCommands) commands.pop_front();
+        ShellCommand done = std::move(pending);
+        pending = ShellCommand{};
+        if (self.on_command) self.on_command(done);
+    }
+
+    void on_mark(const term::ShellMark& m) {
+        switch (m.kind) {
+            case term::ShellMark::PromptStart:
+                at_input = false;
+                // A prompt without the end of the command before it: the
+                // shell did not say how it ended.
+                if (pending_any && output_started) end_pending(-1);
+                break;
+            case term::ShellMark::InputStart:
+                marks = at_input = true;
+                input_line = m.line;
+                input_col = m.col;
+                break;
+            case term::ShellMark::OutputStart:
+                at_input = false;
+                output_marks = output_started = true;
+                break;
+            case term::ShellMark::CommandEnd:
+                at_input = false;
+                end_pending(m.exit_status);
+                break;
+            case term::ShellMark::Directory:
+                directory = m.path;
+                host = m.host;
+                break;
+        }
+    }
+
     const term::Grid& grid() const { return emu.grid(); }
     long line_of(int visible_row) const { return grid().pushed() - scroll + visible_row; }
 
@@ -186,6 +257,7 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
         d_->write(p, n);
     };
     d_->emu.on_bell = [this] { backend().bell(window()); };
+    d_->emu.on_shell_mark = [this](const term::ShellMark& m) { d_->on_mark(m); };
 }
 
 TermPane::~TermPane() {
@@ -195,13 +267,19 @@ TermPane::~TermPane() {
 }
 
 bool TermPane::start_shell(const std::string& shell) {
+    return start_shell(shell, d_->launch ? *d_->launch : term::ShellLaunch{});
+}
+
+bool TermPane::start_shell(const std::string& shell, const term::ShellLaunch& how) {
     shell_ = shell;
+    d_->launch = std::make_unique<term::ShellLaunch>(how);
+    d_->reset_marks();
     d_->stop_watch();
     d_->flush_timer.cancel();
     d_->reader.stop();
     d_->pty.close();
     std::string err;
-    if (!d_->pty.start(shell, rows(), cols(), &err)) {
+    if (!d_->pty.start(shell, rows(), cols(), &err, how)) {
         d_->exited = true;
         ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
         return false;
@@ -217,6 +295,14 @@ bool TermPane::start_shell(const std::string& shell) {
     Impl* d = d_.get();
     d_->watch = backend().watch_fd(d_->reader.notify_fd(), [d] { d->self.pump(); });
     return true;
+}
+
+void TermPane::stop_shell() {
+    d_->stop_watch();
+    d_->flush_timer.cancel();
+    d_->reader.stop();
+    d_->pty.close();
+    d_->exited = true;
 }
 
 bool TermPane::shell_running() const {
@@ -388,6 +474,52 @@ void TermPane::clear_scrollback() {
     d_->selection.clear();
     d_->scroll = 0;
     d_->refresh();
+}
+
+bool TermPane::shell_marks() const {
+    return d_->marks;
+}
+
+bool TermPane::at_input_line() const {
+    return d_->at_input && !application_keys();
+}
+
+std::string TermPane::input_to_cursor() const {
+    if (!at_input_line()) return {};
+    return d_->emu.text_to_cursor(d_->input_line, d_->input_col);
+}
+
+std::string TermPane::take_input_line() {
+    std::string line = input_to_cursor();
+    if (!at_input_line()) return line;
+    d_->at_input = false;
+    if (!d_->pending_any) {
+        d_->begin_pending(true);
+        d_->pending.line = line;
+    } else {
+        d_->pending.line += "\n" + line;
+    }
+    return line;
+}
+
+void TermPane::input_sent(std::string_view text) {
+    d_->at_input = false;
+    if (!d_->marks || d_->pending_any) return;
+    d_->begin_pending(false);
+    d_->pending.line = std::string(text.substr(0, text.find('\n')));
+}
+
+const std::deque<ShellCommand>& TermPane::commands() const {
+    return d_->commands;
+}
+int TermPane::last_exit_status() const {
+    return d_->last_exit;
+}
+const std::string& TermPane::shell_directory() const {
+    return d_->directory;
+}
+const std::string& TermPane::shell_host() const {
+    return d_->host;
 }
 
 bool TermPane::application_keys() const {
