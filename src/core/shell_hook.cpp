@@ -162,7 +162,7 @@ function PS1.get {
     (( ${__plexa_user_get:-0} )) && __plexa_user_ps1_get
     [[ -n ${PROMPT_COMMAND-} ]] && eval "$PROMPT_COMMAND"
     printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$__plexa_s" "$__plexa_host" "$__plexa_p"
-    .sh.value=${.sh.value}$'\033]133;B\007'
+    .sh.value=${.sh.value:-$PS1}$'\033]133;B\007'
 }
 )SH";
 

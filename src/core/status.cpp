@@ -23,6 +23,16 @@ std::string fit(std::string_view v, size_t width) {
     return std::string(v);
 }
 
+std::string& last_summary() {
+    static std::string summary;
+    return summary;
+}
+
+std::string exit_piece() {
+    int status = W().base.term.last_exit_status();
+    return status == 0 ? std::string() : "Exit: " + std::to_string(status) + "   ";
+}
+
 }  // namespace
 
 bool read_status_file(const std::string& path, ShellStatus& out) {
@@ -112,8 +122,13 @@ void DisplayStatusTimer() {
     w.base.cwd.set(s.cwd);
     remove_trailing_spaces(s.prompt);
     w.defaults.prompt.set(s.prompt);
-    w.base.set_right_footer(
-        status_summary(s, w.status_display.enable.value(), w.process_info.process_id.value()));
+    last_summary() =
+        status_summary(s, w.status_display.enable.value(), w.process_info.process_id.value());
+    w.base.set_right_footer(last_summary() + exit_piece());
+}
+
+void show_exit_status() {
+    W().base.set_right_footer(last_summary() + exit_piece());
 }
 
 void StatusDisplayOnOff() {

@@ -37,6 +37,10 @@ std::string status_command(bool csh, bool clearcase, const std::string& status_f
 // Empty for every other shell.
 std::string ksh_prompt_discipline();
 
+// The right footer after a command the shell marked: the last summary and,
+// when the last command's exit status is not 0, "Exit: N" after it.
+void show_exit_status();
+
 // Arms the status timer (nothing when the status display is off).
 void SetupTimer(int ms);
 // The status timer's callback.

@@ -74,62 +74,75 @@ struct TermPane::Impl {
     long input_line = 0;
     int input_col = 0;
     bool output_marks = false;  // the shell marks output starts (C)
-    bool output_started = false;
-    ShellCommand pending;  // the command being typed or run
-    bool pending_any = false;
+    // Commands sent to the shell and not ended yet, the oldest first: the
+    // one the user is typing (its lines so far), or ones the program typed.
+    struct Pending {
+        ShellCommand command;
+        bool started = false;  // its output started (C)
+    };
+    std::deque<Pending> pending;
     std::deque<ShellCommand> commands;
     int last_exit = 0;
     std::string directory, host;
 
     void reset_marks() {
-        marks = at_input = output_marks = output_started = pending_any = false;
-        pending = ShellCommand{};
+        marks = at_input = output_marks = false;
+        pending.clear();
     }
 
-    void begin_pending(bool typed) {
-        if (pending_any) return;
-        pending = ShellCommand{};
-        pending.typed = typed;
-        pending.directory = directory;
-        pending.host = host;
-        pending.start = std::time(nullptr);
-        pending_any = true;
+    void add_pending(std::string line, bool typed) {
+        Pending p;
+        p.command.line = std::move(line);
+        p.command.typed = typed;
+        p.command.directory = directory;
+        p.command.host = host;
+        p.command.start = std::time(nullptr);
+        pending.push_back(std::move(p));
     }
 
+    // The oldest command ended. One whose output never started, in a shell
+    // that marks output starts, never ran (Ctrl-C on a continued line).
     void end_pending(int status) {
-        bool ran = pending_any && (output_started || !output_marks);
-        pending_any = output_started = false;
-        if (!ran) return;
-        pending.end = std::time(nullptr);
-        pending.exit_status = status;
-        last_exit = status < 0 ? last_exit : status;
-        commands.push_back(pending);
+        if (pending.empty()) return;
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        if (!p.started && output_marks) return;
+        p.command.end = std::time(nullptr);
+        p.command.exit_status = status;
+        commands.push_back(p.command);
         if (commands.size() > kKeptCommands) commands.pop_front();
-        ShellCommand done = std::move(pending);
-        pending = ShellCommand{};
-        if (self.on_command) self.on_command(done);
+        if (self.on_command) self.on_command(p.command);
     }
 
     void on_mark(const term::ShellMark& m) {
         switch (m.kind) {
             case term::ShellMark::PromptStart:
-                at_input = false;
-                // A prompt without the end of the command before it: the
-                // shell did not say how it ended.
-                if (pending_any && output_started) end_pending(-1);
-                break;
             case term::ShellMark::InputStart:
+                // A prompt while a command's output had started: the shell
+                // did not mark how it ended (its hook was removed).
+                if (!pending.empty() && pending.front().started) end_pending(-1);
+                if (m.kind == term::ShellMark::PromptStart) {
+                    at_input = false;
+                    break;
+                }
                 marks = at_input = true;
                 input_line = m.line;
                 input_col = m.col;
                 break;
             case term::ShellMark::OutputStart:
                 at_input = false;
-                output_marks = output_started = true;
+                output_marks = true;
+                for (Pending& p : pending)
+                    if (!p.started) {
+                        p.started = true;
+                        break;
+                    }
                 break;
             case term::ShellMark::CommandEnd:
                 at_input = false;
+                if (m.exit_status >= 0) last_exit = m.exit_status;
                 end_pending(m.exit_status);
+                if (m.exit_status >= 0 && self.on_exit_status) self.on_exit_status(m.exit_status);
                 break;
             case term::ShellMark::Directory:
                 directory = m.path;
@@ -481,7 +494,8 @@ bool TermPane::shell_marks() const {
 }
 
 bool TermPane::at_input_line() const {
-    return d_->at_input && !application_keys();
+    // Not application_keys(): zsh's line editor asks for cursor keys mode.
+    return d_->at_input && !d_->grid().alt_active();
 }
 
 std::string TermPane::input_to_cursor() const {
@@ -493,20 +507,31 @@ std::string TermPane::take_input_line() {
     std::string line = input_to_cursor();
     if (!at_input_line()) return line;
     d_->at_input = false;
-    if (!d_->pending_any) {
-        d_->begin_pending(true);
-        d_->pending.line = line;
-    } else {
-        d_->pending.line += "\n" + line;
-    }
+    // A line after a continuation prompt belongs to the command before it.
+    auto& pending = d_->pending;
+    if (!pending.empty() && pending.back().command.typed && !pending.back().started)
+        pending.back().command.line += "\n" + line;
+    else
+        d_->add_pending(line, true);
     return line;
 }
 
 void TermPane::input_sent(std::string_view text) {
     d_->at_input = false;
-    if (!d_->marks || d_->pending_any) return;
-    d_->begin_pending(false);
-    d_->pending.line = std::string(text.substr(0, text.find('\n')));
+    if (!d_->marks) return;
+    // Each line is a command of its own for the shell.
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) break;
+        d_->add_pending(std::string(text.substr(0, nl)), false);
+        text.remove_prefix(nl + 1);
+    }
+}
+
+std::string TermPane::pending_command() const {
+    const auto& pending = d_->pending;
+    if (pending.empty() || !pending.back().command.typed) return {};
+    return pending.back().command.line;
 }
 
 const std::deque<ShellCommand>& TermPane::commands() const {

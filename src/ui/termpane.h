@@ -188,6 +188,10 @@ public:
     static constexpr size_t kKeptCommands = 1000;
     const std::deque<ShellCommand>& commands() const;
     std::function<void(const ShellCommand&)> on_command;
+    // The command being typed: the lines Return took so far.
+    std::string pending_command() const;
+    // Each exit status the shell reports, as it comes.
+    std::function<void(int)> on_exit_status;
     // The exit status of the last command the shell ended (0 before any),
     // and its directory and host as it last reported them.
     int last_exit_status() const;

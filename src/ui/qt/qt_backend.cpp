@@ -116,6 +116,31 @@ int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const
     return box.clickedButton() == first ? 1 : 0;
 }
 
+int QtBackend::notice_choice(Window* over, const std::vector<std::string>& lines,
+                             const std::vector<std::string>& buttons) {
+    QString text;
+    for (const auto& l : lines) {
+        if (!text.isEmpty()) text += '\n';
+        text += QString::fromStdString(l);
+    }
+    QWidget* parent = over ? window_widget(*over) : nullptr;
+    QMessageBox box(parent);
+    box.setWindowTitle(over ? QString::fromStdString(over->title()) : QString());
+    box.setText(text);
+    std::vector<QPushButton*> pressed;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        pressed.push_back(box.addButton(label_text(buttons[i]), i + 1 == buttons.size()
+                                                                    ? QMessageBox::RejectRole
+                                                                    : QMessageBox::AcceptRole));
+    if (pressed.empty()) return -1;
+    box.setDefaultButton(pressed.front());
+    box.setEscapeButton(pressed.back());
+    box.exec();
+    for (size_t i = 0; i < pressed.size(); ++i)
+        if (box.clickedButton() == pressed[i]) return static_cast<int>(i);
+    return static_cast<int>(pressed.size()) - 1;
+}
+
 void QtBackend::bell(Window*) {
     QApplication::beep();
 }
