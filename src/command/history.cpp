@@ -39,15 +39,22 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The history file's rows as this instance last read or wrote them: what
-// another instance added since is what the file holds beyond these.
+// The history file's rows as this instance last read or wrote them, and
+// this list's rows at that moment: what the list gained since is what this
+// instance adds, what the file gained since is what others added.
 struct FileRows {
     std::string path;
-    std::vector<std::string> rows;
+    std::vector<std::string> rows, mine;
 };
 FileRows& last_file_rows() {
     static FileRows rows;
     return rows;
+}
+
+std::vector<std::string> row_texts(const ui::List& list) {
+    std::vector<std::string> out;
+    for (const ui::ListRow& r : list.rows()) out.push_back(r.text);
+    return out;
 }
 
 // The commands of a history file, or nothing when it is missing or not one.
@@ -62,26 +69,27 @@ std::optional<std::vector<std::string>> read_history_rows(const std::string& pat
     return rows;
 }
 
-// What this instance saves when the file changed since it last read or
-// wrote it: the file as it stands, then this list's rows that are new since
-// (in their order; with duplicates refused, only those the file lacks).
-// Unchanged, the list goes as it is, sorted or cut down as the user left it.
+// What this instance saves. While the file holds only what this list held
+// when it was last read or written, the list goes as it is (sorted or cut
+// down as the user left it). Otherwise (another instance saved since, or
+// did before and its rows are in the file but not in this list) the file's
+// rows stay and the rows this list gained since follow them in their order;
+// with duplicates refused, only those the file lacks.
 std::vector<std::string> merged_rows(const ui::List& list, const std::string& path) {
-    std::vector<std::string> mine;
-    for (const ui::ListRow& r : list.rows()) mine.push_back(r.text);
+    std::vector<std::string> mine = row_texts(list);
     std::optional<std::vector<std::string>> disk = read_history_rows(path);
     FileRows& base = last_file_rows();
     if (!disk) return mine;
-    if (base.path != path) base = {path, *disk};
-    if (*disk == base.rows) return mine;
-    std::unordered_map<std::string, int> seen;
-    for (const std::string& r : base.rows) ++seen[r];
+    if (base.path != path) base = {path, *disk, {}};
+    if (*disk == base.rows && base.rows == base.mine) return mine;
+    std::unordered_map<std::string, int> had;
+    for (const std::string& r : base.mine) ++had[r];
     std::unordered_map<std::string, int> on_disk;
     for (const std::string& r : *disk) ++on_disk[r];
     std::vector<std::string> out = *disk;
     for (const std::string& r : mine) {
-        auto it = seen.find(r);
-        if (it != seen.end() && it->second > 0) {
+        auto it = had.find(r);
+        if (it != had.end() && it->second > 0) {
             --it->second;
             continue;
         }
@@ -135,12 +143,13 @@ int load_history(ui::List& list, const std::string& path) {
     list.set_shown(false);
     list.begin_bulk();
     int lines = 0, row = 0;
-    FileRows read{path, {}};
+    FileRows read{path, {}, {}};
     while (read_line(f.get(), line)) {
         ++lines;
         read.rows.push_back(line);
         if (list.insert(row, line)) list.set_font(row++, fixed_font);
     }
+    read.mine = row_texts(list);
     last_file_rows() = std::move(read);
     list.end_bulk();
     list.set_shown(true);
@@ -160,7 +169,7 @@ int save_history(const ui::List& list, const std::string& path) {
     chmod(path.c_str(), 0600);
     if (!write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
-    last_file_rows() = {path, std::move(rows)};
+    last_file_rows() = {path, std::move(rows), row_texts(list)};
     history_save_failure_told() = false;
     return 1;
 }

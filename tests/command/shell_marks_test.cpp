@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "command/history.h"
+#include "command/history_manager.h"
 #include "command/history_status.h"
+#include "core/click.h"
 #include "menus/user_menu.h"
 #include "support/program.h"
 #include "ui/menu.h"
@@ -222,6 +224,26 @@ TEST_P(MarkedCapture, EveryCommandAsTyped) {
     ASSERT_EQ(status["pwd -L"].directories.size(), 1u);
     EXPECT_TRUE(status["pwd -L"].directories[0] == there_dir ||
                 status["pwd -L"].directories[0] == real(there_dir));
+
+    // The history window finds the failed ones, and those run in a directory.
+    auto found = [&] {
+        int row = w.history.list.first_selected();
+        return row < 0 ? std::string() : w.history.list.text(row);
+    };
+    w.history.find_in.set(1);
+    plexa::CommandHistoryFindFirst();
+    EXPECT_EQ(found(), "false");
+    plexa::CommandHistoryFindNext();
+    EXPECT_EQ(found(), "(exit 3)");
+    plexa::CommandHistoryList(w.history.list.first_selected(), plexa::ClickEvent{});
+    EXPECT_EQ(w.history.right_footer().rfind("Exit status 3 in ", 0), 0u)
+        << w.history.right_footer();
+    w.history.find_in.set(2);
+    w.base.cwd.set(status["pwd -L"].directories[0]);
+    plexa::CommandHistoryFindFirst();
+    EXPECT_EQ(found(), "pwd -L");
+    plexa::CommandHistoryFindNext();
+    EXPECT_EQ(found(), "echo spaces   inside");
 }
 
 // Debian's stock prompt, a two-line coloured one, a right prompt in zsh.
