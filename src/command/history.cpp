@@ -69,7 +69,8 @@ std::optional<std::vector<std::string>> read_history_rows(const std::string& pat
     return rows;
 }
 
-// What this instance saves. While the file holds only what this list held
+// What this instance saves into a file it read or wrote before. While the
+// file holds only what this list held
 // when it was last read or written, the list goes as it is (sorted or cut
 // down as the user left it). Otherwise (another instance saved since, or
 // did before and its rows are in the file but not in this list) the file's
@@ -79,8 +80,8 @@ std::vector<std::string> merged_rows(const ui::List& list, const std::string& pa
     std::vector<std::string> mine = row_texts(list);
     std::optional<std::vector<std::string>> disk = read_history_rows(path);
     FileRows& base = last_file_rows();
-    if (!disk) return mine;
-    if (base.path != path) base = {path, *disk, {}};
+    // A file this instance never read (or none at all) gets the list.
+    if (!disk || base.path != path) return mine;
     if (*disk == base.rows && base.rows == base.mine) return mine;
     std::unordered_map<std::string, int> had;
     for (const std::string& r : base.mine) ++had[r];
