@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "command/command_line.h"
 #include "command/history.h"
 #include "command/history_manager.h"
 #include "command/history_status.h"
@@ -124,6 +125,20 @@ TEST_P(StartupFiles, KeepTheUsersPromptHooks) {
         markers = lines_of(read_file(marker));
     }
     // The user's prompt in the status file, without our mark.
+    EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
+
+    // The hook typed again ("Hook" button) in bash and ksh: the status, the
+    // user's hook and the marks all go on.
+    if (std::string(c.shell).find("sh") == std::string::npos ||
+        std::string(c.shell).find("csh") != std::string::npos ||
+        std::string(c.shell).find("zsh") != std::string::npos)
+        return;
+    plexa::BaseWindowSetAlias();
+    ASSERT_TRUE(at_prompt());
+    pane().ttysw_input("cd '" + there.path() + "'\n");
+    ASSERT_TRUE(p.status_file_has("C:" + there.path())) << pane().screen_text();
+    EXPECT_TRUE(wait_for([&] { return lines_of(read_file(marker)) > markers; }));
+    ASSERT_TRUE(at_prompt());
     EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
 }
 
