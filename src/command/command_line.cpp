@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/openers.h"
 #include "core/place_holders.h"
+#include "core/shell_hook.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "menus/directory_menu.h"
@@ -119,7 +120,10 @@ void BaseWindowSetAlias() {
         w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         SetupTimer(500);
-        type_into_shell(hook + "\n");
+        if (csh && !csh_hook_file().empty())
+            type_into_shell("source \"" + csh_hook_file() + "\"\n");
+        else
+            type_into_shell(hook + "\n");
         // A shell that marks its prompts runs our get discipline already,
         // which runs PROMPT_COMMAND.
         if (!csh && !w.base.term.shell_marks()) type_into_shell(ksh_prompt_discipline());

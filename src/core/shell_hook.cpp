@@ -167,19 +167,26 @@ function PS1.get {
 )SH";
 
 // csh and tcsh: started with HOME at our directory, so this file is the rc
-// file they find; it puts HOME back and reads the user's. precmd runs the
-// user's precmd alias (kept under another name) and then the hook.
-std::string csh_rc(const std::string& status_command) {
-    std::string s =
-        "# Plexa Command Tool: HOME back, the user's rc file, then the prompt hook.\n"
-        "setenv HOME \"$PLEXA_USER_HOME\"\n"
-        "set home = \"$PLEXA_USER_HOME\"\n"
-        "unsetenv PLEXA_USER_HOME\n"
-        "if ( $?tcsh && -r ~/.tcshrc ) then\n"
-        "    source ~/.tcshrc\n"
-        "else if ( -r ~/.cshrc ) then\n"
-        "    source ~/.cshrc\n"
-        "endif\n";
+// file they find; it puts HOME back, reads the user's and then our hook
+// file.
+std::string csh_rc(const std::string& hook_file) {
+    return "# Plexa Command Tool: HOME back, the user's rc file, then the prompt hook.\n"
+           "setenv HOME \"$PLEXA_USER_HOME\"\n"
+           "set home = \"$PLEXA_USER_HOME\"\n"
+           "unsetenv PLEXA_USER_HOME\n"
+           "if ( $?tcsh && -r ~/.tcshrc ) then\n"
+           "    source ~/.tcshrc\n"
+           "else if ( -r ~/.cshrc ) then\n"
+           "    source ~/.cshrc\n"
+           "endif\n"
+           "source \"" +
+           hook_file + "\"\n";
+}
+
+// precmd runs the user's precmd alias (kept under another name) and then
+// the hook. Read again ("Hook" button) it keeps the user's alias it kept
+// and takes a new one the user set since.
+std::string csh_hook(const std::string& status_command) {
     std::string marks =
         "printf \"\\033]133;D;%s\\007\\033]7;file://%s%s\\007\\033]133;A\\007\" "
         "$__plexa_s \"$HOST\" \"$cwd:gs/%/%25/\"";
@@ -190,17 +197,23 @@ std::string csh_rc(const std::string& status_command) {
         for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return q + "'";
     };
-    s += "if ( \"`alias precmd`\" != \"\" ) then\n"
-         "    alias __plexa_user_precmd \"`alias precmd`\"\n"
-         "    alias precmd " +
-         alias(body + "__plexa_user_precmd; " + tail) +
-         "\n"
-         "else\n"
-         "    alias precmd " +
-         alias(body + tail) +
-         "\n"
-         "endif\n";
-    return s;
+    return "if ( \"`alias precmd`\" !~ *__plexa_s* && \"`alias precmd`\" != \"\" ) then\n"
+           "    alias __plexa_user_precmd \"`alias precmd`\"\n"
+           "endif\n"
+           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) then\n"
+           "    alias precmd " +
+           alias(body + "__plexa_user_precmd; " + tail) +
+           "\n"
+           "else\n"
+           "    alias precmd " +
+           alias(body + tail) +
+           "\n"
+           "endif\n";
+}
+
+std::string& hook_file_of_csh() {
+    static std::string file;
+    return file;
 }
 
 bool write_all(const std::string& dir,
@@ -269,8 +282,15 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
         }
         case ShellKind::Csh: {
             if (!home) return false;
-            std::string rc = csh_rc(status ? status_command(true, clearcase, status_file) : "");
-            if (!write_all(dir, {{".tcshrc", rc}, {".cshrc", rc}})) return false;
+            const std::string hook = dir + "/hook.csh";
+            std::string rc = csh_rc(hook);
+            if (!write_all(dir,
+                           {{"hook.csh",
+                             csh_hook(status ? status_command(true, clearcase, status_file) : "")},
+                            {".tcshrc", rc},
+                            {".cshrc", rc}}))
+                return false;
+            hook_file_of_csh() = hook;
             out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
             return true;
         }
@@ -278,6 +298,10 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
             break;
     }
     return false;
+}
+
+const std::string& csh_hook_file() {
+    return hook_file_of_csh();
 }
 
 const std::string& shell_files_dir() {
@@ -292,6 +316,7 @@ void remove_shell_files() {
         unlink((dir + "/" + name).c_str());
     rmdir(dir.c_str());
     dir.clear();
+    hook_file_of_csh().clear();
 }
 
 }  // namespace plexa

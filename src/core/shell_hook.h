@@ -30,6 +30,11 @@ ShellKind shell_kind(const std::string& shell_name);
 bool prepare_shell_start(const std::string& shell_name, bool status, bool clearcase,
                          const std::string& status_file, term::ShellLaunch& out);
 
+// For csh and tcsh started with those files: the file that installs the
+// hook, which the "Hook" button has the shell read again (typing the hook
+// text would replace the precmd alias that runs the user's). "" otherwise.
+const std::string& csh_hook_file();
+
 // The directory of those files ("" before prepare_shell_start); removed at
 // the end of the run.
 const std::string& shell_files_dir();

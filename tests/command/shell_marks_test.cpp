@@ -127,18 +127,22 @@ TEST_P(StartupFiles, KeepTheUsersPromptHooks) {
     // The user's prompt in the status file, without our mark.
     EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
 
-    // The hook typed again ("Hook" button) in bash and ksh: the status, the
-    // user's hook and the marks all go on.
-    if (std::string(c.shell).find("sh") == std::string::npos ||
-        std::string(c.shell).find("csh") != std::string::npos ||
-        std::string(c.shell).find("zsh") != std::string::npos)
-        return;
+    // The hook installed again ("Hook" button): the status, the user's hook
+    // and the marks all go on (zsh has no hook text).
+    if (std::string(c.shell).find("zsh") != std::string::npos) return;
     plexa::BaseWindowSetAlias();
-    ASSERT_TRUE(at_prompt());
+    auto prompt = [&] { return wait_for([&] { return pane().line_to_cursor() == c.prompt; }); };
+    ASSERT_TRUE(prompt()) << pane().screen_text();
+    markers = lines_of(read_file(marker));
     pane().ttysw_input("cd '" + there.path() + "'\n");
     ASSERT_TRUE(p.status_file_has("C:" + there.path())) << pane().screen_text();
     EXPECT_TRUE(wait_for([&] { return lines_of(read_file(marker)) > markers; }));
-    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(prompt()) << pane().screen_text();
+    // Marks go on too: the directory the shell reports is the new one.
+    EXPECT_TRUE(wait_for([&] {
+        return pane().shell_directory() == there.path() ||
+               pane().shell_directory() == real(there.path());
+    })) << pane().shell_directory();
     EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
 }
 
