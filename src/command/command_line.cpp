@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/openers.h"
 #include "core/place_holders.h"
+#include "core/shell_hook.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "menus/directory_menu.h"
@@ -45,15 +46,16 @@ std::string history_file_path() {
     return dir + "/.plexa-history";
 }
 
-void record_command(std::string_view command) {
+bool record_command(std::string_view command) {
     Windows& w = W();
     const CommandHistorySetup& s = w.history_setup;
     if (command.size() <= static_cast<size_t>(s.store_longer_than.value()) ||
         command.size() > kLongestStored || s.history_list.value() != 0)
-        return;
+        return false;
     append_history_row(w.history.list, command);
     w.history.position.set(w.history.list.size());
     if (s.save_to_file.value() == 0) save_history_after_command();
+    return true;
 }
 
 void send_command_field(ui::Text& field) {
@@ -118,8 +120,13 @@ void BaseWindowSetAlias() {
         w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         SetupTimer(500);
-        type_into_shell(hook + "\n");
-        if (!csh) type_into_shell(ksh_prompt_discipline());
+        if (csh && !csh_hook_file().empty())
+            type_into_shell("source \"" + csh_hook_file() + "\"\n");
+        else
+            type_into_shell(hook + "\n");
+        // A shell that marks its prompts runs our get discipline already,
+        // which runs PROMPT_COMMAND.
+        if (!csh && !w.base.term.shell_marks()) type_into_shell(ksh_prompt_discipline());
         SetupTimer(500);
     };
     if (shell_name.find("csh") != std::string::npos) install(true);

@@ -25,8 +25,34 @@
 
 namespace plexa {
 
+namespace {
+
+// A command is never typed onto what the user has on the shell's input
+// line: the user chooses what becomes of that text. False for "Cancel".
+bool clear_input_line(ui::TermPane& pane) {
+    if (!pane.at_input_line()) return true;
+    std::string typed = pane.input_to_cursor();
+    if (typed.find_first_not_of(' ') == std::string::npos) return true;
+    int answer = ui::notice_choice(&W().base,
+                                   {"The shell's command line holds: " + typed,
+                                    "Replace it with the command, run it first, or cancel?"},
+                                   {"Replace It", "Run After It", "Cancel"});
+    if (answer != 0 && answer != 1) return false;
+    // To the line's end, then the whole line goes (Ctrl-E Ctrl-U) or runs
+    // as the user's own command.
+    if (answer == 1) pane.take_input_line();
+    pane.ttysw_input(answer == 0 ? "\x05\x15" : "\x05\r");
+    return true;
+}
+
+}  // namespace
+
 bool type_into_shell(std::string_view text) {
     ui::TermPane& pane = W().base.term;
+    if (text.find('\n') != std::string_view::npos) {
+        if (!clear_input_line(pane)) return false;
+        pane.input_sent(text);
+    }
     if (text.find(kLiteralNext) == std::string_view::npos) {
         pane.ttysw_input(text);
         return true;

@@ -15,6 +15,9 @@ namespace plexa {
 // made to land in the command line as they are (text/line_keys.h); when the
 // terminal cannot take one now, nothing is typed, the base window's left
 // footer says why, the bell rings and the answer is false.
+// A command (text holding a newline) is never typed onto text the user has
+// on the shell's input line (known when the shell marks its prompts): a
+// notice asks to replace that text, run it first, or cancel (false).
 bool type_into_shell(std::string_view text);
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped

@@ -76,13 +76,16 @@ void make_ctype_utf8(std::vector<std::string>& env) {
 
 }  // namespace
 
-bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
+bool Pty::start(const std::string& shell, int rows, int cols, std::string* error,
+                const ShellLaunch& how) {
     if (shell.empty()) {
         if (error) *error = "no shell given";
         return false;
     }
     std::string base = shell.substr(shell.rfind('/') + 1);
-    return run(resolve(shell), {"-" + base}, rows, cols, error);
+    std::vector<std::string> args{(how.login ? "-" : "") + base};
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    return run(resolve(shell), std::move(args), rows, cols, error, how.env);
 }
 
 bool Pty::start_program(const std::vector<std::string>& argv, int rows, int cols,
@@ -91,19 +94,28 @@ bool Pty::start_program(const std::vector<std::string>& argv, int rows, int cols
         if (error) *error = "no program given";
         return false;
     }
-    return run(resolve(argv[0]), argv, rows, cols, error);
+    return run(resolve(argv[0]), argv, rows, cols, error, {});
 }
 
 bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, int cols,
-              std::string* error) {
+              std::string* error, const std::vector<std::string>& extra_env) {
     if (fd_ >= 0 || pid_ > 0) close();
+    // A variable of extra_env replaces the one of the same name.
+    auto replaced = [&](std::string_view v) {
+        for (const std::string& e : extra_env)
+            if (v.substr(0, v.find('=') + 1) == std::string_view(e).substr(0, e.find('=') + 1))
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES="))
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=") ||
+            replaced(v))
             continue;
         env.emplace_back(v);
     }
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     env.emplace_back("TERM=xterm-256color");
     make_ctype_utf8(env);
     std::vector<char*> envp;
