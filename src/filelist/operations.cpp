@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/document_commands.h"
 #include "core/editor.h"
 #include "core/openers.h"
 #include "core/shell_run.h"
@@ -67,9 +68,8 @@ std::string destination(FileListBrowser& w) {
     return dest;
 }
 
-// The first occurrence of each place holder of the print command, found in the
-// command as the user wrote it (a name put in for one is never taken for the
-// other) and quoted for where it stands.
+}  // namespace
+
 std::string fill_print_command(const std::string& templ, const std::string& path,
                                const std::string& file) {
     struct Hole {
@@ -89,6 +89,8 @@ std::string fill_print_command(const std::string& templ, const std::string& path
     out.append(templ, from, std::string::npos);
     return out;
 }
+
+namespace {
 
 void load_checks_then(FileListBrowser& w, const std::function<void(const std::string&)>& load) {
     w.clear_footer();
@@ -137,7 +139,7 @@ void File_manger_print(FileListBrowser& w) {
     std::string path = picked(w);
     if (path.empty()) return;
     const std::string& file = w.file_name.value();
-    std::string cmd = templ.empty() ? "mp -s " + sh_word(file) + " " + sh_word(path) + " | lp -c "
+    std::string cmd = templ.empty() ? print_pipe_command(sh_word(file), sh_word(path))
                                     : fill_print_command(templ, path, file);
     run_system(cmd + "&\n");
 }

@@ -37,6 +37,13 @@ void File_menu_rename(FileListBrowser& w);
 void File_menu_open_pdf(FileListBrowser& w);
 void File_menu_open_html(FileListBrowser& w);
 
+// The print command template with its first "$PATH_NAME" and then its first
+// "$FILE_NAME" filled in, each found in the template as the user wrote it (a
+// name put in for one is never taken for the other) and quoted for where it
+// stands, for /bin/sh.
+std::string fill_print_command(const std::string& templ, const std::string& path,
+                               const std::string& file);
+
 void FileListLoadCommand(FileListBrowser& w);
 void FileListLoadSetup(FileListBrowser& w);
 

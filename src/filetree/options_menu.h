@@ -1,9 +1,8 @@
 // The drawing area's pop-up menu "Options" (pinnable as a window of that
 // title): the file operations, a dashed line, the directory operations, a
 // dashed line, the auxiliary operations, each section under its heading. Each
-// item's data names its operation, so the operations attach to the items by
-// that name (labels repeat across sections). Until an operation is attached
-// its item does nothing.
+// item's data names its operation (labels repeat across sections), and each
+// item runs its operation (filetree/tree_operations.h).
 #pragma once
 
 #include <memory>

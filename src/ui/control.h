@@ -160,6 +160,9 @@ public:
     const std::vector<std::string>& choices() const { return choices_; }
     const std::string& current() const { return choices_[static_cast<size_t>(value_)]; }
     bool vertical = false;
+    // Shown as a drop-down list of its choices rather than a row of them,
+    // where a panel has no room for the row.
+    bool drop_down = false;
     Handler notify;
 
 private:

@@ -317,8 +317,11 @@ TEST_F(Browser, OptionsMenuHoldsEverySectionInOrder) {
     ASSERT_TRUE(options_item(m, "copy_dir_to_work"));
     EXPECT_EQ(options_item(m, "copy_dir_to_work")->label, "Copy to Working");
     EXPECT_EQ(options_item(m, "copy_file_to_work") - &m.items[0], 8);
-    for (size_t i = 0; i < m.items.size(); ++i) m.choose(static_cast<int>(i));
-    EXPECT_EQ(footer(), "");
+    // Every item but the headings and dashed lines runs its operation.
+    for (const ui::MenuItem& it : m.items)
+        EXPECT_EQ(static_cast<bool>(it.notify), !it.heading && !it.separator) << it.label;
+    m.choose(40);
+    EXPECT_EQ(footer(), "No directory selected");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QWidget>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ui/qt/views.h"
 #include "ui/window.h"
 #include "ui/windows/base_window.h"
+#include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
 namespace {
@@ -79,6 +81,38 @@ TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
         expect_whole(*w);
         if (w != &W().base) w->hide();
     }
+}
+
+// The File Tree Browser's top panel at each size the window is shown at: every
+// control whole, inside its panel, and the panel clear of the drawing area.
+TEST_F(WindowLayout, FileTreePanelIsWholeAtEachSize) {
+    FileTreeBrowser& t = W().file_tree;
+    for (auto [w, h] : {std::pair{1050, 650}, {1000, 650}, {1267, 986}}) {
+        t.resize(w, h);
+        t.show();
+        expect_whole(t);
+        QApplication::processEvents();
+        auto* top = dynamic_cast<QWidget*>(t.top.view);
+        auto* canvas = dynamic_cast<QWidget*>(t.canvas.view);
+        ASSERT_TRUE(top && canvas);
+        EXPECT_LE(top->geometry().bottom(), canvas->geometry().top()) << w;
+        // The panel fits the width the window was given: nothing pushed it wider.
+        EXPECT_EQ(ui::qt::window_widget(t)->width(), w);
+        for (QWidget* c : top->findChildren<QWidget*>()) {
+            if (c->property("plexa_control").toBool() && c->isVisibleTo(top)) {
+                EXPECT_TRUE(top->rect().contains(c->geometry())) << w << " " << name_of(c);
+            }
+        }
+        t.hide();
+    }
+    // The drop-down follows the record both ways.
+    auto* combo = dynamic_cast<QWidget*>(t.font_size.view)->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    t.font_size.set(3);
+    EXPECT_EQ(combo->currentIndex(), 3);
+    EXPECT_EQ(combo->itemText(0).toStdString(), "Extra Small");
+    combo->activated(0);
+    EXPECT_EQ(t.font_size.value(), 0);
 }
 
 // A row shown later and labels the user chose lay the window out again.

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
@@ -146,6 +147,20 @@ public:
 class ChoiceView : public Labelled {
 public:
     ChoiceView(ui::Choice& c, QWidget* parent) : Labelled(c, parent), choice(c) {
+        if (c.drop_down) {
+            combo = new QComboBox(this);
+            for (const std::string& item : c.choices()) combo->addItem(label_text(item));
+            row->addWidget(combo);
+            QObject::connect(combo, &QComboBox::activated, combo, [this](int id) {
+                {
+                    Guard g(writing);
+                    choice.set(id);
+                }
+                if (choice.notify) choice.notify(choice);
+            });
+            refresh();
+            return;
+        }
         group = new QButtonGroup(this);
         group->setExclusive(true);
         for (size_t i = 0; i < c.choices().size(); ++i) {
@@ -163,10 +178,18 @@ public:
         refresh();
     }
     void update_value() override {
+        if (combo) {
+            if (combo->currentIndex() != choice.value()) {
+                QSignalBlocker b(combo);
+                combo->setCurrentIndex(choice.value());
+            }
+            return;
+        }
         if (auto* b = group->button(choice.value())) b->setChecked(true);
     }
     ui::Choice& choice;
-    QButtonGroup* group;
+    QButtonGroup* group = nullptr;
+    QComboBox* combo = nullptr;
 };
 
 class TogglesView : public Labelled {

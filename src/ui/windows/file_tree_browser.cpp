@@ -46,10 +46,14 @@ FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
     add(show_dot_files, &top, 690, 10);
     add(directories_only, &top, 690, 34);
     add(max_files, &top, 860, 10);
-    add(font_size, &top, 800, 60);
+    // The second row holds the root field, Lookup, Up and Font Size, the
+    // choice as a drop-down list: its four labels in a row would run past the
+    // window's edge at 1000 pixels.
     add(root_dir, &top, 10, 60);
-    add(lookup, &top, 690, 60);
-    add(up, &top, 760, 60);
+    add(lookup, &top, 620, 60);
+    add(up, &top, 705, 60);
+    add(font_size, &top, 790, 60);
+    font_size.drop_down = true;
     add(current_file, &top, 10, 90);
     add(set_directory, &top, 690, 90);
     add(set_root_from_file, &top, 800, 90);

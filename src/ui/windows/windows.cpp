@@ -1,6 +1,8 @@
 #include "ui/windows/windows.h"
 
 // The header of every window of the table.
+#include "ui/windows/add_new_directory.h"
+#include "ui/windows/add_rename_save.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/bookmark_definition.h"
 #include "ui/windows/bookmarks.h"
