@@ -23,10 +23,11 @@ core            ui/windows ui term text files
 settings        core ui/windows ui term text files
 filelist        settings core ui/windows ui term text files
 filetree        filelist settings core ui/windows ui term text files
-menus           filetree filelist settings core ui/windows ui term text files
-command         menus filetree filelist settings core ui/windows ui term text files
-wiring          command menus filetree filelist settings core ui/windows ui term text files
-app             wiring command menus filetree filelist settings core ui/windows ui term text files
+subversion      filetree filelist settings core ui/windows ui term text files
+menus           subversion filetree filelist settings core ui/windows ui term text files
+command         menus subversion filetree filelist settings core ui/windows ui term text files
+wiring          command menus subversion filetree filelist settings core ui/windows ui term text files
+app             wiring command menus subversion filetree filelist settings core ui/windows ui term text files
 main            app ui/qt ui
 '
 
