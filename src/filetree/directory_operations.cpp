@@ -7,6 +7,7 @@
 #include "filelist/file_status.h"
 #include "filelist/listing.h"
 #include "filetree/construction.h"
+#include "filetree/name_dialogs.h"
 #include "filetree/operation_support.h"
 #include "filetree/selection_walk.h"
 #include "filetree/tools_openers.h"
@@ -15,7 +16,6 @@
 #include "text/strutil.h"
 #include "ui/services.h"
 #include "ui/windows/add_new_directory.h"
-#include "ui/windows/add_rename_save.h"
 #include "ui/windows/bookmark_definition.h"
 #include "ui/windows/file_status.h"
 #include "ui/windows/file_tree_browser.h"
@@ -53,26 +53,7 @@ void add_directory() {
 }
 
 void rename_directory() {
-    WalkRules rules;
-    rules.clear_footer = false;
-    rules.nothing_selected = "No file selected";
-    rules.no_record_message = "Illegal directory";
-    rules.no_status_message = "Illegal directory";
-    SelectionWalk walk = walk_selection(rules);
-    if (!walk.complete()) return;
-    // The window renames the one node selected.
-    if (walk.directories != 1 || walk.count() != 1) {
-        tree_say("Select one directory to rename");
-        return;
-    }
-    if (walk.last()->path == tree_browser().root_dir.value()) {
-        tree_say("Root directory can not be renamed");
-        return;
-    }
-    AddRenameSave& w = W().add_rename_save;
-    w.new_name.set(walk.last()->name);
-    tree_browser().clear_footer();
-    show_popup(w);
+    open_rename_window(NodeKind::Directory, "Illegal directory", "Select one directory to rename");
 }
 
 void delete_directory() {

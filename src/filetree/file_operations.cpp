@@ -8,6 +8,7 @@
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/operations.h"
+#include "filetree/name_dialogs.h"
 #include "filetree/operation_support.h"
 #include "filetree/selection_walk.h"
 #include "filetree/tools_openers.h"
@@ -209,25 +210,7 @@ void print_file() {
 }
 
 void rename_file() {
-    WalkRules rules;
-    rules.clear_footer = false;
-    rules.nothing_selected = "No file selected";
-    SelectionWalk walk = walk_selection(rules);
-    if (!walk.complete()) return;
-    // The window renames the one node selected: with more, which one would
-    // be renamed is not what the check saw.
-    if (walk.regulars != 1 || walk.count() != 1) {
-        tree_say("Select one file to rename");
-        return;
-    }
-    if (walk.last()->path == tree_browser().root_dir.value()) {
-        tree_say("Root directory can not be renamed");
-        return;
-    }
-    AddRenameSave& w = W().add_rename_save;
-    w.new_name.set(walk.last()->name);
-    tree_browser().clear_footer();
-    show_popup(w);
+    open_rename_window(NodeKind::Regular, "Illegal file", "Select one file to rename");
 }
 
 void run_fg_file() {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/openers.h"
 #include "filelist/listing.h"
 #include "filelist/shell_words.h"
 #include "filetree/operation_support.h"
@@ -51,7 +52,48 @@ std::string typed_name(ui::Window& w, const ui::Text& field, const char* empty) 
     return name;
 }
 
+// The typed name for an entry of the one selected directory and its path,
+// or false after the footer said why not (the path taken is refused with
+// taken).
+bool new_entry(ui::Window& w, const ui::Text& field, const char* empty, const char* taken,
+               SelectionWalk& walk, std::string& name, std::string& path) {
+    name = typed_name(w, field, empty);
+    if (name.empty()) return false;
+    const WalkedNode* dir = parent_directory(w, walk);
+    if (!dir) return false;
+    path = join_path(dir->path, name);
+    if (path_exists(path)) {
+        w.set_left_footer(taken);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void open_rename_window(NodeKind kind, const char* illegal, const char* not_one) {
+    WalkRules rules;
+    rules.clear_footer = false;
+    rules.nothing_selected = "No file selected";
+    rules.no_record_message = illegal;
+    rules.no_status_message = illegal;
+    SelectionWalk walk = walk_selection(rules);
+    if (!walk.complete()) return;
+    // The window renames the one node selected: with more, which one would
+    // be renamed is not what the check saw.
+    if (walk.count() != 1 || walk.last()->kind != kind) {
+        tree_say(not_one);
+        return;
+    }
+    if (walk.last()->path == tree_browser().root_dir.value()) {
+        tree_say("Root directory can not be renamed");
+        return;
+    }
+    AddRenameSave& w = W().add_rename_save;
+    w.new_name.set(walk.last()->name);
+    tree_browser().clear_footer();
+    show_popup(w);
+}
 
 void Rename_file_button() {
     AddRenameSave& w = W().add_rename_save;
@@ -91,37 +133,26 @@ void Rename_file_button() {
 
 void Add_file_button() {
     AddRenameSave& w = W().add_rename_save;
-    const std::string name = typed_name(w, w.new_name, "File name not defined");
-    if (name.empty()) return;
     SelectionWalk walk;
-    const WalkedNode* dir = parent_directory(w, walk);
-    if (!dir) return;
-    const std::string path = join_path(dir->path, name);
-    if (path_exists(path)) {
-        w.set_left_footer("File already exists");
+    std::string name, path;
+    if (!new_entry(w, w.new_name, "File name not defined", "File already exists", walk, name, path))
         return;
-    }
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         w.set_left_footer(errno == EEXIST ? "File already exists" : "Add file error");
         return;
     }
     close(fd);
-    add_leaf(dir->node.get(), name, path);
+    add_leaf(walk.last_dir()->node.get(), name, path);
 }
 
 void Add_new_directory() {
     AddNewDirectory& w = W().add_new_directory;
-    const std::string name = typed_name(w, w.directory_name, "Directory name not defined");
-    if (name.empty()) return;
     SelectionWalk walk;
-    const WalkedNode* dir = parent_directory(w, walk);
-    if (!dir) return;
-    const std::string path = join_path(dir->path, name);
-    if (path_exists(path)) {
-        w.set_left_footer("Directory already exists");
+    std::string name, path;
+    if (!new_entry(w, w.directory_name, "Directory name not defined", "Directory already exists",
+                   walk, name, path))
         return;
-    }
     if (mkdir(path.c_str(), 0755) != 0) {
         if (errno == EEXIST)
             w.set_left_footer("Directory already exists");
@@ -129,7 +160,7 @@ void Add_new_directory() {
             display_error_message(tree_browser(), errno);
         return;
     }
-    add_leaf(dir->node.get(), name, path);
+    add_leaf(walk.last_dir()->node.get(), name, path);
 }
 
 void ClearCaseRenameButton() {

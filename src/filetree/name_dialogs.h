@@ -6,7 +6,16 @@
 // refused, and nothing that exists is ever replaced.
 #pragma once
 
+#include "filetree/selection_walk.h"
+
 namespace plexa {
+
+// The tree menu's "Rename" items: with exactly one node of kind selected,
+// and not the root of "Root Directory:", the window opens with the node's
+// name in "New Name:". Nothing selected: "No file selected"; a node without
+// a record or status: illegal; another selection: not_one. The footer is
+// cleared only when the window opens.
+void open_rename_window(NodeKind kind, const char* illegal, const char* not_one);
 
 void Rename_file_button();
 void Add_file_button();

@@ -60,24 +60,32 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// The walk of Copy and Move: the whole selection, exactly one directory (the
+// destination, returned) and at least one regular file, else null after the
+// footer said why.
+const WalkedNode* destination(const SelectionWalk& walk, const char* no_files) {
+    if (!walk.complete()) return nullptr;
+    if (walk.directories != 1) {
+        tree_say("Specify one destination directory");
+        return nullptr;
+    }
+    if (walk.regulars == 0) {
+        tree_say(no_files);
+        return nullptr;
+    }
+    return walk.last_dir();
+}
+
 }  // namespace
 
 void copy_file() {
-    SelectionWalk walk = walk_selection();
-    if (!walk.complete()) return;
-    if (walk.directories != 1) {
-        tree_say("Specify one destination directory");
-        return;
-    }
-    if (walk.regulars == 0) {
-        tree_say("No files to copy");
-        return;
-    }
-    const WalkedNode& dest = *walk.last_dir();
+    const SelectionWalk walk = walk_selection();
+    const WalkedNode* dest = destination(walk, "No files to copy");
+    if (!dest) return;
     for (const WalkedNode& n : walk.nodes) {
         if (!n.is_regular()) continue;
         bool stop = false;
-        copy_into(dest, n.name, n.path, stop);
+        copy_into(*dest, n.name, n.path, stop);
         if (stop) return;
     }
 }
@@ -137,20 +145,12 @@ void add_link_symbolic() {
 }
 
 void move_file() {
-    SelectionWalk walk = walk_selection();
-    if (!walk.complete()) return;
-    if (walk.directories != 1) {
-        tree_say("Specify one destination directory");
-        return;
-    }
-    if (walk.regulars == 0) {
-        tree_say("No files to move");
-        return;
-    }
-    const WalkedNode& dest = *walk.last_dir();
+    const SelectionWalk walk = walk_selection();
+    const WalkedNode* dest = destination(walk, "No files to move");
+    if (!dest) return;
     for (const WalkedNode& n : walk.nodes) {
         if (!n.is_regular()) continue;
-        const std::string target = join_path(dest.path, n.name);
+        const std::string target = join_path(dest->path, n.name);
         if (path_exists(target)) {
             tree_say("File already exists");
             return;
@@ -164,7 +164,7 @@ void move_file() {
             tree_say("Rename error");
             continue;
         }
-        add_leaf(dest.node.get(), n.name, target);
+        add_leaf(dest->node.get(), n.name, target);
         destroy_node(n.node.get());
     }
 }

@@ -501,4 +501,19 @@ TEST_F(TreeOps, ClearBranchAndNewRootAndStatusAndBookmark) {
     EXPECT_EQ(w().bookmark_definition.file_type.value(), 1);
 }
 
+// Header puts each file's path and first ten lines on the Message Board and
+// shows it; a node of another kind stops the walk after the earlier files.
+TEST_F(TreeOps, HeaderShowsTheFirstTenLinesOfEachFile) {
+    std::string twelve;
+    for (int i = 1; i <= 12; ++i) twelve += "line " + std::to_string(i) + "\n";
+    tmp.write("a.txt", twelve);
+    select({"a.txt", "b.txt", "d1"});
+    plexa::header_file();
+    EXPECT_EQ(footer(), "Not a regular file");
+    const std::string first = twelve.substr(0, twelve.find("line 11"));
+    EXPECT_EQ(board(), " \n\n" + tmp.file("a.txt") + " \n\n" + first + " \n\n" + tmp.file("b.txt") +
+                           " \n\nB");
+    EXPECT_TRUE(w().message_board.shown());
+}
+
 }  // namespace

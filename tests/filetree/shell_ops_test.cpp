@@ -38,13 +38,12 @@ class TreeShell : public ::testing::TestWithParam<ShellCase> {
 protected:
     void SetUp() override {
         if (access(GetParam().shell, X_OK) != 0) GTEST_SKIP() << GetParam().shell;
-        setenv("DIFF", (src.path() + "/../" + diff_name()).c_str(), 1);
+        setenv("DIFF", tools.file("diff").c_str(), 1);
         p = std::make_unique<Program>(GetParam().shell, GetParam().home_files);
         ASSERT_TRUE(p->status_file_has("C:" + p->startup().path()))
             << p->w().base.term.screen_text();
     }
     void TearDown() override { unsetenv("DIFF"); }
-    static std::string diff_name() { return "tree-shell-diff"; }
 
     ui::TreeCanvas& tree() { return p->w().file_tree.canvas; }
     ui::TreeNode* root_of(const std::string& dir) {
@@ -64,8 +63,9 @@ protected:
         return false;
     }
     std::string screen() { return p->w().base.term.screen_text(); }
+    std::string work_path(const std::string& name) { return p->startup().path() + "/" + name; }
 
-    plexa_test::TempDir src;
+    plexa_test::TempDir src, tools;  // tools holds the shell's $DIFF
     std::unique_ptr<Program> p;
 };
 
@@ -76,7 +76,21 @@ TEST_P(TreeShell, CopyAndMoveToWorkingTakeExactlyTheSelectedFiles) {
     ui::TreeNode* r = root_of(src.path());
     select_children(r, true, false);
     ASSERT_EQ(tree().selection_count(), kHostile.size());
-    plexa::copy_file_to_work();
+    // A name with a control byte is typed only while the shell's line editor
+    // is in front (not while an earlier cp runs); until then nothing of it is
+    // typed and the walk stops there, so the rest is asked for again.
+    EXPECT_TRUE(headless().wait_for([&] {
+        p->w().base.clear_footer();
+        plexa::copy_file_to_work();
+        if (p->w().base.left_footer().empty()) return true;
+        tree().deselect_all();
+        for (ui::TreeNode* c : r->children()) {
+            const plexa::FileRecord* rec = plexa::file_record(c);
+            if (!std::filesystem::is_directory(rec->path) && !file_exists(work_path(rec->name)))
+                tree().select(c);
+        }
+        return false;
+    })) << screen();
     EXPECT_EQ(p->w().file_tree.left_footer(), "");
     const std::string work = p->startup().path();
     EXPECT_TRUE(headless().wait_for([&] {
@@ -111,10 +125,9 @@ TEST_P(TreeShell, CopyAndMoveToWorkingTakeExactlyTheSelectedFiles) {
 // Compare types "$DIFF A B": the shell's DIFF gets the two paths, in
 // selection order, as two arguments.
 TEST_P(TreeShell, CompareGivesDiffTheTwoPathsInSelectionOrder) {
-    const std::string args = src.path() + "/../tree-shell-diff.args";
-    plexa_test::write_file(src.path() + "/../" + diff_name(),
-                           "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n");
-    ASSERT_EQ(chmod((src.path() + "/../" + diff_name()).c_str(), 0755), 0);
+    const std::string args = tools.file("diff.args");
+    tools.write("diff", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.args\"\n");
+    ASSERT_EQ(chmod(tools.file("diff").c_str(), 0755), 0);
     src.write("b`touch canary`", "1");
     src.write("bang!1 x", "2");
     ui::TreeNode* r = root_of(src.path());
@@ -125,8 +138,6 @@ TEST_P(TreeShell, CompareGivesDiffTheTwoPathsInSelectionOrder) {
     ASSERT_TRUE(headless().wait_for([&] { return file_exists(args); })) << screen();
     EXPECT_EQ(read_file(args), src.file("bang!1 x") + '\0' + src.file("b`touch canary`") + '\0');
     EXPECT_NE(p->board().find("$DIFF "), std::string::npos);
-    unlink(args.c_str());
-    unlink((src.path() + "/../" + diff_name()).c_str());
     EXPECT_FALSE(canary_anywhere());
 }
 

@@ -151,13 +151,7 @@ public:
             combo = new QComboBox(this);
             for (const std::string& item : c.choices()) combo->addItem(label_text(item));
             row->addWidget(combo);
-            QObject::connect(combo, &QComboBox::activated, combo, [this](int id) {
-                {
-                    Guard g(writing);
-                    choice.set(id);
-                }
-                if (choice.notify) choice.notify(choice);
-            });
+            QObject::connect(combo, &QComboBox::activated, combo, [this](int id) { chosen(id); });
             refresh();
             return;
         }
@@ -168,14 +162,15 @@ public:
             group->addButton(b, static_cast<int>(i));
             row->addWidget(b);
         }
-        QObject::connect(group, &QButtonGroup::idClicked, group, [this](int id) {
-            {
-                Guard g(writing);
-                choice.set(id);
-            }
-            if (choice.notify) choice.notify(choice);
-        });
+        QObject::connect(group, &QButtonGroup::idClicked, group, [this](int id) { chosen(id); });
         refresh();
+    }
+    void chosen(int id) {
+        {
+            Guard g(writing);
+            choice.set(id);
+        }
+        if (choice.notify) choice.notify(choice);
     }
     void update_value() override {
         if (combo) {
