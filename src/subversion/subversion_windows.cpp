@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +92,25 @@ WalkRules window_rules(ui::Window& w, const char* nothing_selected, const char* 
     return rules;
 }
 
+// The walk of the background buttons: one command a selected node, built by
+// command (which returns nothing after putting its refusal in the footer),
+// typed and logged at once; then the footer says what was started, or why
+// the walk stopped.
+void type_per_node(ui::Window& w, const char* nothing_selected, const char* no_status,
+                   const char* what,
+                   const std::function<std::optional<std::string>(const WalkedNode&)>& command) {
+    const WalkRules rules = window_rules(w, nothing_selected, no_status);
+    const SelectionWalk walk = walk_selection(rules, true);
+    int typed = 0;
+    for (const WalkedNode& n : walk.nodes) {
+        const std::optional<std::string> c = command(n);
+        if (!c || !type_command(*c, true)) return;
+        ++typed;
+    }
+    say_started(w, what, typed);
+    report_stop(walk, rules);
+}
+
 bool is_directory(const std::string& path, bool& exists) {
     struct stat st;
     exists = stat(path.c_str(), &st) == 0;
@@ -126,24 +147,16 @@ void SubversionCheckoutButton() {
     w.clear_footer();
     const std::string url = chosen_url(w);
     if (url.empty()) return;
-    const WalkRules rules =
-        window_rules(w, "No destination directory specified", "Illegal directory");
-    const SelectionWalk walk = walk_selection(rules, true);
-    int typed = 0;
-    for (const WalkedNode& n : walk.nodes) {
-        if (!n.is_directory()) {
-            w.set_left_footer("Not a directory");
-            return;
-        }
-        w.destination.set(n.path);
-        if (!type_command("svn checkout " + revision_option(w) + "\"" + in_double(url) + "\" " +
-                              word(n.path) + " &",
-                          true))
-            return;
-        ++typed;
-    }
-    say_started(w, "svn checkout", typed);
-    report_stop(walk, rules);
+    type_per_node(w, "No destination directory specified", "Illegal directory", "svn checkout",
+                  [&](const WalkedNode& n) -> std::optional<std::string> {
+                      if (!n.is_directory()) {
+                          w.set_left_footer("Not a directory");
+                          return std::nullopt;
+                      }
+                      w.destination.set(n.path);
+                      return "svn checkout " + revision_option(w) + "\"" + in_double(url) + "\" " +
+                             word(n.path) + " &";
+                  });
 }
 
 void SubversionListButton() {
@@ -162,21 +175,13 @@ void Subversion_commit_button() {
         w.set_left_footer("Message not specified");
         return;
     }
-    const WalkRules rules = window_rules(w, "No files specified", "Illegal file");
-    const SelectionWalk walk = walk_selection(rules, true);
     // --force-log: a message that happens to name a file is still the
     // message, not a mistaken -F.
     const std::string message = in_double(w.message.value());
-    int typed = 0;
-    for (const WalkedNode& n : walk.nodes) {
-        if (!type_command(
-                "svn commit --force-log --message \"" + message + "\" " + word(n.path) + " &",
-                true))
-            return;
-        ++typed;
-    }
-    say_started(w, "svn commit", typed);
-    report_stop(walk, rules);
+    type_per_node(w, "No files specified", "Illegal file", "svn commit", [&](const WalkedNode& n) {
+        return std::optional<std::string>("svn commit --force-log --message \"" + message + "\" " +
+                                          word(n.path) + " &");
+    });
 }
 
 void Subversion_branch_button() {
@@ -190,20 +195,12 @@ void Subversion_branch_button() {
         w.set_left_footer("Message not specified");
         return;
     }
-    const WalkRules rules = window_rules(w, "No files specified", "Illegal file");
-    const SelectionWalk walk = walk_selection(rules, true);
     const std::string target = typed_text_word(w.name.value());
     const std::string message = in_double(w.message.value());
-    int typed = 0;
-    for (const WalkedNode& n : walk.nodes) {
-        if (!type_command("svn copy " + word(n.path) + " " + target + " --force-log --message \"" +
-                              message + "\"  &",
-                          true))
-            return;
-        ++typed;
-    }
-    say_started(w, "svn copy", typed);
-    report_stop(walk, rules);
+    type_per_node(w, "No files specified", "Illegal file", "svn copy", [&](const WalkedNode& n) {
+        return std::optional<std::string>("svn copy " + word(n.path) + " " + target +
+                                          " --force-log --message \"" + message + "\"  &");
+    });
 }
 
 void Copy_to_remote_button() {
