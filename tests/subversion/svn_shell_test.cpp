@@ -218,12 +218,21 @@ TEST_P(SvnShell, ListAndCheckoutAtARevision) {
     co.list.press();
     EXPECT_NE(p->board().find("svn list  --revision 1 " + url + "/trunk &\n"), std::string::npos);
     EXPECT_TRUE(p->screen_shows("hello.txt")) << screen();
-    select(work.path(), "old");
+    // Two directories: a checkout into each, the second left in the field.
+    const std::string other = work.file("other one");
+    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    plexa::SetRootDisplay(work.path());
+    tree().deselect_all();
+    for (ui::TreeNode* c : tree().roots().back()->children()) tree().select(c);
     co.checkout.press();
+    EXPECT_EQ(co.left_footer(), "2 svn checkout commands started in the terminal");
+    EXPECT_EQ(co.destination.value(), other);
     EXPECT_NE(p->board().find("svn checkout  --revision 1 \"" + url + "/trunk\" "),
               std::string::npos);
-    ASSERT_TRUE(wait([&] { return file_exists(wc + "/hello.txt"); })) << screen();
-    EXPECT_FALSE(file_exists(wc + "/extra.txt"));
+    for (const std::string& d : {wc, other}) {
+        ASSERT_TRUE(wait([&] { return file_exists(d + "/hello.txt"); })) << screen();
+        EXPECT_FALSE(file_exists(d + "/extra.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
