@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool xclip x11-utils x11-xkb-utils xkb-data imagemagick
   subversion tar gzip procps vim less ghostscript
   xdg-utils desktop-file-utils dpkg-dev file
+  openssh-client openssh-server
 )
 
 [ $# -gt 0 ] && packages=("$@")
@@ -32,4 +33,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The tests start their own sshd on the loopback; the package's service must
+# not start listening on every address while it is installed, so services
+# stay down for the install (Debian's policy-rc.d) unless a policy is set.
+policy=/usr/sbin/policy-rc.d
+own_policy=""
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+  own_policy=1
+fi
+status=0
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+[ -n "$own_policy" ] && $sudo rm -f "$policy"
+exit $status

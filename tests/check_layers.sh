@@ -24,10 +24,11 @@ core            ui/windows ui term desktop text files
 settings        core ui/windows ui term desktop text files
 filelist        settings core ui/windows ui term desktop text files
 filetree        filelist settings core ui/windows ui term desktop text files
-menus           filetree filelist settings core ui/windows ui term desktop text files
-command         menus filetree filelist settings core ui/windows ui term desktop text files
-wiring          command menus filetree filelist settings core ui/windows ui term desktop text files
-app             wiring command menus filetree filelist settings core ui/windows ui term desktop text files
+subversion      filetree filelist settings core ui/windows ui term desktop text files
+menus           subversion filetree filelist settings core ui/windows ui term desktop text files
+command         menus subversion filetree filelist settings core ui/windows ui term desktop text files
+wiring          command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+app             wiring command menus subversion filetree filelist settings core ui/windows ui term desktop text files
 main            app ui/qt ui desktop
 '
 

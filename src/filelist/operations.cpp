@@ -294,6 +294,7 @@ void File_menu_copy_remote(FileListBrowser& w) {
     std::string path =
         picked(w, "Destination directory not defined", "Destination file name not defined");
     if (path.empty()) return;
+    W().remote_copy.source_flag = 1;
     show_popup(W().remote_copy);
 }
 

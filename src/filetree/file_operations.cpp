@@ -111,6 +111,7 @@ void copy_file_remote() {
         return;
     }
     tree_browser().clear_footer();
+    W().remote_copy.source_flag = 0;
     show_popup(W().remote_copy);
 }
 

@@ -109,6 +109,14 @@ struct TermPane::Impl {
     long input_line = 0;
     int input_col = 0;
     bool output_marks = false;  // the shell marks output starts (C)
+    // Something was typed or pasted since the last line end (Return, a
+    // newline, Ctrl-C): the input line may hold it. Otherwise what follows
+    // the prompt is output (a background job's) and the line is empty.
+    bool line_typed = false;
+    void note_input(const char* bytes, size_t len) {
+        for (size_t i = 0; i < len; ++i)
+            line_typed = !(bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\x03');
+    }
     // Commands sent to the shell and not ended yet, the oldest first: the
     // one the user is typing (its lines so far), or ones the program typed.
     struct Pending {
@@ -398,6 +406,7 @@ struct TermPane::Impl {
                 s.erase(at, close_mark.size());
             s = open + s + emu.paste_end();
         }
+        note_input(s.data(), s.size());
         write(s.data(), s.size());
     }
 };
@@ -482,6 +491,7 @@ bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
 }
 
 void TermPane::ttysw_input(const char* bytes, size_t len) {
+    d_->note_input(bytes, len);
     d_->write(bytes, len);
 }
 
@@ -660,7 +670,7 @@ bool TermPane::at_input_line() const {
 }
 
 std::string TermPane::input_to_cursor() const {
-    if (!at_input_line()) return {};
+    if (!at_input_line() || !d_->line_typed) return {};
     return d_->emu.text_to_cursor(d_->input_line, d_->input_col);
 }
 

@@ -185,7 +185,9 @@ public:
     // The shell waits on its input line: a prompt ended and neither Return
     // nor a command typed by the program went since.
     bool at_input_line() const;
-    // At the input line: the text typed after the prompt, up to the cursor.
+    // At the input line: the text typed after the prompt, up to the cursor;
+    // empty when nothing was typed or pasted since the last line end (what
+    // a background job prints after the prompt is no input).
     std::string input_to_cursor() const;
     // Return at the input line: the line's text (as input_to_cursor) becomes
     // part of the command the shell is about to run, and is returned.

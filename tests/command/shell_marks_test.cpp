@@ -345,6 +345,17 @@ TEST(ShellMarks, HalfTypedLineIsNeverAppendedTo) {
     plexa::notify_user_defined(menu, item);
     ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }));
     EXPECT_EQ(headless().notices.size(), notices);
+
+    // A background job prints after the prompt: that is output, not a
+    // half-typed line, and the command is typed without a question.
+    ASSERT_TRUE(at_prompt());
+    pane().ttysw_input("(sleep 0.3; echo job-said) &\n");
+    ASSERT_TRUE(p.screen_shows("$ job-said")) << pane().screen_text();
+    before = pane().commands().size();
+    plexa::notify_user_defined(menu, item);
+    ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }));
+    EXPECT_EQ(headless().notices.size(), notices);
+    EXPECT_EQ(pane().commands().back().line, "echo menu-ran");
 }
 
 // A shell without the hook (here a plain bash inside ours, as after ssh or

@@ -1,5 +1,7 @@
 #include "ui/windows/checkout_from_repository.h"
 
+#include "subversion/subversion_windows.h"
+
 CheckoutFromRepository::CheckoutFromRepository(ui::Window* owner)
     : ui::Window("Checkout from Repository", 800, 260, owner) {
     resizable = false;
@@ -11,4 +13,6 @@ CheckoutFromRepository::CheckoutFromRepository(ui::Window* owner)
     add(revision, nullptr, 10, 120);
     add(urls[1], nullptr, 10, 155);
     add(urls[2], nullptr, 10, 190);
+    checkout.notify = [](ui::Button&) { plexa::SubversionCheckoutButton(); };
+    list.notify = [](ui::Button&) { plexa::SubversionListButton(); };
 }

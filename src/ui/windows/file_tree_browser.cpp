@@ -5,6 +5,7 @@
 #include "filetree/interaction.h"
 #include "filetree/options_menu.h"
 #include "menus/bookmarks.h"
+#include "subversion/subversion_menu.h"
 #include "ui/windows/file_tree_icons.h"
 
 namespace {
@@ -113,6 +114,7 @@ FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
 
     options_menu = make_options_menu(this);
     canvas.menu = options_menu;
+    subversion.set_menu(plexa::make_subversion_menu(this));
 
     set_root.notify = [](ui::Button&) { FileTreeSetRoot(); };
     root_dir.notify = [](ui::Text&) { FileTreeSetRoot(); };

@@ -1,5 +1,6 @@
 #include "ui/windows/remote_copy.h"
 
+#include "subversion/subversion_windows.h"
 #include "ui/windows/layout.h"
 
 RemoteCopy::RemoteCopy(ui::Window* owner) : ui::Window("Remote copy", 750, 200, owner) {
@@ -10,4 +11,6 @@ RemoteCopy::RemoteCopy(ui::Window* owner) : ui::Window("Remote copy", 750, 200, 
     c.add(destination);
     c.add(user);
     c.add(host);
+    copy_to.notify = [](ui::Button&) { plexa::Copy_to_remote_button(); };
+    copy_from.notify = [](ui::Button&) { plexa::Copy_from_remote_button(); };
 }

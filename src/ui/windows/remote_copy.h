@@ -7,9 +7,11 @@
 
 struct RemoteCopy : ui::Window {
     explicit RemoteCopy(ui::Window* owner);
-    // The button carries the source flag: 1 for the File List Browser's picked
-    // file, 0 for the nodes selected in the tree.
     ui::Button copy_to{"Copy to Remote"}, copy_from{"Copy from Remote"};
+    // Where the local side is, set by the opener and read by both buttons:
+    // 1 for the File List Browser's picked file, 0 for the nodes selected in
+    // the tree.
+    int source_flag = 0;
     ui::Text source{"Remote Source:", 70, 1024};
     ui::Text destination{"Remote Destination:", 70, 1024};
     ui::Text user{"Remote User:", 38, 80};

@@ -42,6 +42,8 @@
 #include "ui/windows/select_files.h"
 #include "ui/windows/send_email.h"
 #include "ui/windows/status_display.h"
+#include "ui/windows/subversion_branch_tag.h"
+#include "ui/windows/subversion_commit.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"
