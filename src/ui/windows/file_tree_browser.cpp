@@ -1,6 +1,7 @@
 #include "ui/windows/file_tree_browser.h"
 
 #include "filetree/browser.h"
+#include "filetree/clearcase.h"
 #include "filetree/construction.h"
 #include "filetree/interaction.h"
 #include "filetree/options_menu.h"
@@ -109,6 +110,7 @@ FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
     select.set_menu(select_root_menu);
 
     options_menu = make_options_menu(this);
+    clearcase.set_menu(make_clearcase_menu(this));
     canvas.menu = options_menu;
 
     set_root.notify = [](ui::Button&) { FileTreeSetRoot(); };
