@@ -18,7 +18,6 @@
 #include "ui/windows/windows.h"
 
 namespace plexa {
-namespace {
 
 // The one parent directory of a new entry, or null after the footer said why.
 const WalkedNode* parent_directory(ui::Window& w, SelectionWalk& walk) {
@@ -51,6 +50,8 @@ std::string typed_name(ui::Window& w, const ui::Text& field, const char* empty) 
     }
     return name;
 }
+
+namespace {
 
 // The typed name for an entry of the one selected directory and its path,
 // or false after the footer said why not (the path taken is refused with
@@ -161,14 +162,6 @@ void Add_new_directory() {
         return;
     }
     add_leaf(walk.last_dir()->node.get(), name, path);
-}
-
-void ClearCaseRenameButton() {
-    W().add_rename_save.set_left_footer("ClearCase commands are not available yet");
-}
-
-void ClearCaseMakeDirButton() {
-    W().add_new_directory.set_left_footer("ClearCase commands are not available yet");
 }
 
 }  // namespace plexa

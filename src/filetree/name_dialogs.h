@@ -6,7 +6,11 @@
 // refused, and nothing that exists is ever replaced.
 #pragma once
 
+#include <string>
+
 #include "filetree/selection_walk.h"
+#include "ui/control.h"
+#include "ui/window.h"
 
 namespace plexa {
 
@@ -21,7 +25,13 @@ void Rename_file_button();
 void Add_file_button();
 void Add_new_directory();
 
-// The ClearCase buttons of the two windows.
+// The checks the windows' buttons share (the ClearCase ones too): the one
+// parent directory of a new entry, or null after w's footer said why; the
+// name typed into field, or "" after w's footer (cleared first) refused it.
+const WalkedNode* parent_directory(ui::Window& w, SelectionWalk& walk);
+std::string typed_name(ui::Window& w, const ui::Text& field, const char* empty);
+
+// The ClearCase buttons of the two windows (filetree/clearcase_commands.cpp).
 void ClearCaseRenameButton();
 void ClearCaseMakeDirButton();
 

@@ -1,5 +1,6 @@
 #include "ui/windows/copy_to_vob.h"
 
+#include "filetree/clearcase.h"
 #include "ui/windows/layout.h"
 
 CopyToVob::CopyToVob(ui::Window* owner)
@@ -13,4 +14,7 @@ CopyToVob::CopyToVob(ui::Window* owner)
     c.add(destination_dir);
     c.add(script_file);
     for (auto& s : skip) c.add(s);
+    get_dest_dir.notify = [](ui::Button&) { plexa::CopyToVobGetDestDir(); };
+    edit_script.notify = [](ui::Button&) { plexa::CopyToVobEditScript(); };
+    run.notify = [](ui::Button&) { plexa::CopyToVobRun(); };
 }

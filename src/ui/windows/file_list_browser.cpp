@@ -4,6 +4,7 @@
 #include "filelist/browser.h"
 #include "filelist/find_filter.h"
 #include "filelist/operations.h"
+#include "filetree/clearcase.h"
 #include "filetree/file_tree.h"
 #include "menus/bookmarks.h"
 #include "ui/windows/file_list_icons.h"
@@ -62,12 +63,7 @@ FileListBrowser::FileListBrowser(ui::Window* owner)
     item(*load_menu, "Setup", FileListLoadSetup);
     load.set_menu(load_menu);
 
-    // The ClearCase commands attach their handlers to these items.
-    clearcase_menu = std::make_shared<ui::Menu>("", true, "");
-    clearcase_menu->owner = this;
-    for (const char* label : {"Set Config Spec", "Checkin", "Checkout", "History", "List FIles",
-                              "Make Element", "Remove Element", "Uncheckout"})
-        clearcase_menu->add(label);
+    clearcase_menu = plexa::make_file_list_clearcase_menu(this);
     clearcase.set_menu(clearcase_menu);
     // The directory bookmarks are read again each time the menu opens.
     bm.before_menu = [this] { plexa::refresh_bookmark_menus(*this); };

@@ -1,6 +1,7 @@
 #include "ui/windows/file_tree_browser.h"
 
 #include "filetree/browser.h"
+#include "filetree/clearcase.h"
 #include "filetree/construction.h"
 #include "filetree/interaction.h"
 #include "filetree/options_menu.h"
@@ -113,6 +114,7 @@ FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
     bm.before_menu = [this] { plexa::refresh_bookmark_menus(*this); };
 
     options_menu = make_options_menu(this);
+    clearcase.set_menu(make_clearcase_menu(this));
     canvas.menu = options_menu;
     subversion.set_menu(plexa::make_subversion_menu(this));
 
