@@ -12,6 +12,7 @@ packages=(
   bash tcsh ksh zsh
   xvfb xdotool xclip x11-utils imagemagick
   subversion tar gzip procps vim less ghostscript
+  openssh-server openssh-client s-nail sharutils
 )
 
 [ $# -gt 0 ] && packages=("$@")

@@ -25,8 +25,9 @@ filelist        settings core ui/windows ui term text files
 filetree        filelist settings core ui/windows ui term text files
 menus           filetree filelist settings core ui/windows ui term text files
 command         menus filetree filelist settings core ui/windows ui term text files
-wiring          command menus filetree filelist settings core ui/windows ui term text files
-app             wiring command menus filetree filelist settings core ui/windows ui term text files
+tools           command menus filetree filelist settings core ui/windows ui term text files
+wiring          tools command menus filetree filelist settings core ui/windows ui term text files
+app             wiring tools command menus filetree filelist settings core ui/windows ui term text files
 main            app ui/qt ui
 '
 

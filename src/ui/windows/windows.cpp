@@ -42,6 +42,7 @@
 #include "ui/windows/select_files.h"
 #include "ui/windows/send_email.h"
 #include "ui/windows/status_display.h"
+#include "ui/windows/system_information.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"
