@@ -34,8 +34,10 @@ std::string mail_script(const std::string& subject, const std::string& to, const
                         const std::vector<Attachment>& attachments) {
     std::string s = "#! /bin/sh\n";
     s += "mail -s '" + subject + "' ";
-    if (!cc.empty()) s += "-c " + quote_word(cc, false) + " ";
-    s += quote_word(to, false) + " <<Mail_Include_Text\n";
+    // One address a word: mail takes no list of them in one argument.
+    for (const std::string& a : address_pieces(cc)) s += "-c " + quote_word(a, false) + " ";
+    for (const std::string& a : address_pieces(to)) s += quote_word(a, false) + " ";
+    s += "<<Mail_Include_Text\n";
     if (!message_file.empty()) s += "`cat " + message_file + "`\n";
     // The here-document's body is read like text in double quotes, and the
     // backquotes in it once more: each word is quoted for exactly that place.
@@ -111,7 +113,7 @@ std::string now_text() {
 
 void SendEmailSend(SendEmail& w) {
     w.clear_footer();
-    if (w.to.empty()) {
+    if (address_pieces(w.to.value()).empty()) {
         w.set_left_footer("Email address not specified");
         return;
     }

@@ -23,7 +23,8 @@ struct Attachment {
 };
 
 // The script for /bin/sh. The subject holds no single quote (Send refuses
-// one); To and Cc are each one single-quoted word whatever they hold, and the
+// one); each address of To and Cc (address_pieces) is a single-quoted word of
+// its own, a Cc address after its own "-c", whatever it holds, and the
 // attachments' paths and names literal words, so nothing in them runs.
 // message_file empty: no message text.
 std::string mail_script(const std::string& subject, const std::string& to, const std::string& cc,
