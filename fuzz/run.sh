@@ -122,7 +122,7 @@ flock 9
 flags="-std=c++20 -g -O1 -fno-omit-frame-pointer"
 flags+=" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
 flags+=" -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers"
-flags+=" -I$src/src -I$src/fuzz -DPLEXA_GUIDE_URL=\\\"https://plexa.example.org/guide/index.html\\\""
+flags+=" -I$src/src -I$src/fuzz -DPLEXA_GUIDE_URL=\\\"\\\""
 {
     echo "cxx = $cxx"
     echo "flags = $flags"

@@ -10,8 +10,9 @@ packages=(
   libvterm-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   bash tcsh ksh zsh
-  xvfb xdotool xclip x11-utils imagemagick
+  xvfb xdotool xclip x11-utils x11-xkb-utils xkb-data imagemagick
   subversion tar gzip procps vim less ghostscript
+  xdg-utils desktop-file-utils dpkg-dev file
   openssh-server openssh-client s-nail sharutils
 )
 

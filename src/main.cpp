@@ -1,14 +1,38 @@
 // The Plexa Command Tool: start-up checks the environment before any window
 // exists, then Qt takes its own options from the command line and the rest of
-// start-up runs with the windows.
+// start-up runs with the windows. "-e COMMAND" is a terminal window of its own
+// instead, which needs none of that environment.
 #include <csignal>
+#include <cstdio>
 
 #include "app/startup.h"
+#include "app/terminal.h"
+#include "desktop/desktop.h"
 #include "ui/qt/qt_backend.h"
 
+namespace {
+
+int terminal_window(int argc, char** argv) {
+    ui::qt::QtBackend backend(argc, argv);
+    ui::set_backend(&backend);
+    desktop::TerminalOptions options;
+    std::string error;
+    int status = 2;
+    if (desktop::parse_terminal_options(argc, argv, options, &error))
+        status = plexa::run_terminal_window(options);
+    else
+        std::fprintf(stderr, "plexa: %s (plexa --help says more)\n", error.c_str());
+    ui::set_backend(nullptr);
+    return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (!plexa::read_environment()) return 1;
+    if (plexa::print_info_option(argc, argv)) return 0;
     std::signal(SIGPIPE, SIG_IGN);
+    if (desktop::wants_terminal(argc, argv)) return terminal_window(argc, argv);
+    if (!plexa::read_environment()) return 1;
     ui::qt::QtBackend backend(argc, argv);
     ui::set_backend(&backend);
     plexa::start(argc, argv);

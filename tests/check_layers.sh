@@ -16,19 +16,20 @@ table='
 text
 files
 term
+desktop         text files
 ui              term files
 ui/qt           ui term
 ui/windows      ui
-core            ui/windows ui term text files
-settings        core ui/windows ui term text files
-filelist        settings core ui/windows ui term text files
-filetree        filelist settings core ui/windows ui term text files
-menus           filetree filelist settings core ui/windows ui term text files
-command         menus filetree filelist settings core ui/windows ui term text files
-tools           command menus filetree filelist settings core ui/windows ui term text files
-wiring          tools command menus filetree filelist settings core ui/windows ui term text files
-app             wiring tools command menus filetree filelist settings core ui/windows ui term text files
-main            app ui/qt ui
+core            ui/windows ui term desktop text files
+settings        core ui/windows ui term desktop text files
+filelist        settings core ui/windows ui term desktop text files
+filetree        filelist settings core ui/windows ui term desktop text files
+menus           filetree filelist settings core ui/windows ui term desktop text files
+command         menus filetree filelist settings core ui/windows ui term desktop text files
+tools           command menus filetree filelist settings core ui/windows ui term desktop text files
+wiring          tools command menus filetree filelist settings core ui/windows ui term desktop text files
+app             wiring tools command menus filetree filelist settings core ui/windows ui term desktop text files
+main            app ui/qt ui desktop
 '
 
 declare -A allowed

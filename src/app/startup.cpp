@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "command/user_commands.h"
 #include "core/globals.h"
 #include "core/pane_text.h"
+#include "core/shell_hook.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/browser.h"
@@ -66,24 +68,44 @@ bool env_value(const char* name, std::string& out, const char* message) {
 }
 
 // The first free status file name among .plexa-status0 to .plexa-status199.
+// The name is claimed by creating the file exclusively: a check and then an
+// open would let two instances starting together both take one name.
 void choose_status_file() {
     Windows& w = W();
-    int counter = 0;
-    std::string name;
-    auto form = [&] {
+    for (int counter = 0; counter <= 199; ++counter) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "$HOME/.plexa-status%d", counter);
-        name = expand_path(buf);
-    };
-    form();
-    struct stat st;
-    while (!name.empty() && stat(name.c_str(), &st) == 0 && counter <= 200) {
-        ++counter;
-        form();
+        std::string name = expand_path(buf);
+        if (name.empty()) return;
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return;
+        }
+        close(fd);
+        w.status_display.status_file.set(name);
+        return;
     }
-    if (name.empty() || counter > 199) return;
-    w.status_display.status_file.set(name);
-    if (FILE* f = std::fopen(name.c_str(), "w")) std::fclose(f);
+}
+
+// The shell reads our start-up files, which install the hook (bash, zsh,
+// ksh, csh); any other shell, or files that cannot be written, start it
+// plainly and the hook is typed.
+bool& hook_in_files() {
+    static bool in_files = false;
+    return in_files;
+}
+
+void start_user_shell() {
+    Windows& w = W();
+    term::ShellLaunch how;
+    hook_in_files() = prepare_shell_start(shell_name, w.status_display.display.value() == 0,
+                                          w.clearcase_setup.enable.value() == 1,
+                                          w.status_display.status_file.value(), how);
+    if (hook_in_files())
+        w.base.term.start_shell(shell_name, how);
+    else
+        start_user_shell();
 }
 
 void fonts_from_resources() {
@@ -196,6 +218,11 @@ void install_shell_hook() {
         std::string hook = shell_hook_text(csh, clearcase, file);
         w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
+        if (hook_in_files()) {
+            // The shell's start-up files hold the hook: nothing to type.
+            SetupTimer(999);
+            return;
+        }
         hook += "\n";
         SetupTimer(999);
         type_into_shell(hook);
@@ -213,6 +240,10 @@ void install_shell_hook() {
     if (shell_name.find("csh") != std::string::npos) install(true);
     if (shell_name.find("bash") != std::string::npos || shell_name.find("ksh") != std::string::npos)
         install(false);
+    // zsh has no hook text of its own; its start-up files write the status.
+    if (shell_kind(shell_name) == ShellKind::Zsh && hook_in_files() &&
+        w.status_display.display.value() == 0)
+        SetupTimer(999);
 }
 
 void start(int argc, const char* const* argv) {
@@ -257,7 +288,7 @@ void start(int argc, const char* const* argv) {
 
     fill_file_list_at_startup(setup_loaded, cl.work != 0);
 
-    w.base.term.start_shell(shell_name);
+    start_user_shell();
 
     size_command_list_manager();
     load_history_at_startup();
@@ -294,8 +325,10 @@ int run() {
 }
 
 void destroy_windows() {
+    forget_background_commands();
     delete g_windows;
     g_windows = nullptr;
+    remove_shell_files();
 }
 
 }  // namespace plexa

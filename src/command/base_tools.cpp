@@ -3,9 +3,11 @@
 #include "command/command_capture.h"
 #include "command/history.h"
 #include "core/editor.h"
+#include "core/globals.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "text/quote.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/windows/base_window.h"
@@ -44,7 +46,7 @@ void edit_selected_file(bool editor_first, const char* no_selection) {
     }
     if (!editor_first && editor_missing()) return;
     // The user selected the name: it goes in as selected, its blanks guarded.
-    type_into_shell(editor_command(ConvertSpaces(file)));
+    type_into_shell(editor_command(ConvertSpaces(file), shell_is_csh(shell_name)));
 }
 
 void Start_edit_file() {

@@ -16,7 +16,9 @@ void PlexaWindowCopyButton();  // the selection's first line, no newline
 void BaseWindowClearCommand();
 void BaseWindowLastCommand();
 void BaseWindowMoveButton();
-void Bottom_buttons_menu();  // rebuilds the history menu
+// Rebuilds the history menu; the history icon runs it just before the menu
+// shows ("Couldn't generate history menu" and no menu for an empty list).
+void Bottom_buttons_menu();
 void BaseWindowScrollUp();
 void BaseWindowScrollDown();
 void Set_large_font();    // empties the terminal, scroll-back and all

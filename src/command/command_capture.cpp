@@ -21,6 +21,19 @@ const CaptureMessages kKeyCapture{true, "No prompt saved", "No command found"};
 const CaptureMessages kMoveCapture{true, "No prompter saved", "No command"};
 const CaptureMessages kCopyCapture{false, "No prompt saved", "No command found"};
 
+std::optional<std::string> marked_command(const std::string& input, const CaptureMessages& m,
+                                          ui::Window& footer) {
+    if (input.size() > kLineBuffer) {
+        footer.set_left_footer("Couldn't get full line");
+        return std::nullopt;
+    }
+    if (input.empty()) {
+        footer.set_left_footer(m.no_command);
+        return std::nullopt;
+    }
+    return input;
+}
+
 std::optional<std::string> find_command_in_line(const std::string& line, const CaptureMessages& m,
                                                 ui::Window& footer) {
     const DefaultSettings& d = W().defaults;
@@ -48,7 +61,11 @@ std::optional<std::string> find_command_in_line(const std::string& line, const C
 }
 
 std::optional<std::string> find_command_line(const CaptureMessages& m, ui::Window& footer) {
-    return find_command_in_line(W().base.term.line_to_cursor(), m, footer);
+    // Where the shell marks its prompts, the command is what follows the
+    // prompt's end, whatever the prompt looks like.
+    const ui::TermPane& pane = W().base.term;
+    if (pane.at_input_line()) return marked_command(pane.input_to_cursor(), m, footer);
+    return find_command_in_line(pane.line_to_cursor(), m, footer);
 }
 
 void move_command_line(const CaptureMessages& m) {

@@ -27,7 +27,12 @@ extern const CaptureMessages kKeyCapture, kMoveCapture, kCopyCapture;
 // nothing after putting the failure into footer's left footer.
 std::optional<std::string> find_command_in_line(const std::string& line, const CaptureMessages& m,
                                                 ui::Window& footer);
-// The same on the base window's terminal pane.
+// The command the shell's prompt marks give (input: what follows the
+// prompt), with the same failures for an empty or over-long one.
+std::optional<std::string> marked_command(const std::string& input, const CaptureMessages& m,
+                                          ui::Window& footer);
+// The same on the base window's terminal pane, from the prompt marks when
+// the shell gives them.
 std::optional<std::string> find_command_line(const CaptureMessages& m, ui::Window& footer);
 
 // Ctrl-X and the move button: the command goes into "Command:" (or the

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/openers.h"
 #include "core/place_holders.h"
+#include "core/shell_hook.h"
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "menus/directory_menu.h"
@@ -45,15 +46,16 @@ std::string history_file_path() {
     return dir + "/.plexa-history";
 }
 
-void record_command(std::string_view command) {
+bool record_command(std::string_view command) {
     Windows& w = W();
     const CommandHistorySetup& s = w.history_setup;
     if (command.size() <= static_cast<size_t>(s.store_longer_than.value()) ||
         command.size() > kLongestStored || s.history_list.value() != 0)
-        return;
+        return false;
     append_history_row(w.history.list, command);
     w.history.position.set(w.history.list.size());
     if (s.save_to_file.value() == 0) save_history_after_command();
+    return true;
 }
 
 void send_command_field(ui::Text& field) {
@@ -118,8 +120,13 @@ void BaseWindowSetAlias() {
         w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         SetupTimer(500);
-        type_into_shell(hook + "\n");
-        if (!csh) type_into_shell(ksh_prompt_discipline());
+        if (csh && !csh_hook_file().empty())
+            type_into_shell("source \"" + csh_hook_file() + "\"\n");
+        else
+            type_into_shell(hook + "\n");
+        // A shell that marks its prompts runs our get discipline already,
+        // which runs PROMPT_COMMAND.
+        if (!csh && !w.base.term.shell_marks()) type_into_shell(ksh_prompt_discipline());
         SetupTimer(500);
     };
     if (shell_name.find("csh") != std::string::npos) install(true);
@@ -127,25 +134,38 @@ void BaseWindowSetAlias() {
         install(false);
 }
 
-void Command_popup_window() {
+bool rebuild_command_menu() {
     Windows& w = W();
     w.base.clear_footer();
     std::string dir = w.command_list_setup.commands_dir.value();
     if (dir.empty()) {
         w.base.set_left_footer("Commands directory not defined");
-        return;
+        return false;
     }
     dir = expand_path(dir);
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) {
         w.base.set_left_footer("Directory not found");
-        return;
+        return false;
     }
     if (!S_ISDIR(st.st_mode)) {
         w.base.set_left_footer("Commands directory not a directory");
-        return;
+        return false;
     }
     if (!attach_command_menu()) w.base.set_left_footer("Illegal command directory");
+    return true;
+}
+
+void Command_menu_before_show() {
+    if (rebuild_command_menu()) return;
+    // What the directory no longer gives is not offered.
+    W().base.command.set_menu(nullptr);
+    command_menu_set = 0;
+}
+
+void Command_popup_window() {
+    Windows& w = W();
+    if (!rebuild_command_menu()) return;
     w.command_list.set_left_footer("Double-click to execute a command");
     show_popup(w.command_list);
 }

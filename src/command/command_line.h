@@ -20,8 +20,9 @@ std::string history_file_path();
 // A command just sent or captured: appended to the history when it is longer
 // than "Store commands longer than", at most 79 bytes and "History List" is
 // "On"; then "Position" is set to the row count and, with "After Every New
-// Command", the history file is saved (silently).
-void record_command(std::string_view command);
+// Command", the history file is saved (silently). True when it
+// passed those rules (a duplicate the list refused included).
+bool record_command(std::string_view command);
 
 // Return in a command field ("Command:" or the Command Window's "C:"): the
 // text and a newline go to the shell, the status timer is armed, the command
@@ -36,8 +37,14 @@ void Directory_up_button();
 void Directory_down_button();
 // Types the status hook into the shell again.
 void BaseWindowSetAlias();
-// The "Command" button: checks the commands directory and opens the Command
-// List Manager.
+// The "Command" button: checks the commands directory, rebuilds its menu and
+// opens the Command List Manager.
 void Command_popup_window();
+// Checks "Commands Directory:" and rebuilds the "Command" menu from it; false
+// when the directory is unusable. The base window's footer says what failed.
+bool rebuild_command_menu();
+// Just before the "Command" menu shows: rebuilt, or taken off the button when
+// the directory is unusable.
+void Command_menu_before_show();
 
 }  // namespace plexa

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "command/command_line.h"
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "files/file_lock.h"
 #include "files/line_file.h"
 #include "files/safe_file.h"
 #include "text/strutil.h"
@@ -34,6 +38,68 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// The history file's rows as this instance last read or wrote them, and
+// this list's rows at that moment: what the list gained since is what this
+// instance adds, what the file gained since is what others added.
+struct FileRows {
+    std::string path;
+    std::vector<std::string> rows, mine;
+};
+FileRows& last_file_rows() {
+    static FileRows rows;
+    return rows;
+}
+
+std::vector<std::string> row_texts(const ui::List& list) {
+    std::vector<std::string> out;
+    for (const ui::ListRow& r : list.rows()) out.push_back(r.text);
+    return out;
+}
+
+// The commands of a history file, or nothing when it is missing or not one.
+std::optional<std::vector<std::string>> read_history_rows(const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "r"));
+    if (!f) return std::nullopt;
+    std::string line;
+    if (!read_line(f.get(), line) || line.find("PLEXA_HISTORY") == std::string::npos)
+        return std::nullopt;
+    std::vector<std::string> rows;
+    while (read_line(f.get(), line)) rows.push_back(line);
+    return rows;
+}
+
+// What this instance saves into a file it read or wrote before. While the
+// file holds only what this list held
+// when it was last read or written, the list goes as it is (sorted or cut
+// down as the user left it). Otherwise (another instance saved since, or
+// did before and its rows are in the file but not in this list) the file's
+// rows stay and the rows this list gained since follow them in their order;
+// with duplicates refused, only those the file lacks.
+std::vector<std::string> merged_rows(const ui::List& list, const std::string& path) {
+    std::vector<std::string> mine = row_texts(list);
+    std::optional<std::vector<std::string>> disk = read_history_rows(path);
+    FileRows& base = last_file_rows();
+    // A file this instance never read (or none at all) gets the list.
+    if (!disk || base.path != path) return mine;
+    if (*disk == base.rows && base.rows == base.mine) return mine;
+    std::unordered_map<std::string, int> had;
+    for (const std::string& r : base.mine) ++had[r];
+    std::unordered_map<std::string, int> on_disk;
+    for (const std::string& r : *disk) ++on_disk[r];
+    std::vector<std::string> out = *disk;
+    for (const std::string& r : mine) {
+        auto it = had.find(r);
+        if (it != had.end() && it->second > 0) {
+            --it->second;
+            continue;
+        }
+        if (list.refuse_duplicates && on_disk.count(r)) continue;
+        out.push_back(r);
+        ++on_disk[r];
+    }
+    return out;
+}
 
 void board(std::string_view text) {
     display_message(W().message_board.pane, text);
@@ -78,10 +144,14 @@ int load_history(ui::List& list, const std::string& path) {
     list.set_shown(false);
     list.begin_bulk();
     int lines = 0, row = 0;
+    FileRows read{path, {}, {}};
     while (read_line(f.get(), line)) {
         ++lines;
+        read.rows.push_back(line);
         if (list.insert(row, line)) list.set_font(row++, fixed_font);
     }
+    read.mine = row_texts(list);
+    last_file_rows() = std::move(read);
     list.end_bulk();
     list.set_shown(true);
     W().history.position.set(lines);
@@ -89,13 +159,18 @@ int load_history(ui::List& list, const std::string& path) {
 }
 
 int save_history(const ui::List& list, const std::string& path) {
+    // Instances sharing the file save one at a time, each merging what the
+    // others saved since it last read the file.
+    FileLock lock(path);
+    std::vector<std::string> rows = merged_rows(list, path);
     std::string text = "$PLEXA_HISTORY\n";
-    for (const ui::ListRow& r : list.rows()) text += r.text + "\n";
+    for (const std::string& r : rows) text += r + "\n";
     // An older file is made private before the new content replaces it, so
     // the commands are never readable by others, not even for a moment.
     chmod(path.c_str(), 0600);
     if (!write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
+    last_file_rows() = {path, std::move(rows), row_texts(list)};
     history_save_failure_told() = false;
     return 1;
 }

@@ -27,7 +27,10 @@ bool append_history_row(ui::List& list, std::string_view command);
 // (a line past 1023 bytes is cut there), and "Position" becomes the number of
 // lines read.
 int load_history(ui::List& list, const std::string& path);
-// 1 written, 0 not: the header and every row, each with a newline.
+// 1 written, 0 not: the header and every row, each with a newline. Under a
+// lock shared with the other instances: when the file changed since this
+// instance last read or wrote it, the file's rows are kept and this list's
+// new rows follow them, so no instance's commands are lost.
 int save_history(const ui::List& list, const std::string& path);
 void clear_history(ui::List& list);
 

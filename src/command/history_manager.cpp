@@ -1,10 +1,15 @@
 #include "command/history_manager.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/history_status.h"
 #include "core/click.h"
 #include "core/editor.h"
 #include "core/quicksort.h"
@@ -35,10 +40,27 @@ void choose(int row) {
     manager().position.set(row);
 }
 
+// "Find In:": every row, the rows whose last run failed, or the rows run
+// in the shell's current directory ("Cwd:").
+std::function<bool(const std::string&)> row_filter() {
+    int in = manager().find_in.value();
+    if (in == 0) return [](const std::string&) { return true; };
+    auto status = std::make_shared<std::unordered_map<std::string, CommandStatus>>(
+        read_history_status(history_status_path(history_file_path())));
+    std::string cwd = W().base.cwd.value();
+    return [status, in, cwd](const std::string& row) {
+        auto it = status->find(row);
+        if (it == status->end()) return false;
+        if (in == 1) return it->second.last_exit != 0;
+        const auto& dirs = it->second.directories;
+        return std::find(dirs.begin(), dirs.end(), cwd) != dirs.end();
+    };
+}
+
 void find_from(int start) {
     CommandHistoryManager& m = manager();
     const std::string& what = m.find_text.value();
-    if (what.empty()) {
+    if (what.empty() && m.find_in.value() == 0) {
         m.set_left_footer("Nothing to search for");
         return;
     }
@@ -50,8 +72,9 @@ void find_from(int start) {
         m.set_left_footer("Use find first");
         return;
     }
+    auto wanted = row_filter();
     for (int i = start; i < m.list.size(); ++i) {
-        if (m.list.text(i).find(what) != std::string::npos) {
+        if (m.list.text(i).find(what) != std::string::npos && wanted(m.list.text(i))) {
             choose(i);
             history_search_start() = i + 1;
             return;
@@ -79,6 +102,13 @@ void CommandHistoryList(int row, const ClickEvent& ev) {
     if (row < 0 || row >= w.history.list.size()) return;
     std::string text = w.history.list.text(row);
     w.base.command_line.set(text);
+    // How it last ended and where it ran, when the prompt marks said.
+    auto status = read_history_status(history_status_path(history_file_path()));
+    if (auto it = status.find(text); it != status.end() && !it->second.directories.empty())
+        w.history.set_right_footer("Exit status " + std::to_string(it->second.last_exit) + " in " +
+                                   it->second.directories.back());
+    else
+        w.history.set_right_footer("");
     if (!doubleclick(ev, row)) return;
     if (text.empty()) {
         w.history.set_left_footer("No command specified");
@@ -119,7 +149,7 @@ void CommandHistoryEdit() {
     if (!save_and_show()) return;
     // The program's own file, formed from the home or start-up directory,
     // goes in as it is.
-    run_system(editor_command(history_file_path()));
+    run_system(editor_command(history_file_path()), true, &manager());
 }
 
 void CommandHistoryUpdate() {

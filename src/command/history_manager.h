@@ -7,6 +7,7 @@ namespace plexa {
 struct ClickEvent;
 
 // A row chosen: its text goes into "Command:"; a double click also runs it.
+// The window's right footer tells how it last ended and where it ran.
 void CommandHistoryList(int row, const ClickEvent& ev);
 void CommandHistoryPosition();  // Return in "Position": choose that row
 void CommandHistoryBegin();
@@ -20,7 +21,9 @@ void CommandHistoryUpdate();
 // Ascending byte order; duplicates stay.
 void CommandHistorySort();
 // "F:" as a plain, case-sensitive substring: from row 0, or from just after
-// the last match.
+// the last match. "Find In:" other than "All Commands" stops only at rows
+// whose last run failed, or that ran in the "Cwd:" directory (then "F:" may
+// be empty).
 void CommandHistoryFindFirst();
 void CommandHistoryFindNext();
 // Where "N" goes on from; 0 before any search.

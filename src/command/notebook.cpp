@@ -5,6 +5,7 @@
 #include "core/pane_text.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
+#include "desktop/desktop.h"
 #include "files/safe_file.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -26,7 +27,11 @@ void save_pane(ui::Window& w, ui::TextPane& pane, const ui::Text& file_name, con
                const char* empty_message) {
     w.clear_footer();
     if (pane.length() == 0) return w.set_left_footer(empty_message);
-    if (dir.empty()) return w.set_left_footer("Directory not specified");
+    // The directory is a setting of another window: the footer names it, so
+    // a full path typed into "File Name:" is not refused for no clear reason.
+    if (dir.empty())
+        return w.set_left_footer("Directory not specified: set \"" + dir.label() + "\" in " +
+                                 W().environment.title());
     if (file_name.empty()) return w.set_left_footer("File name not specified");
     std::string path = expand_path(dir.value() + "/" + file_name.value());
     struct stat st;
@@ -34,7 +39,11 @@ void save_pane(ui::Window& w, ui::TextPane& pane, const ui::Text& file_name, con
         if (S_ISDIR(st.st_mode)) return w.set_left_footer("File specified is not a regular file");
         if (ui::notice(&w, {"File exists. Overwrite it ?"}, "Yes", "Cancel") != 1) return;
     }
-    if (!pane.store(path)) w.set_left_footer("Could not save file");
+    // Say which directory is missing: the name may have come with its own.
+    const std::string parent = path.substr(0, path.rfind('/') + 1);
+    if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return w.set_left_footer("Directory not found: " + parent);
+    if (!pane.store(path)) w.set_left_footer("Could not save file " + path);
 }
 
 }  // namespace
@@ -69,7 +78,7 @@ void NotebookSave() {
 }
 
 std::string notebook_print_command(const std::string& print_command) {
-    if (print_command.empty()) return "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n";
+    if (print_command.empty()) return desktop::print_command(kPrintFile, kPrintFile) + "&\n";
     std::string command = replace_text(print_command, "$PATH_NAME", kPrintFile);
     command = replace_text(command, "$FILE_NAME", "notebook.txt");
     return command + "&\n";
@@ -84,7 +93,7 @@ void NotebookPrint() {
     // user's file, or a FIFO the job would wait on for ever.
     if (!write_fresh_file(kPrintFile, nb.pane.text()))
         return nb.set_left_footer("Could not save /tmp/notebook.txt");
-    run_system(notebook_print_command(w.defaults.print_command.value()));
+    run_system(notebook_print_command(w.defaults.print_command.value()), true, &w.notebook);
 }
 
 }  // namespace plexa

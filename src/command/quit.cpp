@@ -4,6 +4,7 @@
 
 #include "command/history.h"
 #include "core/globals.h"
+#include "core/shell_hook.h"
 #include "ui/services.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/file_tree_browser.h"
@@ -17,6 +18,8 @@ namespace plexa {
 
 void quit_cleanup() {
     Windows& w = W();
+    // The shell goes first: at a prompt it would write its status file again.
+    w.base.term.stop_shell();
     if (!w.status_display.status_file.empty())
         std::remove(w.status_display.status_file.value().c_str());
     w.base.status_timer.cancel();
@@ -25,11 +28,10 @@ void quit_cleanup() {
     w.message_board.pane.reset();
     w.notebook.pane.reset();
     w.send_email.pane.reset();
+    // Only this instance's status file goes (above): the others belong to
+    // instances still running, whose shells go on writing them.
+    remove_shell_files();
     char name[1100];
-    for (int i = 0; i <= 20; ++i) {
-        std::snprintf(name, sizeof name, "%s/.plexa-status%d", home_dir.c_str(), i);
-        std::remove(name);
-    }
     std::snprintf(name, sizeof name, "%s/.plexa-message", home_dir.c_str());
     std::remove(name);
 }

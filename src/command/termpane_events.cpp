@@ -4,6 +4,7 @@
 #include "command/command_capture.h"
 #include "command/command_line.h"
 #include "command/history.h"
+#include "command/history_status.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
@@ -199,6 +200,45 @@ void capture_command(const std::string& line) {
     set_last_command(*command);
 }
 
+namespace {
+
+// The command as the history keeps it, on one line: a line continued with
+// a backslash is joined as the shell joins it; any other line break (a
+// here-document, a quote left open) has no one-line form.
+std::optional<std::string> one_line(const std::string& command) {
+    std::string s;
+    for (size_t i = 0; i < command.size(); ++i) {
+        if (command[i] == '\\' && i + 1 < command.size() && command[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (command[i] == '\n') return std::nullopt;
+        s += command[i];
+    }
+    return s;
+}
+
+}  // namespace
+
+void capture_marked_line(const std::string& line, const std::string& command_so_far) {
+    Windows& w = W();
+    if (w.history_setup.history_list.value() != 0) return;
+    // A continued line may be empty (a here-document's); the first may not.
+    if (command_so_far.empty()) marked_command(line, kKeyCapture, w.base);
+}
+
+void shell_command_done(const ui::ShellCommand& c) {
+    Windows& w = W();
+    if (!c.typed || w.history_setup.history_list.value() != 0) return;
+    std::optional<std::string> text = one_line(c.line);
+    if (!text || text->empty()) return;
+    w.base.clear_footer();
+    if (record_command(*text))
+        append_history_status(history_status_path(history_file_path()), c.exit_status, c.directory,
+                              *text);
+    set_last_command(*text);
+}
+
 void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
     // A click, drag or wheel notch the application asked for is its own:
     // the middle button types nothing, a release reads no shell status.
@@ -213,6 +253,16 @@ void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
         // The shell may have changed directory: read its status once it has
         // printed its next prompt.
         SetupTimer(500);
+        return;
+    }
+    if (key<Key::Return>(ev) && pane.at_input_line()) {
+        // The shell marked where its prompt ends: the command is exactly
+        // what follows it, whatever the prompt looks like. It is recorded
+        // when the shell says it ended.
+        std::string line = pane.take_input_line();
+        std::string so_far = pane.pending_command();
+        pane.next_event(ev);
+        capture_marked_line(line, so_far.size() > line.size() ? so_far : std::string());
         return;
     }
     if (key<Key::Return>(ev)) {
@@ -259,6 +309,8 @@ void termpane_event_proc2(ui::TermPane& pane, const TermEvent& ev) {
 void install_termpane_handlers(ui::TermPane& pane) {
     pane.set_event_proc(termpane_event_proc2);
     pane.interpose(termpane_event_proc);
+    pane.on_command = shell_command_done;
+    pane.on_exit_status = [](int) { show_exit_status(); };
 }
 
 }  // namespace plexa

@@ -24,4 +24,13 @@ void install_termpane_handlers(ui::TermPane& pane);
 // Command:".
 void capture_command(const std::string& line);
 
+// Return at an input line the shell marked: line is what followed the
+// prompt, command_so_far the earlier lines of the same command (a
+// continued line, a here-document) or "".
+void capture_marked_line(const std::string& line, const std::string& command_so_far);
+// A command the shell ended (prompt marks): one the user typed goes into
+// the history, with its exit status and directory in the history's side
+// file, and becomes "Last Command:".
+void shell_command_done(const ui::ShellCommand& c);
+
 }  // namespace plexa

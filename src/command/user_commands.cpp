@@ -205,7 +205,7 @@ void Edit_commands_file() {
     if (path.empty()) return;
     // The file was picked from a directory listing: one literal word for
     // the system shell.
-    run_system(editor_command(quote_word(path, false)));
+    run_system(editor_command(quote_word(path, false)), true, &clm());
 }
 
 void SetupUserButtons() {

@@ -3,39 +3,15 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "desktop/desktop.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
 namespace plexa {
-namespace {
-
-enum Editor { TextEdit, Smultron, Vi, Nedit, Gedit, Xemacs, UserDef };
-
-}  // namespace
 
 bool user_editor_missing() {
     const TextEditorSetup& t = W().text_editor;
-    return t.text_editor.value() == UserDef && t.user_editor.empty();
-}
-
-std::string editor_head() {
-    const TextEditorSetup& t = W().text_editor;
-    switch (t.text_editor.value()) {
-        case TextEdit:
-            return "open -a /Applications/TextEdit.app ";
-        case Smultron:
-            return "open -a /Applications/Smultron.app ";
-        case Vi:
-            return "shelltool -c vi ";
-        case Nedit:
-            return "nedit ";
-        case Gedit:
-            return "gedit ";
-        case Xemacs:
-            return "xemacs ";
-        default:
-            return t.user_editor.value() + " ";
-    }
+    return t.text_editor.value() == desktop::UserDef && t.user_editor.empty();
 }
 
 std::string textedit_command() {
@@ -58,14 +34,14 @@ std::string nedit_command() {
     return out;
 }
 
-std::string editor_command(std::string_view file) {
-    std::string cmd = editor_head();
-    cmd += file;
-    int e = W().text_editor.text_editor.value();
-    if (e == Vi) cmd += textedit_command();
-    if (e == Nedit) cmd += nedit_command();
-    cmd += " &\n";
-    return cmd;
+std::string editor_command(std::string_view file, bool csh) {
+    const TextEditorSetup& t = W().text_editor;
+    desktop::EditorChoice choice;
+    choice.editor = t.text_editor.value();
+    choice.user_editor = t.user_editor.value();
+    if (choice.editor == desktop::Vi) choice.window_options = textedit_command();
+    if (choice.editor == desktop::Nedit) choice.nedit_options = nedit_command();
+    return desktop::editor_command(choice, file, csh) + " &\n";
 }
 
 }  // namespace plexa

@@ -2,16 +2,22 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"
+#include "ui/services.h"
+#include "ui/window.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/message_board.h"
@@ -19,8 +25,34 @@
 
 namespace plexa {
 
+namespace {
+
+// A command is never typed onto what the user has on the shell's input
+// line: the user chooses what becomes of that text. False for "Cancel".
+bool clear_input_line(ui::TermPane& pane) {
+    if (!pane.at_input_line()) return true;
+    std::string typed = pane.input_to_cursor();
+    if (typed.find_first_not_of(' ') == std::string::npos) return true;
+    int answer = ui::notice_choice(&W().base,
+                                   {"The shell's command line holds: " + typed,
+                                    "Replace it with the command, run it first, or cancel?"},
+                                   {"Replace It", "Run After It", "Cancel"});
+    if (answer != 0 && answer != 1) return false;
+    // To the line's end, then the whole line goes (Ctrl-E Ctrl-U) or runs
+    // as the user's own command.
+    if (answer == 1) pane.take_input_line();
+    pane.ttysw_input(answer == 0 ? "\x05\x15" : "\x05\r");
+    return true;
+}
+
+}  // namespace
+
 bool type_into_shell(std::string_view text) {
     ui::TermPane& pane = W().base.term;
+    if (text.find('\n') != std::string_view::npos) {
+        if (!clear_input_line(pane)) return false;
+        pane.input_sent(text);
+    }
     if (text.find(kLiteralNext) == std::string_view::npos) {
         pane.ttysw_input(text);
         return true;
@@ -42,13 +74,85 @@ bool type_into_shell(std::string_view text) {
     return true;
 }
 
-bool run_system(const std::string& command, bool log) {
+namespace {
+
+// A command the shell runs for us, watched until it ends.
+struct Background {
+    pid_t pid;
+    int pidfd;
+    int watch;
+    std::string command;  // as the user reads it
+    ui::Window* report_to;
+};
+
+std::vector<Background>& running() {
+    static std::vector<Background> list;
+    return list;
+}
+
+// The command without a trailing "&": the child already runs beside the
+// program, and so the status it ends with is the command's own, not that of
+// a shell that put it in the background and left.
+std::string own_form(const std::string& command) {
+    std::string c = command;
+    auto trim = [&c] {
+        while (!c.empty() && (c.back() == ' ' || c.back() == '\t' || c.back() == '\n'))
+            c.pop_back();
+    };
+    trim();
+    if (!c.empty() && c.back() == '&' && (c.size() < 2 || c[c.size() - 2] != '&')) {
+        c.pop_back();
+        trim();
+    }
+    return c;
+}
+
+void report(const Background& b, int status) {
+    std::string why;
+    if (WIFSIGNALED(status)) {
+        why = "Command killed by signal " + std::to_string(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        int code = WEXITSTATUS(status);
+        why = code == 127   ? "Command not found (exit status 127)"
+              : code == 126 ? "Command could not be run (exit status 126)"
+                            : "Command failed (exit status " + std::to_string(code) + ")";
+    } else {
+        return;
+    }
+    std::string line = why + ": " + b.command;
+    if (g_windows) {
+        ui::Window& w = b.report_to ? *b.report_to : W().base;
+        w.set_left_footer(line);
+        display_message(W().message_board.pane, line + "\n");
+    }
+}
+
+// The child ended (its pidfd became readable): reaped, and told when it failed.
+void ended(pid_t child) {
+    auto& list = running();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->pid != child) continue;
+        Background b = *it;
+        list.erase(it);
+        ui::backend().unwatch_fd(b.watch);
+        int status = 0;
+        pid_t r;
+        while ((r = waitpid(b.pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        close(b.pidfd);
+        if (r == b.pid) report(b, status);
+        return;
+    }
+}
+
+}  // namespace
+
+bool run_system(const std::string& command, bool log, ui::Window* report_to) {
     if (log) display_message(W().message_board.pane, command);
-    // A double fork: the intermediate child exits at once and is waited for,
-    // so the command itself is adopted by init and never becomes our zombie.
-    pid_t mid = fork();
-    if (mid < 0) return false;
-    if (mid == 0) {
+    const std::string own = own_form(command);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
         setsid();
         int devnull = open("/dev/null", O_RDONLY);
         if (devnull >= 0) {
@@ -58,17 +162,33 @@ bool run_system(const std::string& command, bool log) {
         // Descriptors of the program (the pty master among them) stay behind.
         for (int fd = 3; fd < 1024; ++fd) close(fd);
         signal(SIGPIPE, SIG_DFL);
-        pid_t cmd = fork();
-        if (cmd == 0) {
-            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        _exit(cmd < 0 ? 1 : 0);
+        execl("/bin/sh", "sh", "-c", own.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    int status = 0;
-    while (waitpid(mid, &status, 0) < 0 && errno == EINTR) {
+    // The event loop hears of the end through a process descriptor, so the
+    // program never waits for the command.
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (pidfd < 0) {
+        // A kernel without process descriptors: a thread reaps it, untold.
+        std::thread([child] {
+            int status;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return true;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    fcntl(pidfd, F_SETFD, FD_CLOEXEC);
+    int watch = ui::backend().watch_fd(pidfd, [child] { ended(child); });
+    running().push_back({child, pidfd, watch, own, report_to});
+    return true;
+}
+
+void forget_background_commands() {
+    for (const Background& b : running()) {
+        ui::backend().unwatch_fd(b.watch);
+        close(b.pidfd);
+    }
+    running().clear();
 }
 
 void set_last_command(std::string_view command) {

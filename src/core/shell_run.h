@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace ui {
+class Window;
+}
+
 namespace plexa {
 
 // Typed into the terminal pane as if the user had typed it; the user's shell
@@ -11,12 +15,24 @@ namespace plexa {
 // made to land in the command line as they are (text/line_keys.h); when the
 // terminal cannot take one now, nothing is typed, the base window's left
 // footer says why, the bell rings and the answer is false.
+// A command (text holding a newline) is never typed onto text the user has
+// on the shell's input line (known when the shell marks its prompts): a
+// notice asks to replace that text, run it first, or cancel (false).
 bool type_into_shell(std::string_view text);
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped
-// when it ends. With log set the text is also appended to the Message Board.
-// Returns false when the shell could not be started.
-bool run_system(const std::string& command, bool log = true);
+// from the event loop when it ends. With log set the text is also appended
+// to the Message Board. A command that ends badly (an exit status not 0, 127
+// for not found, 126 for not runnable, or a signal) is told, with its status
+// and its text, in the left footer of report_to (the window whose action ran
+// it; the base window when null) and on the Message Board. A trailing "&" is
+// not needed (the command always runs beside the program) and is dropped, so
+// the status is the command's own. Returns false when the shell could not be
+// started.
+bool run_system(const std::string& command, bool log = true, ui::Window* report_to = nullptr);
+
+// The windows go: commands still running are no longer watched or told.
+void forget_background_commands();
 
 // "Last Command:" of the Default Settings window, which the base window recalls.
 void set_last_command(std::string_view command);

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "files/line_file.h"
+#include "text/quote.h"
 #include "text/strutil.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/default_settings.h"
@@ -20,6 +21,16 @@ namespace {
 std::string fit(std::string_view v, size_t width) {
     if (v.size() > width - 1) v = v.substr(0, width - 1);
     return std::string(v);
+}
+
+std::string& last_summary() {
+    static std::string summary;
+    return summary;
+}
+
+std::string exit_piece() {
+    int status = W().base.term.last_exit_status();
+    return status == 0 ? std::string() : "Exit: " + std::to_string(status) + "   ";
 }
 
 }  // namespace
@@ -64,23 +75,32 @@ std::string status_summary(const ShellStatus& s, unsigned mask, long process_id)
     return out;
 }
 
+std::string status_command(bool csh, bool clearcase, const std::string& file, bool zsh) {
+    std::string format = "\"P:%s\\nC:%s\\nH:%s\\nU:%s\\n";
+    format += clearcase ? "V:%s\\n\"" : "V:Not_used\\n\"";
+    std::string args = csh   ? "\"$prompt\" \"$cwd\" \"$HOST\" \"$USER\""
+                       : zsh ? "\"$PS1\" \"$PWD\" \"$HOST\" \"$USER\""
+                             : "\"$PS1\" \"$PWD\" \"$HOSTNAME\" \"$USER\"";
+    if (clearcase) args += " \"$CLEARCASE_ROOT\"";
+    // The csh form without the view has two blanks before the redirection.
+    const char* redirect = csh ? (clearcase ? " >! " : "  >! ") : " > ";
+    return "printf " + format + " " + args + redirect + "\"" + quote_in_double(file, csh) + "\"";
+}
+
+namespace {
+
+// Inside single quotes a quote is written as '\''.
+std::string in_single_quotes(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
 std::string shell_hook_text(bool csh, bool clearcase, const std::string& file) {
-    if (csh) {
-        if (clearcase)
-            return "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" "
-                   "\"$cwd\" \"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! " +
-                   file + "'";
-        return "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
-               "\"$cwd\" \"$HOST\" \"$USER\"  >! " +
-               file + "'";
-    }
-    if (clearcase)
-        return "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$PS1\" \"$PWD\" "
-               "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > " +
-               file + "'";
-    return "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" \"$PWD\" "
-           "\"$HOSTNAME\" \"$USER\" > " +
-           file + "'";
+    std::string command = status_command(csh, clearcase, file);
+    return (csh ? "alias precmd " : "PROMPT_COMMAND=") + in_single_quotes(command);
 }
 
 std::string ksh_prompt_discipline() {
@@ -102,8 +122,13 @@ void DisplayStatusTimer() {
     w.base.cwd.set(s.cwd);
     remove_trailing_spaces(s.prompt);
     w.defaults.prompt.set(s.prompt);
-    w.base.set_right_footer(
-        status_summary(s, w.status_display.enable.value(), w.process_info.process_id.value()));
+    last_summary() =
+        status_summary(s, w.status_display.enable.value(), w.process_info.process_id.value());
+    w.base.set_right_footer(last_summary() + exit_piece());
+}
+
+void show_exit_status() {
+    W().base.set_right_footer(last_summary() + exit_piece());
 }
 
 void StatusDisplayOnOff() {

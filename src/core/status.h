@@ -23,13 +23,23 @@ bool read_status_file(const std::string& path, ShellStatus& out);
 std::string status_summary(const ShellStatus& s, unsigned enable_mask, long process_id);
 
 // The hook text for a shell, or "" when the shell gets none. csh selects the
-// csh family's form; clearcase adds the view variable.
+// csh family's form; clearcase adds the view variable. The status file's
+// name is quoted, so a blank or a quote in the home directory cannot break
+// the redirection.
 std::string shell_hook_text(bool csh, bool clearcase, const std::string& status_file);
+// The command inside the hook: the printf with its redirection, as the
+// shell runs it at a prompt. zsh takes the bash form with $HOST.
+std::string status_command(bool csh, bool clearcase, const std::string& status_file,
+                           bool zsh = false);
 
 // ksh93 has no PROMPT_COMMAND: the line that makes a get discipline on PS1
 // run it each time the prompt is shown, so ksh follows the hook as bash does.
 // Empty for every other shell.
 std::string ksh_prompt_discipline();
+
+// The right footer after a command the shell marked: the last summary and,
+// when the last command's exit status is not 0, "Exit: N" after it.
+void show_exit_status();
 
 // Arms the status timer (nothing when the status display is off).
 void SetupTimer(int ms);

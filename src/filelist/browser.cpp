@@ -61,7 +61,7 @@ void list_source(FileListBrowser& w, const std::string& path, const char* failur
 }
 
 void edit_file(FileListBrowser& w, const std::string& name) {
-    run_system(editor_command(sh_word(join_path(w.directory.value(), name))));
+    run_system(editor_command(sh_word(join_path(w.directory.value(), name))), true, &w);
 }
 
 }  // namespace

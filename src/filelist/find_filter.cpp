@@ -16,6 +16,7 @@ void search_from(FileListBrowser& w, int first) {
         if (row_matches(w.list.text(i), text, w.search.value(), w.search_case.value())) {
             for (int r : w.list.selected_rows()) w.list.select(r, false);
             w.list.select(i);
+            w.list.show_row(i);
             w.file_name.set(w.list.text(i));
             return;
         }

@@ -66,7 +66,7 @@ void GenerateFileListEdit(GenerateFileList& w) {
         return;
     }
     // The user typed this path: it goes in as written, expanded.
-    run_system(editor_command(expand_path(w.file_name.value())));
+    run_system(editor_command(expand_path(w.file_name.value())), true, &w);
 }
 
 }  // namespace plexa

@@ -79,6 +79,8 @@ public:
     explicit RowWriter(ui::List& l) : list_(l) { list_.begin_bulk(); }
     ~RowWriter() {
         if (list_.size() > next_) list_.remove(next_, list_.size() - next_);
+        // A new listing is read from its top.
+        list_.show_row(0);
         list_.end_bulk();
     }
     RowWriter(const RowWriter&) = delete;

@@ -9,6 +9,7 @@
 #include "core/openers.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "desktop/desktop.h"
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
 #include "files/file_copy.h"
@@ -123,14 +124,14 @@ void File_manager_edit(FileListBrowser& w) {
     }
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system(editor_command(sh_word(path)));
+    run_system(editor_command(sh_word(path)), true, &w);
 }
 
 void Edit_frammaker_doc(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    run_system("$OPENFRAME " + sh_word(path) + " &\n");
+    run_system(desktop::open_with_variable_command("OPENFRAME", sh_word(path)) + " &\n", true, &w);
 }
 
 void File_manger_print(FileListBrowser& w) {
@@ -139,9 +140,9 @@ void File_manger_print(FileListBrowser& w) {
     std::string path = picked(w);
     if (path.empty()) return;
     const std::string& file = w.file_name.value();
-    std::string cmd = templ.empty() ? print_pipe_command(sh_word(file), sh_word(path))
+    std::string cmd = templ.empty() ? desktop::print_command(sh_word(file), sh_word(path))
                                     : fill_print_command(templ, path, file);
-    run_system(cmd + "&\n");
+    run_system(cmd + "&\n", true, &w);
 }
 
 void FileListCopyToWorking(FileListBrowser& w) {
@@ -328,14 +329,14 @@ void File_menu_open_pdf(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    type_into_shell("$OPENPDF " + shell_word(path) + "\n");
+    type_into_shell(desktop::open_with_variable_command("OPENPDF", shell_word(path)) + "\n");
 }
 
 void File_menu_open_html(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    type_into_shell("$OPENHTML " + shell_word(path) + "\n");
+    type_into_shell(desktop::open_with_variable_command("OPENHTML", shell_word(path)) + "\n");
 }
 
 void FileListLoadCommand(FileListBrowser& w) {

@@ -225,7 +225,7 @@ void run_fg_file() {
     }
     const WalkedNode* doc = walk.last_file();
     std::string cmd =
-        application_command(typed_in_double(app->path), doc ? typed_in_double(doc->path) : "");
+        application_command(app->path, doc ? typed_word(doc->path) : "", shell_is_csh(shell_name));
     if (type_and_record(cmd)) SetupTimer(500);
 }
 

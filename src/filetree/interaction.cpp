@@ -16,22 +16,8 @@
 namespace plexa {
 namespace {
 
-constexpr int kTextEdit = 0, kVi = 2, kNedit = 3;
-
 bool status_of(const std::string& path, struct stat& st) {
     return path.size() <= kMaxLine && stat(path.c_str(), &st) == 0;
-}
-
-// The editor line for a file of the tree, run by /bin/sh.
-std::string tree_editor_command(const std::string& path) {
-    const int editor = W().text_editor.text_editor.value();
-    std::string cmd = editor_head();
-    if (editor == kTextEdit) cmd += ' ';
-    cmd += quote_word(path, false);
-    if (editor == kVi) cmd += textedit_command();
-    if (editor == kNedit) cmd += nedit_command();
-    cmd += " &\n";
-    return cmd;
 }
 
 }  // namespace
@@ -93,7 +79,7 @@ void dbl_click_proc(ui::TreeCanvas& tree, ui::TreeNode&) {
         SetupTimerFileTree(500);
         return;
     }
-    run_system(tree_editor_command(path));
+    run_system(editor_command(quote_word(path, false)), true, &w);
 }
 
 int centred_start(int position, int view_length, int object_length) {

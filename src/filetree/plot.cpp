@@ -206,7 +206,7 @@ void Plot_to_file(PlotSetup& w) {
         w.set_left_footer("Can't open plot file");
         return;
     }
-    if (to_printer) run_system(command + " " + kPlotTempFile + "&\n");
+    if (to_printer) run_system(command + " " + kPlotTempFile + "&\n", true, &w);
 }
 
 }  // namespace plexa

@@ -11,6 +11,7 @@
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "desktop/desktop.h"
 #include "filelist/browser.h"
 #include "filelist/listing.h"
 #include "filelist/operations.h"
@@ -56,10 +57,10 @@ void start_script(const std::string& t) {
 }
 
 void open_html(const std::string& t) {
-    run_system("$OPENHTML " + sh_word(t) + " &", false);
+    run_system(desktop::open_with_variable_command("OPENHTML", sh_word(t)) + " &", false);
 }
 void open_pdf(const std::string& t) {
-    run_system("$OPENPDF " + sh_word(t) + " &", false);
+    run_system(desktop::open_with_variable_command("OPENPDF", sh_word(t)) + " &", false);
 }
 void to_command_line(const std::string& t) {
     W().base.command_line.set(shell_word(t));
@@ -197,6 +198,26 @@ void BaseWindowBookmark() {
     open_bookmark_definition(path, type, true);
 }
 
+namespace {
+
+// The menus read again from path; the footer of w says what stopped it, or
+// done (when given) once they are read.
+void read_menus(ui::Window& w, const std::string& path, const char* done) {
+    switch (SetupBookmarksMenu(path)) {
+        case 1:
+            if (done) w.set_left_footer(done);
+            break;
+        case -1:
+            w.set_left_footer("Not a valid bookmarks file");
+            break;
+        default:
+            w.set_left_footer("Bookmark file not found");
+            break;
+    }
+}
+
+}  // namespace
+
 void BookmarkDefinitionAdd() {
     Windows& w = W();
     BookmarkDefinition& d = w.bookmark_definition;
@@ -225,17 +246,7 @@ void BookmarkDefinitionAdd() {
         default:
             return d.set_left_footer("Bookmark can't be stored in the bookmark file");
     }
-    switch (SetupBookmarksMenu(path)) {
-        case 1:
-            d.set_left_footer("Bookmark added to bookmark menu");
-            break;
-        case -1:
-            d.set_left_footer("Not a valid bookmarks file");
-            break;
-        default:
-            d.set_left_footer("Bookmark file not found");
-            break;
-    }
+    read_menus(d, path, "Bookmark added to bookmark menu");
 }
 
 void BookmarksWindowUpdate() {
@@ -244,17 +255,7 @@ void BookmarksWindowUpdate() {
     const std::string path = expand_path(b.bookmark_file.value());
     if (missing_or_empty(path) && GenerateNewBookmarkFile(path) != 1)
         return b.set_left_footer("Couldn't open bookmarks file");
-    switch (SetupBookmarksMenu(path)) {
-        case 1:
-            b.set_left_footer("Bookmark menu updated");
-            break;
-        case -1:
-            b.set_left_footer("Not a valid bookmarks file");
-            break;
-        default:
-            b.set_left_footer("Bookmark file not found");
-            break;
-    }
+    read_menus(b, path, "Bookmark menu updated");
 }
 
 void BookmarksWindowEdit() {
@@ -265,7 +266,14 @@ void BookmarksWindowEdit() {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return b.set_left_footer("Bookmarks file doesn't exists");
     // A path the user typed: as it stands.
-    run_system(editor_command(path), true);
+    run_system(editor_command(path), true, &b);
+}
+
+void refresh_bookmark_menus(ui::Window& w) {
+    w.clear_footer();
+    const std::string& file = W().bookmarks.bookmark_file.value();
+    if (file.empty()) return w.set_left_footer("Bookmark file not specified");
+    read_menus(w, expand_path(file), nullptr);
 }
 
 void load_bookmarks_at_startup() {

@@ -14,6 +14,9 @@
 #include <string>
 
 struct FileListBrowser;
+namespace ui {
+class Window;
+}
 
 namespace plexa {
 
@@ -39,6 +42,12 @@ void BookmarkDefinitionAdd();
 // "Update" and "Edit" of the Bookmarks window; its footer reports.
 void BookmarksWindowUpdate();
 void BookmarksWindowEdit();
+
+// Just before a "BM" menu shows: the three menus are read again from the
+// expanded "Bookmark File:"; what stops it goes to the footer of w, the
+// window of the button ("Bookmark file not specified", "Bookmark file not
+// found", "Not a valid bookmarks file"), and the menus stay as they were.
+void refresh_bookmark_menus(ui::Window& w);
 
 // Start-up: the menus from the expanded "Bookmark File:", failures written to
 // the Message Board. A missing file is not made.

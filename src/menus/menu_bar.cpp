@@ -1,11 +1,16 @@
 #include "menus/menu_bar.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/globals.h"
 #include "core/openers.h"
 #include "core/shell_run.h"
+#include "desktop/desktop.h"
+#include "text/quote.h"
 #include "ui/services.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/file_list_browser.h"
@@ -18,13 +23,33 @@
 #endif
 
 namespace plexa {
+namespace {
 
-void Help_menu_get_started() {
-    run_system("open -a $DEFAULT_EDITOR $MANUALS/Plexa.intro\n");
+// The help files installed with the program, in its data directory.
+std::string help_file(const char* name) {
+    return plexa_home + "/help/" + name;
 }
 
+}  // namespace
+
+// The getting-started text: the one in $MANUALS when the user keeps one
+// there, else the one installed with the program.
+void Help_menu_get_started() {
+    const char* manuals = std::getenv("MANUALS");
+    struct stat st;
+    std::string file =
+        manuals && *manuals && stat((std::string(manuals) + "/Plexa.intro").c_str(), &st) == 0
+            ? "$MANUALS/Plexa.intro"
+            : quote_word(help_file("Plexa.intro"), false);
+    run_system(desktop::open_with_variable_command("DEFAULT_EDITOR", file) + "\n");
+}
+
+// The guide's address is a setting of the build; without one it is the guide
+// installed with the program.
 void Help_menu_user_guide() {
-    run_system(std::string("open -a $OPENHTML ") + PLEXA_GUIDE_URL + "\n");
+    const std::string address =
+        *PLEXA_GUIDE_URL ? std::string(PLEXA_GUIDE_URL) : help_file("guide/index.html");
+    run_system(desktop::open_with_variable_command("OPENHTML", quote_word(address, false)) + "\n");
 }
 
 void Help_menu_about() {

@@ -122,6 +122,31 @@ std::string Emulator::paste_end() const {
 
 // The insertion point is the cursor; past the row's end when a glyph
 // filled its last column.
+std::string Emulator::text_to_cursor(long line, int col) const {
+    const long cursor = cursor_line();
+    const int cursor_col = wrap_pending_ ? grid_.cols() : cursor_col_;
+    const long oldest = grid_.pushed() - grid_.scrollback_size();
+    if (line < oldest || line > cursor || (line == cursor && col > cursor_col)) return {};
+    std::string s;
+    for (long n = line; n <= cursor; ++n) {
+        const Row* r = grid_.line(n);
+        if (!r) return {};
+        int from = n == line ? col : 0;
+        int end = n == cursor ? cursor_col : static_cast<int>(r->cells.size());
+        if (n != cursor && !r->wrapped) {
+            end = r->used();
+        } else if (n != cursor) {
+            // A wide character that did not fit left the row's last cell empty.
+            while (end > from && r->cells[static_cast<size_t>(end - 1)].ch == 0 &&
+                   r->cells[static_cast<size_t>(end - 1)].width == 1)
+                --end;
+        }
+        if (end > from) s += r->text(from, end);
+        if (n != cursor && !r->wrapped) s += '\n';
+    }
+    return s;
+}
+
 std::string Emulator::line_to_cursor() const {
     const long cursor_line = grid_.pushed() + cursor_row_;
     const int cursor_col = wrap_pending_ ? grid_.cols() : cursor_col_;

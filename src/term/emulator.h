@@ -12,7 +12,9 @@
 // Replies (device attributes, cursor and status reports, DECRQSS answers)
 // are made from the emulator's own state only, so none carries text taken
 // from the output stream; titles, colour and clipboard queries (OSC 52
-// included) and other reports are refused without a reply. Replies made
+// included) and other reports are refused without a reply. The shell's
+// prompt marks (OSC 133) and its directory (OSC 7) are handed on as
+// ShellMark events; they show nothing and are never answered. Replies made
 // during one feed() are bounded (term/replies.h); the pane bounds what
 // waits for the pty.
 //
@@ -40,6 +42,26 @@
 namespace term {
 
 enum class CursorShape : uint8_t { Block, Underline, Bar };
+// What a shell with prompt marks says about its input line and commands:
+// where each prompt starts (A) and ends (B, the command's text follows),
+// that the command's output starts (C), that it ended with an exit status
+// (D), and the current directory (OSC 7, a file URL with the host). Each
+// carries where the cursor stood: line as the grid numbers lines
+// (Grid::pushed() + screen row), col its column.
+struct ShellMark {
+    enum Kind : uint8_t { PromptStart, InputStart, OutputStart, CommandEnd, Directory };
+    Kind kind = PromptStart;
+    long line = 0;
+    int col = 0;
+    int exit_status = -1;  // CommandEnd: the status, -1 when the shell gave none
+    std::string host;      // Directory: the URL's host (may be empty)
+    std::string path;      // Directory: the path, its %XX escapes decoded
+};
+
+// The OSC 133 and OSC 7 string bodies (without "133;" / "7;") read into a
+// mark; false for anything else or malformed. The position is not set.
+bool parse_prompt_mark(std::string_view body, ShellMark& out);
+bool parse_directory_url(std::string_view body, ShellMark& out);
 
 class Emulator : private Tokenizer::Sink {
 public:
@@ -104,6 +126,12 @@ public:
     // The logical line (wrapped rows joined) from its start up to the
     // cursor, as UTF-8.
     std::string line_to_cursor() const;
+    // The text from (line, col) to the cursor: rows joined, a row that did
+    // not wrap ends in a newline. Empty when that place is gone from the
+    // scrollback or lies after the cursor.
+    std::string text_to_cursor(long line, int col) const;
+    // The grid's number of the cursor's line (see ShellMark).
+    long cursor_line() const { return grid_.pushed() + cursor_row_; }
 
     // Bytes for a special key in the modes the application chose (cursor
     // keys mode), xterm style; mods is a KeyMod mask.
@@ -130,6 +158,8 @@ public:
     // Replies for the application (to go to the pty).
     std::function<void(const char*, size_t)> on_reply;
     std::function<void()> on_bell;
+    // Prompt marks and directory reports of the shell, as they are parsed.
+    std::function<void(const ShellMark&)> on_shell_mark;
     // Replies one feed() may make; more are dropped (an application that
     // floods queries and never reads its input gets no more).
     static constexpr size_t kMaxReplyBytes = ReplyQueue::kMaxBytes;
@@ -186,7 +216,8 @@ private:
     void hyperlink(std::string_view params, std::string_view uri);
     void set_link(uint32_t n);  // 0: the text that follows is no link
     void begin_synchronized_update();
-    void set_cursor_style(int ps);  // DECSCUSR
+    void set_cursor_style(int ps);           // DECSCUSR
+    bool shell_mark(std::string_view data);  // OSC 133 and OSC 7
 
     // --- emulator.cpp ---
     void save_cursor();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -43,27 +44,86 @@ static std::string resolve(const std::string& shell) {
     return shell;
 }
 
-bool Pty::start(const std::string& shell, int rows, int cols, std::string* error) {
-    if (fd_ >= 0 || pid_ > 0) close();
+namespace {
+
+bool names_utf8(std::string_view locale) {
+    std::string lower;
+    for (char c : locale) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The pane reads and sends UTF-8 only. A shell left in an 8-bit locale (no
+// locale set at all is "C") takes each byte of a typed "é" for a key of its
+// own: readline reads 0xc3 as Meta-C and 0xbc as Meta-<, so letters vanish
+// and the line is replaced by the first history entry. Its character type
+// is made UTF-8 then; messages, sorting and numbers keep what the user set.
+// An LC_ALL the user set is their explicit choice and stays.
+void make_ctype_utf8(std::vector<std::string>& env) {
+    auto value = [&env](std::string_view name) -> std::string_view {
+        for (const std::string& e : env)
+            if (e.size() > name.size() && e.compare(0, name.size(), name) == 0 &&
+                e[name.size()] == '=')
+                return std::string_view(e).substr(name.size() + 1);
+        return {};
+    };
+    if (!value("LC_ALL").empty()) return;
+    std::string_view ctype = value("LC_CTYPE");
+    if (ctype.empty()) ctype = value("LANG");
+    if (names_utf8(ctype)) return;
+    std::erase_if(env, [](const std::string& e) { return e.starts_with("LC_CTYPE="); });
+    env.emplace_back("LC_CTYPE=C.UTF-8");
+}
+
+}  // namespace
+
+bool Pty::start(const std::string& shell, int rows, int cols, std::string* error,
+                const ShellLaunch& how) {
     if (shell.empty()) {
         if (error) *error = "no shell given";
         return false;
     }
-    std::string path = resolve(shell);
     std::string base = shell.substr(shell.rfind('/') + 1);
-    std::string argv0 = "-" + base;
+    std::vector<std::string> args{(how.login ? "-" : "") + base};
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    return run(resolve(shell), std::move(args), rows, cols, error, how.env);
+}
+
+bool Pty::start_program(const std::vector<std::string>& argv, int rows, int cols,
+                        std::string* error) {
+    if (argv.empty() || argv[0].empty()) {
+        if (error) *error = "no program given";
+        return false;
+    }
+    return run(resolve(argv[0]), argv, rows, cols, error, {});
+}
+
+bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, int cols,
+              std::string* error, const std::vector<std::string>& extra_env) {
+    if (fd_ >= 0 || pid_ > 0) close();
+    // A variable of extra_env replaces the one of the same name.
+    auto replaced = [&](std::string_view v) {
+        for (const std::string& e : extra_env)
+            if (v.substr(0, v.find('=') + 1) == std::string_view(e).substr(0, e.find('=') + 1))
+                return true;
+        return false;
+    };
     std::vector<std::string> env;
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
-        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES="))
+        if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=") ||
+            replaced(v))
             continue;
         env.emplace_back(v);
     }
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     env.emplace_back("TERM=xterm-256color");
+    make_ctype_utf8(env);
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    char* argv[] = {argv0.data(), nullptr};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::string fail = "plexa: cannot run " + path + ": ";
 
     struct winsize ws {};
@@ -95,7 +155,7 @@ bool Pty::start(const std::string& shell, int rows, int cols, std::string* error
             long max = sysconf(_SC_OPEN_MAX);
             for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));
         }
-        execve(path.c_str(), argv, envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         int err = errno;
         ssize_t w = ::write(2, fail.data(), fail.size());
         const char* why = strerrordesc_np(err);

@@ -7,8 +7,18 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace term {
+
+// How a shell is started beyond its path: a login shell by default; extra
+// arguments after argv[0], and environment entries ("NAME=value") that
+// replace or add to the program's own.
+struct ShellLaunch {
+    bool login = true;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+};
 
 class Pty {
 public:
@@ -21,7 +31,12 @@ public:
     // TERM=xterm-256color and the given window size. The child keeps no
     // descriptor of ours but the pty. On failure returns false and says why
     // in *error.
-    bool start(const std::string& shell, int rows, int cols, std::string* error);
+    bool start(const std::string& shell, int rows, int cols, std::string* error,
+               const ShellLaunch& how = {});
+    // Starts a program with its arguments (argv[0] looked up on PATH), not as
+    // a login shell; the rest as start().
+    bool start_program(const std::vector<std::string>& argv, int rows, int cols,
+                       std::string* error);
 
     bool running() const { return fd_ >= 0; }
     pid_t pid() const { return pid_; }
@@ -45,6 +60,8 @@ public:
     int close();
 
 private:
+    bool run(const std::string& path, std::vector<std::string> argv, int rows, int cols,
+             std::string* error, const std::vector<std::string>& extra_env);
     int fd_ = -1;
     pid_t pid_ = -1;
     std::string queue_;

@@ -1,5 +1,6 @@
 // Control strings the tokenizer hands on whole: DCS (DECRQSS is answered
-// from our own state) and OSC (hyperlinks are kept; the rest is refused).
+// from our own state) and OSC (hyperlinks, the shell's prompt marks and its
+// directory are kept; everything else is refused).
 #include "term/emulator.h"
 
 namespace term {
@@ -44,7 +45,102 @@ void Emulator::dcs(const Sequence& s, std::string_view data) {
     // Termcap queries, sixels and the rest: not answered.
 }
 
+// OSC 133 marks: "A", "B", "C", "D" or "D;status", any further ";key=value"
+// fields ignored.
+bool parse_prompt_mark(std::string_view body, ShellMark& out) {
+    if (body.empty()) return false;
+    out = ShellMark{};
+    switch (body[0]) {
+        case 'A':
+            out.kind = ShellMark::PromptStart;
+            break;
+        case 'B':
+            out.kind = ShellMark::InputStart;
+            break;
+        case 'C':
+            out.kind = ShellMark::OutputStart;
+            break;
+        case 'D':
+            out.kind = ShellMark::CommandEnd;
+            break;
+        default:
+            return false;
+    }
+    if (body.size() > 1 && body[1] != ';') return false;
+    if (out.kind == ShellMark::CommandEnd && body.size() > 2) {
+        std::string_view v = body.substr(2);
+        v = v.substr(0, v.find(';'));
+        int status = 0;
+        if (v.empty() || v.size() > 9) return true;
+        for (char c : v) {
+            if (c < '0' || c > '9') return true;
+            status = status * 10 + (c - '0');
+        }
+        out.exit_status = status;
+    }
+    return true;
+}
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+// OSC 7: "file://host/path", the path percent-encoded. A path that decodes
+// to a NUL or a control character is refused: it names no directory a
+// command could use.
+bool parse_directory_url(std::string_view body, ShellMark& out) {
+    constexpr std::string_view scheme = "file://";
+    if (body.substr(0, scheme.size()) != scheme) return false;
+    body.remove_prefix(scheme.size());
+    size_t slash = body.find('/');
+    if (slash == std::string_view::npos) return false;
+    out = ShellMark{};
+    out.kind = ShellMark::Directory;
+    out.host = std::string(body.substr(0, slash));
+    std::string_view path = body.substr(slash);
+    for (size_t i = 0; i < path.size(); ++i) {
+        char c = path[i];
+        if (c == '%' && i + 2 < path.size()) {
+            int hi = hex_value(path[i + 1]), lo = hex_value(path[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                c = static_cast<char>(hi * 16 + lo);
+                i += 2;
+            }
+        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+        out.path += c;
+    }
+    for (char c : out.host)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool Emulator::shell_mark(std::string_view data) {
+    ShellMark m;
+    if (data.substr(0, 4) == "133;") {
+        if (!parse_prompt_mark(data.substr(4), m)) return true;
+    } else if (data.substr(0, 2) == "7;") {
+        if (!parse_directory_url(data.substr(2), m)) return true;
+    } else {
+        return false;
+    }
+    // A full-screen application's marks say nothing about the shell's line.
+    if (grid_.alt_active()) return true;
+    m.line = cursor_line();
+    m.col = wrap_pending_ ? grid_.cols() : cursor_col_;
+    if (on_shell_mark) on_shell_mark(m);
+    return true;
+}
+
 void Emulator::osc(std::string_view data) {
+    if (shell_mark(data)) return;
     // OSC 8 ; params ; URI: the text that follows links to URI, up to one
     // with an empty URI. Titles are not shown; colour, clipboard (OSC 52)
     // and other queries are refused without a reply.

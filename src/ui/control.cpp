@@ -101,12 +101,47 @@ void Button::press() {
     if (active() && notify) notify(*this);
 }
 
+namespace {
+
+// A menu opens only when it holds something to choose.
+Menu* showable(Menu* m) {
+    if (!m) return nullptr;
+    for (const MenuItem& it : m->items)
+        if (!it.separator) return m;
+    return nullptr;
+}
+
+}  // namespace
+
+Menu* Button::open_menu() {
+    if (!active()) return nullptr;
+    if (before_menu) before_menu();
+    return showable(menu_.get());
+}
+
 MenuButton::MenuButton(std::string label, std::shared_ptr<Menu> m)
     : Control(std::move(label)), menu_(std::move(m)) {}
 
 void MenuButton::set_menu(std::shared_ptr<Menu> m) {
     menu_ = std::move(m);
     changed();
+}
+
+Menu* MenuButton::open_menu() {
+    if (!active()) return nullptr;
+    if (before_menu) before_menu();
+    return showable(menu_.get());
+}
+
+std::string MenuButton::default_label() const {
+    if (!menu_ || menu_->default_item < 0 ||
+        static_cast<size_t>(menu_->default_item) >= menu_->items.size())
+        return {};
+    return menu_->items[static_cast<size_t>(menu_->default_item)].label;
+}
+
+void MenuButton::press() {
+    if (active() && menu_ && menu_->default_item >= 0) menu_->choose(menu_->default_item);
 }
 
 int font_scale_points(int scale) {

@@ -205,7 +205,7 @@ private:
 };
 
 // Push button, with a text label or a 16-by-16 image. A button may also carry a
-// menu (shown on the right button or a press-and-hold).
+// menu; it then follows the rule of every button with a menu (ui/menu.h).
 class Button : public Control {
 public:
     using Handler = std::function<void(Button&)>;
@@ -214,9 +214,18 @@ public:
     Kind kind() const override { return Kind::Button; }
     const Image* image() const { return image_; }
     const std::string& tip() const { return tip_; }
+    void set_tip(std::string tip) { tip_ = std::move(tip); }
     Menu* menu() const { return menu_.get(); }
     std::shared_ptr<Menu> menu_ptr() const { return menu_; }
     void set_menu(std::shared_ptr<Menu> m);
+    // Rebuilds the menu from its data (or says in a footer why there is
+    // none) just before it shows; a button with it offers a menu even while
+    // it carries none.
+    std::function<void()> before_menu;
+    bool offers_menu() const { return menu_ || before_menu; }
+    // What opening the menu does: rebuilt, then the menu to show, or null
+    // when there is nothing to choose.
+    Menu* open_menu();
     Handler notify;
     void press();  // what a click does
 
@@ -226,8 +235,8 @@ private:
     std::shared_ptr<Menu> menu_;
 };
 
-// Menu button: a click opens its menu; with a default item a plain click
-// chooses that item instead.
+// Menu button: its job is its menu. With a default item a plain click on
+// its face chooses that item instead (ui/menu.h has the rule).
 class MenuButton : public Control {
 public:
     explicit MenuButton(std::string label, std::shared_ptr<Menu> m = {});
@@ -235,6 +244,12 @@ public:
     Menu* menu() const { return menu_.get(); }
     std::shared_ptr<Menu> menu_ptr() const { return menu_; }
     void set_menu(std::shared_ptr<Menu> m);
+    std::function<void()> before_menu;  // as Button's
+    Menu* open_menu();
+    // The label of the item a plain click chooses, or "" when a click opens
+    // the menu.
+    std::string default_label() const;
+    void press();  // a plain click on the face: the default item, if any
 
 private:
     std::shared_ptr<Menu> menu_;

@@ -96,11 +96,22 @@ void HeadlessBackend::advance(long ms) {
 
 int HeadlessBackend::notice(Window*, const std::vector<std::string>& lines, const std::string& yes,
                             const std::string& no) {
-    notices.push_back({lines, yes, no});
+    notices.push_back({lines, yes, no, {}});
     if (answers.empty()) return 0;
     int a = answers.front();
     answers.pop_front();
     return a;
+}
+
+int HeadlessBackend::notice_choice(Window*, const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& buttons) {
+    notices.push_back({lines, buttons.empty() ? "" : buttons.front(),
+                       buttons.size() > 1 ? buttons[1] : "", buttons});
+    int last = static_cast<int>(buttons.size()) - 1;
+    if (answers.empty()) return last;
+    int a = answers.front();
+    answers.pop_front();
+    return a < 0 || a > last ? last : a;
 }
 
 void HeadlessBackend::bell(Window*) {

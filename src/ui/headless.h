@@ -26,6 +26,8 @@ public:
     void timer_cancel(Timer& t) override;
     int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
                const std::string& no) override;
+    int notice_choice(Window* over, const std::vector<std::string>& lines,
+                      const std::vector<std::string>& buttons) override;
     void bell(Window* w) override;
     std::string selection() override { return selection_; }
     void set_selection(const std::string& text) override { selection_ = text; }
@@ -36,10 +38,13 @@ public:
     // Test controls.
     void advance(long ms);  // move the manual clock, firing due timers
     long now() const { return now_; }
-    std::deque<int> answers;  // next notice answers; empty queue answers 0
+    // Next notice answers; an empty queue answers 0 (for notice_choice: the
+    // last button).
+    std::deque<int> answers;
     struct Shown {
         std::vector<std::string> lines;
         std::string yes, no;
+        std::vector<std::string> buttons;  // notice_choice's
     };
     std::vector<Shown> notices;  // every notice asked, in order
     int bells = 0;

@@ -39,6 +39,13 @@ void List::end_bulk() {
         bulk_dirty_ = false;
         if (view) list_view()->rows_reset();
     }
+    if (bulk_ == 0 && scroll_pending_) show_row(shown_row_);
+}
+
+void List::show_row(int row) {
+    shown_row_ = row;
+    scroll_pending_ = bulk_ > 0;
+    if (!scroll_pending_ && view && row >= 0 && row < size()) list_view()->scroll_to(row);
 }
 
 bool List::insert(int row, std::string_view text, const Image* glyph) {

@@ -26,6 +26,7 @@ struct ListView : View {
     virtual void rows_changed(int first, int last) = 0;  // text/glyph/selection of rows
     virtual void rows_inserted(int first, int count) = 0;
     virtual void rows_removed(int first, int count) = 0;
+    virtual void scroll_to(int /*row*/) {}  // the row comes into view
     void refresh() override { rows_reset(); }
 };
 
@@ -54,6 +55,10 @@ public:
     std::vector<int> selected_rows() const;
     void sort();  // ascending byte order of the row texts
     int find(std::string_view text) const;
+    // Scrolls the view so that the row shows (a match found, the top of a new
+    // listing); inside a bulk change it happens at its end.
+    void show_row(int row);
+    int shown_row() const { return shown_row_; }  // the row last asked for, -1 for none
 
     bool refuse_duplicates = false;
     bool choose_one = true;  // exclusive selection
@@ -74,6 +79,8 @@ private:
     int width_;
     int bulk_ = 0;
     bool bulk_dirty_ = false;
+    int shown_row_ = -1;
+    bool scroll_pending_ = false;
     void note_changed(int first, int last);
     void note_inserted(int first, int count);
     void note_removed(int first, int count);

@@ -44,6 +44,11 @@ int notice(Window* over, const std::vector<std::string>& lines, const std::strin
     return backend().notice(over, lines, yes, no);
 }
 
+int notice_choice(Window* over, const std::vector<std::string>& lines,
+                  const std::vector<std::string>& buttons) {
+    return backend().notice_choice(over, lines, buttons);
+}
+
 std::string selection() {
     return backend().selection();
 }

@@ -58,6 +58,10 @@ public:
     // Modal notice: 1 for the first button, 0 for the second.
     virtual int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
                        const std::string& no) = 0;
+    // Modal notice of several buttons: the index of the one pressed; the
+    // last one is also what Escape or closing the notice gives.
+    virtual int notice_choice(Window* over, const std::vector<std::string>& lines,
+                              const std::vector<std::string>& buttons) = 0;
     virtual void bell(Window* w) = 0;
 
     virtual std::string selection() = 0;
@@ -77,6 +81,8 @@ void set_backend(Backend* b);  // not owned
 // Conveniences over the backend.
 int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
            const std::string& no);
+int notice_choice(Window* over, const std::vector<std::string>& lines,
+                  const std::vector<std::string>& buttons);
 std::string selection();
 void set_selection(const std::string& text);
 std::string resource_string(const std::string& instance, const std::string& cls,

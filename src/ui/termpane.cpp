@@ -102,6 +102,89 @@ struct TermPane::Impl {
     enum class Press { None, Application, Pane };
     Press press = Press::None;
     int reported_row = -1, reported_col = -1;  // the cell of the last report
+    // What the prompt marks said.
+    std::unique_ptr<term::ShellLaunch> launch;  // how the shell was started
+    bool marks = false;                         // an input start was marked
+    bool at_input = false;
+    long input_line = 0;
+    int input_col = 0;
+    bool output_marks = false;  // the shell marks output starts (C)
+    // Commands sent to the shell and not ended yet, the oldest first: the
+    // one the user is typing (its lines so far), or ones the program typed.
+    struct Pending {
+        ShellCommand command;
+        bool started = false;  // its output started (C)
+    };
+    std::deque<Pending> pending;
+    std::deque<ShellCommand> commands;
+    int last_exit = 0;
+    std::string directory, host;
+
+    void reset_marks() {
+        marks = at_input = output_marks = false;
+        pending.clear();
+    }
+
+    void add_pending(std::string line, bool typed) {
+        Pending p;
+        p.command.line = std::move(line);
+        p.command.typed = typed;
+        p.command.directory = directory;
+        p.command.host = host;
+        p.command.start = std::time(nullptr);
+        pending.push_back(std::move(p));
+    }
+
+    // The oldest command ended. One whose output never started, in a shell
+    // that marks output starts, never ran (Ctrl-C on a continued line).
+    void end_pending(int status) {
+        if (pending.empty()) return;
+        Pending p = std::move(pending.front());
+        pending.pop_front();
+        if (!p.started && output_marks) return;
+        p.command.end = std::time(nullptr);
+        p.command.exit_status = status;
+        commands.push_back(p.command);
+        if (commands.size() > kKeptCommands) commands.pop_front();
+        if (self.on_command) self.on_command(p.command);
+    }
+
+    void on_mark(const term::ShellMark& m) {
+        switch (m.kind) {
+            case term::ShellMark::PromptStart:
+            case term::ShellMark::InputStart:
+                // A prompt while a command's output had started: the shell
+                // did not mark how it ended (its hook was removed).
+                if (!pending.empty() && pending.front().started) end_pending(-1);
+                if (m.kind == term::ShellMark::PromptStart) {
+                    at_input = false;
+                    break;
+                }
+                marks = at_input = true;
+                input_line = m.line;
+                input_col = m.col;
+                break;
+            case term::ShellMark::OutputStart:
+                at_input = false;
+                output_marks = true;
+                for (Pending& p : pending)
+                    if (!p.started) {
+                        p.started = true;
+                        break;
+                    }
+                break;
+            case term::ShellMark::CommandEnd:
+                at_input = false;
+                if (m.exit_status >= 0) last_exit = m.exit_status;
+                end_pending(m.exit_status);
+                if (m.exit_status >= 0 && self.on_exit_status) self.on_exit_status(m.exit_status);
+                break;
+            case term::ShellMark::Directory:
+                directory = m.path;
+                host = m.host;
+                break;
+        }
+    }
 
     const term::Grid& grid() const { return emu.grid(); }
     long line_of(int visible_row) const { return grid().pushed() - scroll + visible_row; }
@@ -146,13 +229,21 @@ struct TermPane::Impl {
         watch = -1;
     }
 
-    void shell_ended() {
+    void stop_child() {
         stop_watch();
         flush_timer.cancel();
         emu.end_synchronized_update();  // its application is gone
         reader.stop();
         pty.close();
+    }
+
+    void shell_ended() {
+        stop_watch();
+        flush_timer.cancel();
+        reader.stop();
+        const int status = pty.close();
         exited = true;
+        if (self.on_ended) return self.on_ended(status);
         showing_only = true;
         emu.feed(exited_message, std::strlen(exited_message));
         showing_only = false;
@@ -319,6 +410,7 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
         d_->write(p, n);
     };
     d_->emu.on_bell = [this] { backend().bell(window()); };
+    d_->emu.on_shell_mark = [this](const term::ShellMark& m) { d_->on_mark(m); };
 }
 
 TermPane::~TermPane() {
@@ -328,28 +420,49 @@ TermPane::~TermPane() {
 }
 
 bool TermPane::start_shell(const std::string& shell) {
+    return start_shell(shell, d_->launch ? *d_->launch : term::ShellLaunch{});
+}
+
+bool TermPane::start_shell(const std::string& shell, const term::ShellLaunch& how) {
     shell_ = shell;
-    d_->stop_watch();
-    d_->flush_timer.cancel();
-    d_->reader.stop();
-    d_->pty.close();
+    d_->launch = std::make_unique<term::ShellLaunch>(how);
+    d_->reset_marks();
+    d_->stop_child();
     std::string err;
-    if (!d_->pty.start(shell, rows(), cols(), &err)) {
+    return started(d_->pty.start(shell, rows(), cols(), &err, how), shell, err);
+}
+
+bool TermPane::start_program(const std::vector<std::string>& argv) {
+    shell_.clear();
+    d_->reset_marks();
+    d_->stop_child();
+    std::string err;
+    return started(d_->pty.start_program(argv, rows(), cols(), &err),
+                   argv.empty() ? std::string() : argv[0], err);
+}
+
+bool TermPane::started(bool ok, const std::string& what, std::string err) {
+    if (!ok) {
         d_->exited = true;
-        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
     if (!d_->reader.start(d_->pty.fd())) {
         err = std::strerror(errno);
         d_->pty.close();
         d_->exited = true;
-        ttysw_output("Cannot start " + shell + ": " + err + "\r\n");
+        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
     d_->exited = false;
     Impl* d = d_.get();
     d_->watch = backend().watch_fd(d_->reader.notify_fd(), [d] { d->self.pump(); });
     return true;
+}
+
+void TermPane::stop_shell() {
+    d_->stop_child();
+    d_->exited = true;
 }
 
 bool TermPane::shell_running() const {
@@ -535,6 +648,64 @@ void TermPane::clear_scrollback() {
 
 bool TermPane::mouse_reported(const TermEvent& ev) const {
     return d_->mouse_reported(ev);
+}
+
+bool TermPane::shell_marks() const {
+    return d_->marks;
+}
+
+bool TermPane::at_input_line() const {
+    // Not application_keys(): zsh's line editor asks for cursor keys mode.
+    return d_->at_input && !d_->grid().alt_active();
+}
+
+std::string TermPane::input_to_cursor() const {
+    if (!at_input_line()) return {};
+    return d_->emu.text_to_cursor(d_->input_line, d_->input_col);
+}
+
+std::string TermPane::take_input_line() {
+    std::string line = input_to_cursor();
+    if (!at_input_line()) return line;
+    d_->at_input = false;
+    // A line after a continuation prompt belongs to the command before it.
+    auto& pending = d_->pending;
+    if (!pending.empty() && pending.back().command.typed && !pending.back().started)
+        pending.back().command.line += "\n" + line;
+    else
+        d_->add_pending(line, true);
+    return line;
+}
+
+void TermPane::input_sent(std::string_view text) {
+    d_->at_input = false;
+    if (!d_->marks) return;
+    // Each line is a command of its own for the shell.
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) break;
+        d_->add_pending(std::string(text.substr(0, nl)), false);
+        text.remove_prefix(nl + 1);
+    }
+}
+
+std::string TermPane::pending_command() const {
+    const auto& pending = d_->pending;
+    if (pending.empty() || !pending.back().command.typed) return {};
+    return pending.back().command.line;
+}
+
+const std::deque<ShellCommand>& TermPane::commands() const {
+    return d_->commands;
+}
+int TermPane::last_exit_status() const {
+    return d_->last_exit;
+}
+const std::string& TermPane::shell_directory() const {
+    return d_->directory;
+}
+const std::string& TermPane::shell_host() const {
+    return d_->host;
 }
 
 bool TermPane::application_keys() const {

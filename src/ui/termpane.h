@@ -6,6 +6,8 @@
 // primary selection).
 #pragma once
 
+#include <ctime>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@ struct termios;
 namespace term {
 class Emulator;
 class Pty;
+struct ShellLaunch;
 }  // namespace term
 
 namespace ui {
@@ -75,6 +78,18 @@ struct TermEvent {
     }
 };
 
+// One command the shell ran, as its prompt marks told: the command line as
+// the user typed it (continuation lines joined by newlines), where and when
+// it ran and how it ended.
+struct ShellCommand {
+    std::string line;
+    std::string directory;  // the shell's directory when the command was typed
+    std::string host;       // the host that directory was reported from
+    std::time_t start = 0, end = 0;
+    int exit_status = -1;  // -1: the shell did not say
+    bool typed = true;     // false: the program typed it (menus, buttons, ...)
+};
+
 class TermPane : public Control {
 public:
     TermPane(int rows = 24, int cols = 80);
@@ -85,7 +100,18 @@ public:
     // Starts `shell` as a login shell (argv[0] "-name") in a new pty, with
     // TERM=xterm-256color. Returns false, and shows why in the pane, on failure.
     bool start_shell(const std::string& shell);
+    // Starts a program with its arguments in the pty instead (not a login
+    // shell; a key after it ended starts nothing).
+    bool start_program(const std::vector<std::string>& argv);
+    // Set, it is told the child's wait status when the child ends, in place of
+    // the pane's own message.
+    std::function<void(int status)> on_ended;
+    // The same with arguments and environment of its own (kept for the
+    // shell started again after it ended).
+    bool start_shell(const std::string& shell, const term::ShellLaunch& how);
     bool shell_running() const;
+    // Hangs the shell up and waits for it (the program is about to end).
+    void stop_shell();
     pid_t shell_pid() const;
     const std::string& shell_path() const { return shell_; }
 
@@ -152,6 +178,37 @@ public:
     // Reduce the selection to an empty one at the end of its text.
     void collapse_selection();
 
+    // --- prompt marks ---------------------------------------------------------
+    // The shell marks its prompts (OSC 133): true once it marked the end of
+    // a prompt since it started.
+    bool shell_marks() const;
+    // The shell waits on its input line: a prompt ended and neither Return
+    // nor a command typed by the program went since.
+    bool at_input_line() const;
+    // At the input line: the text typed after the prompt, up to the cursor.
+    std::string input_to_cursor() const;
+    // Return at the input line: the line's text (as input_to_cursor) becomes
+    // part of the command the shell is about to run, and is returned.
+    std::string take_input_line();
+    // The program typed text holding a newline (a command to run): the
+    // input line is the shell's again until its next prompt, and the text
+    // is the command that next ends.
+    void input_sent(std::string_view text);
+    // Commands finished (the newest last, at most kKeptCommands); on_command
+    // hears of each as it ends.
+    static constexpr size_t kKeptCommands = 1000;
+    const std::deque<ShellCommand>& commands() const;
+    std::function<void(const ShellCommand&)> on_command;
+    // The command being typed: the lines Return took so far.
+    std::string pending_command() const;
+    // Each exit status the shell reports, as it comes.
+    std::function<void(int)> on_exit_status;
+    // The exit status of the last command the shell ended (0 before any),
+    // and its directory and host as it last reported them.
+    int last_exit_status() const;
+    const std::string& shell_directory() const;
+    const std::string& shell_host() const;
+
     // A full-screen application has the keyboard: it switched to the
     // alternate screen or asked for application cursor keys. Its keys must
     // reach it as typed, not remapped for the shell's input line.
@@ -205,6 +262,7 @@ public:
         "\r\n[Shell exited. Press a key to start a new shell.]\r\n";
 
 private:
+    bool started(bool ok, const std::string& what, std::string err);
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string shell_;

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/click.h"
 #include "core/globals.h"
+#include "desktop/desktop.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/windows.h"
 
@@ -24,14 +25,19 @@ protected:
 TEST_F(Editor, CommandForEachChoice) {
     TextEditorSetup& t = W().text_editor;
     t.user_editor.set("myed -n");
+    desktop::set_program_path("/opt/my plexa/plexa");
+    const std::string vi =
+        "'/opt/my plexa/plexa' -Wp 200 80 -Ws 750 600 -Wx medium -WT lucidasans-10 -e 'vi F' &\n";
     const struct {
         int choice;
         const char* font_name;
-        const char* command;
+        std::string command;
     } cases[] = {
-        {0, "", "open -a /Applications/TextEdit.app F &\n"},
-        {1, "", "open -a /Applications/Smultron.app F &\n"},
-        {2, "", "shelltool -c vi F -Wp 200 80 -Ws 750 600 -Wx medium -WT lucidasans-10 &\n"},
+        // The Mac editors become the file's default application; vi runs in a
+        // terminal window of this program.
+        {0, "", "xdg-open F &\n"},
+        {1, "", "xdg-open F &\n"},
+        {2, "", vi},
         {3, "", "nedit F -geometry 750x600+200+80 &\n"},
         {3, "9x15", "nedit F -geometry 750x600+200+80 -font 9x15 &\n"},
         {4, "9x15", "gedit F &\n"},

@@ -3,6 +3,8 @@
 #include "command/history.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "command/base_tools.h"
 #include "command/command_line.h"
@@ -347,6 +349,67 @@ TEST_F(History, CommandFieldRecordsByLength) {
     plexa::Command_text_line();
     EXPECT_EQ(history().size(), 3);
     EXPECT_EQ(w().defaults.last_command.value(), "echo off");
+}
+
+}  // namespace
+
+namespace {
+
+// Two instances on one history file, each adding 50 commands and saving
+// after each while the other does the same: the file ends with all 100,
+// each instance's in its own order, and what was there before.
+TEST_F(History, TwoInstancesSavingTogetherLoseNothing) {
+    const std::string path = file();
+    write_file(path, "$PLEXA_HISTORY\nolder\n");
+    ASSERT_EQ(plexa::load_history(history(), path), 1);
+    auto add_and_save = [&](const char* who) {
+        for (int i = 0; i < 50; ++i) {
+            plexa::append_history_row(history(), who + std::to_string(i));
+            if (plexa::save_history(history(), path) != 1) return false;
+        }
+        return true;
+    };
+    pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) _exit(add_and_save("second ") ? 0 : 1);
+    EXPECT_TRUE(add_and_save("first "));
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The last save of either saw the other's; one more changes nothing.
+    std::string text = read_file(path);
+    ASSERT_EQ(plexa::save_history(history(), path), 1);
+    EXPECT_EQ(read_file(path), text);
+
+    std::vector<std::string> rows;
+    for (size_t at = text.find('\n') + 1; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        rows.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    ASSERT_EQ(rows.size(), 101u) << text;
+    EXPECT_EQ(rows[0], "older");
+    for (const char* who : {"first ", "second "}) {
+        std::vector<std::string> theirs;
+        for (const auto& r : rows)
+            if (r.rfind(who, 0) == 0) theirs.push_back(r);
+        ASSERT_EQ(theirs.size(), 50u) << who;
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(theirs[static_cast<size_t>(i)], who + std::to_string(i));
+    }
+}
+
+// One instance alone: a sorted or cut-down list is saved as it is.
+TEST_F(History, AloneTheListIsSavedAsItIs) {
+    const std::string path = file();
+    write_file(path, "$PLEXA_HISTORY\nzeta\nalpha\n");
+    ASSERT_EQ(plexa::load_history(history(), path), 1);
+    history().sort();
+    ASSERT_EQ(plexa::save_history(history(), path), 1);
+    EXPECT_EQ(read_file(path), "$PLEXA_HISTORY\nalpha\nzeta\n");
+    history().remove(0);
+    ASSERT_EQ(plexa::save_history(history(), path), 1);
+    EXPECT_EQ(read_file(path), "$PLEXA_HISTORY\nzeta\n");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "ui/menu.h"
 #include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
 #include "ui/windows/default_settings.h"
 
 namespace {
@@ -29,6 +31,7 @@ TEST_F(IconTips, BaseWindowTipsNameWhatTheButtonDoes) {
         std::vector<const char*> words;  // each must be in the tooltip
         std::function<void()> before;
         std::function<void()> check;
+        std::function<void()> act = {};  // what the user does; a click by default
     } cases[] = {
         {b.large_font,
          {"clear", "terminal", "scrollback"},
@@ -55,11 +58,28 @@ TEST_F(IconTips, BaseWindowTipsNameWhatTheButtonDoes) {
              term.ttysw_output("\r\n$ make all");
          },
          [&] { EXPECT_EQ(b.command_line.value(), "make all"); }},
+        // The history icon's job is its menu, the history as it is now.
+        {b.history,
+         {"history", "menu", "newest"},
+         [&] {
+             w().history.list.insert(-1, "ls");
+             w().history.list.insert(-1, "make all");
+         },
+         [&] {
+             ui::Menu* m = b.history.open_menu();
+             ASSERT_NE(m, nullptr);
+             ASSERT_EQ(m->items.size(), 3u);
+             EXPECT_EQ(m->items[1].label, "make all");
+         },
+         [] {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button.tip());
         c.before();
-        c.button.press();
+        if (c.act)
+            c.act();
+        else
+            c.button.press();
         c.check();
         for (const char* word : c.words)
             EXPECT_NE(lower(c.button.tip()).find(word), std::string::npos) << word;

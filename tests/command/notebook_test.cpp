@@ -30,17 +30,24 @@ TEST_F(Board, SaveChecksAndAsksBeforeOverwriting) {
         const char* dir;
         const char* name;
         int answer;  // to "File exists. Overwrite it ?", -1 when not asked
-        const char* footer;
+        std::string footer;
         const char* kept;  // content of kept.txt afterwards
     } cases[] = {
         {"", "~", "kept.txt", -1, "Message board is empty", "old content"},
-        {"log\n", "", "kept.txt", -1, "Directory not specified", "old content"},
+        // The directory is another window's setting: the footer says which.
+        {"log\n", "", "/tmp/kept.txt", -1,
+         "Directory not specified: set \"Messageboard Directory:\" in Environment Setup Window",
+         "old content"},
         {"log\n", "~", "", -1, "File name not specified", "old content"},
         {"log\n", "~", "adir", -1, "File specified is not a regular file", "old content"},
         {"log\n", "~", "kept.txt", 0, "", "old content"},
         {"log\n", "~", "kept.txt", 1, "", "log\n"},
         {"new\n", "$HOME/adir", "fresh.txt", -1, "", "log\n"},
-        {"new\n", "~/missing", "fresh.txt", -1, "Could not save file", "log\n"},
+        {"new\n", "~/missing", "fresh.txt", -1, "Directory not found: " + home.file("missing/"),
+         "log\n"},
+        // A full path in "File Name:" lands under the directory: said so.
+        {"new\n", "~", "/tmp/fresh.txt", -1, "Directory not found: " + home.path() + "//tmp/",
+         "log\n"},
     };
     for (const auto& c : cases) {
         mb.pane.set_text(c.text);
@@ -90,7 +97,7 @@ TEST_F(Board, PrintCommands) {
         const char* print_command;
         const char* want;
     } cases[] = {
-        {"", "mp -s /tmp/notebook.txt /tmp/notebook.txt | lp -c &\n"},
+        {"", "lp -c -t /tmp/notebook.txt /tmp/notebook.txt &\n"},
         {"lpr", "lpr&\n"},
         {"a2ps -t $FILE_NAME -o x.ps $PATH_NAME $FILE_NAME ",
          "a2ps -t notebook.txt -o x.ps /tmp/notebook.txt $FILE_NAME &\n"},

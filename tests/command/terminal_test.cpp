@@ -289,6 +289,8 @@ TEST(Terminal, KeyMapWithEditingEnabled) {
     }
     hit(ctrl('o'));
     EXPECT_EQ(w.base.left_footer(), "No selection");
+    // (The command typed above is the last one: the prompt marks found it.)
+    w.defaults.last_command.set("");
     hit(ctrl('l'));
     EXPECT_EQ(w.base.left_footer(), "No command saved");
     w.defaults.last_command.set("make");

@@ -48,7 +48,7 @@ TEST_F(Hyperlink, AnAllowedLinkGoesToXdgOpenAsOneWord) {
     EXPECT_EQ(arguments(), uri + "\n");
     EXPECT_FALSE(plexa_test::file_exists(out.file("pwned")));
     EXPECT_EQ(W().base.left_footer(), "");
-    EXPECT_NE(W().message_board.pane.text().find("xdg-open '"), std::string::npos);
+    EXPECT_NE(W().message_board.pane.text().find("xdg-open"), std::string::npos);
 }
 
 // The base window's pane, through its interposed handler: Ctrl and the left

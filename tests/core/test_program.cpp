@@ -37,8 +37,9 @@ struct ShellCase {
 
 class ShellFollow : public ::testing::TestWithParam<ShellCase> {};
 
-// The hook is typed into the shell, the shell rewrites the status file at its
-// prompt, and a "cd" sent to the shell moves "Cwd:" once the timer fires.
+// The hook comes with the shell's start-up files, the shell rewrites the
+// status file at its prompt, and a "cd" sent to the shell moves "Cwd:" once
+// the timer fires.
 TEST_P(ShellFollow, CwdFollowsCd) {
     const ShellCase& c = GetParam();
     if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
@@ -67,27 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
         ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"}),
+        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"},
+        // zsh has no hook text: "Precmd:" stays empty.
+        ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, ""}),
     [](const auto& param_info) {
         std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
     });
 
-TEST(Program, ZshGetsNoHookAndCwdStaysEmpty) {
-    if (access("/usr/bin/zsh", X_OK) != 0) GTEST_SKIP() << "zsh is not installed";
-    Program p("/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}});
-    Windows& w = p.w();
-    EXPECT_EQ(w.environment.precmd.value(), "");
-    ASSERT_TRUE(p.screen_shows("zsh%"));
-    w.base.term.ttysw_input("cd /tmp\n");
-    plexa::SetupTimer(500);
-    ASSERT_TRUE(p.screen_shows("zsh% cd /tmp"));
-    headless().advance(500);
-    EXPECT_EQ(w.base.cwd.value(), "");
-    EXPECT_EQ(plexa_test::read_file(w.status_display.status_file.value()), "");
-}
-
-TEST(Program, StartupMessagesTitleAndBanner) {
+TEST(Program, StartupMessagesTitleAndNoBanner) {
     Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
     Windows& w = p.w();
     EXPECT_EQ(w.base.title(), "Plexa Command Tool (Mac OS X) 9.90");
@@ -100,14 +89,17 @@ TEST(Program, StartupMessagesTitleAndBanner) {
     EXPECT_EQ(w.text_editor.font_name.value(), "fixed");
     EXPECT_NE(p.board().find("Setup file not found\n"), std::string::npos);
     EXPECT_NE(p.board().find("Environment setup file not found\n"), std::string::npos);
-    EXPECT_TRUE(p.screen_shows("Type ctrl-C to enable terminal screen"));
+    ASSERT_TRUE(p.status_file_has("P:$ "));
+    // Nothing was typed: no banner, no hook text on the screen.
+    EXPECT_EQ(w.base.term.screen_text().find("ctrl-C"), std::string::npos);
+    EXPECT_EQ(w.base.term.screen_text().find("PROMPT_COMMAND"), std::string::npos);
     for (ui::Window* pop : w.popups()) EXPECT_FALSE(pop->shown()) << pop->title();
 }
 
 TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {
     Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
     Windows& w = p.w();
-    ASSERT_TRUE(p.screen_shows("Type ctrl-C"));
+    ASSERT_TRUE(p.status_file_has("P:$ "));
     headless().advance(5000);
     w.status_display.display.set(1);
     w.environment.precmd.set("");
@@ -138,7 +130,8 @@ TEST(Program, TwoInstancesTakeTheFirstFreeStatusFiles) {
         g_windows = nullptr;
         plexa::start(1, std::vector<const char*>{"plexa"}.data());
         EXPECT_EQ(first.w().status_display.status_file.value(), home + "/.plexa-status1");
-        // Quit removes .plexa-status0 to 20 and .plexa-message, after asking.
+        // Quit removes this instance's status file and .plexa-message, after
+        // asking; the other instances' files stay.
         plexa_test::write_file(home + "/.plexa-message", "m");
         plexa_test::write_file(home + "/.plexa-status21", "");
         headless().answers.push_back(0);
@@ -149,8 +142,9 @@ TEST(Program, TwoInstancesTakeTheFirstFreeStatusFiles) {
         EXPECT_EQ(headless().notices.back().no, "Cancel");
         headless().answers.push_back(1);
         plexa::Quit_button();
-        for (int i : {0, 1, 5})
-            EXPECT_FALSE(plexa_test::file_exists(home + "/.plexa-status" + std::to_string(i)));
+        EXPECT_FALSE(plexa_test::file_exists(home + "/.plexa-status1"));
+        for (int i : {0, 5})
+            EXPECT_TRUE(plexa_test::file_exists(home + "/.plexa-status" + std::to_string(i)));
         EXPECT_FALSE(plexa_test::file_exists(home + "/.plexa-message"));
         EXPECT_TRUE(plexa_test::file_exists(home + "/.plexa-status21"));
     }

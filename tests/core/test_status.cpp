@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "core/status.h"
 #include "support/fixtures.h"
+#include "support/shell_runs.h"
 
 using plexa::ShellStatus;
 
@@ -90,16 +95,41 @@ TEST(ShellHook, FourTextsByteExact) {
     const std::string f = "/home/u/.plexa-status0";
     EXPECT_EQ(plexa::shell_hook_text(true, true, f),
               "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" \"$cwd\" "
-              "\"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! /home/u/.plexa-status0'");
+              "\"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! \"/home/u/.plexa-status0\"'");
     EXPECT_EQ(plexa::shell_hook_text(true, false, f),
               "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
-              "\"$cwd\" \"$HOST\" \"$USER\"  >! /home/u/.plexa-status0'");
+              "\"$cwd\" \"$HOST\" \"$USER\"  >! \"/home/u/.plexa-status0\"'");
     EXPECT_EQ(plexa::shell_hook_text(false, true, f),
               "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$PS1\" \"$PWD\" "
-              "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > /home/u/.plexa-status0'");
+              "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > \"/home/u/.plexa-status0\"'");
     EXPECT_EQ(plexa::shell_hook_text(false, false, f),
               "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" "
-              "\"$PWD\" \"$HOSTNAME\" \"$USER\" > /home/u/.plexa-status0'");
+              "\"$PWD\" \"$HOSTNAME\" \"$USER\" > \"/home/u/.plexa-status0\"'");
+}
+
+}  // namespace
+
+namespace {
+
+// A home directory with a blank, quotes and a dollar sign: the hook still
+// writes the status file there, in bash and in tcsh.
+TEST(ShellHook, TheStatusFileNameIsOneWordInTheShell) {
+    plexa_test::TempDir dir;
+    const std::string home = dir.path() + "/my home's \"x\" $y";
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    const std::string file = home + "/.plexa-status0";
+    auto o = plexa_test::run(
+        {"bash", "--norc", "--noprofile", "-c",
+         plexa::shell_hook_text(false, false, file) + "\nPS1='b$ '\neval \"$PROMPT_COMMAND\""});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(plexa_test::read_file(file).rfind("P:b$ \nC:", 0), 0u) << o.err;
+    if (access("/usr/bin/tcsh", X_OK) != 0) GTEST_SKIP() << "tcsh is not installed";
+    std::remove(file.c_str());
+    o = plexa_test::run(
+        {"tcsh", "-f"},
+        "set prompt='t% '\n" + plexa::shell_hook_text(true, false, file) + "\nprecmd\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(plexa_test::read_file(file).rfind("P:t% \nC:", 0), 0u) << o.err;
 }
 
 }  // namespace

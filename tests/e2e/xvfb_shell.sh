@@ -6,28 +6,8 @@ set -u
 bin=$(readlink -f "$1")
 artifacts=${2:-/tmp}
 mkdir -p "$artifacts"
-for tool in Xvfb xdotool xclip; do
-  command -v $tool >/dev/null || { echo "$tool missing"; exit 1; }
-done
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and says which: two runs at once (a CI
-# check beside a local one) can never share a server.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
-disp=:$(head -n 1 "$work/display")
-export DISPLAY=$disp
-for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/lib/x_session.sh" xclip
+start_x
 
 mkdir -p "$work/home" "$work/start"
 printf 'PS1="e2e$ "\n' >"$work/home/.bash_profile"
@@ -36,13 +16,7 @@ unset QT_QPA_PLATFORM
   QT_QPA_PLATFORM=xcb "$bin" >"$work/app.log" 2>&1) &
 app=$!
 
-win=""
-for i in $(seq 1 200); do
-  win=$(xdotool search --name "Plexa Command Tool" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-if [ -z "$win" ]; then echo "FAIL: no base window"; cat "$work/app.log"; exit 1; fi
+find_base_window || exit 1
 
 # Click into the terminal pane (right of the icon column, below the top panel).
 sleep 1

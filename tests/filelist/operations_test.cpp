@@ -172,14 +172,15 @@ TEST_F(Operations, RecordedCommands) {
         const char* print_command;
         std::string recorded;
     } cases[] = {
-        {File_manger_print, "", "mp -s 'a.txt' " + q + " | lp -c &\n"},
+        {File_manger_print, "", "lp -c -t 'a.txt' " + q + " &\n"},
         {File_manger_print, "echo $FILE_NAME $FILE_NAME", "echo 'a.txt' $FILE_NAME&\n"},
         {File_manger_print, "echo \"$PATH_NAME\" $FILE_NAME",
          "echo \"" + tmp.file("a.txt") + "\" 'a.txt'&\n"},
-        {Edit_frammaker_doc, "", "$OPENFRAME " + q + " &\n"},
+        {Edit_frammaker_doc, "", "xdg-open " + q + " &\n"},
         {File_manager_edit, "", "gedit " + q + " &\n"},
     };
     w().text_editor.text_editor.set(4);
+    unsetenv("OPENFRAME");
     for (const auto& c : cases) {
         w().message_board.pane.reset();
         w().defaults.print_command.set(c.print_command);

@@ -47,7 +47,7 @@ void stub_editors() {
     static bool written = false;
     if (!written) {
         written = true;
-        for (const char* name : {"open", "gedit"}) {
+        for (const char* name : {"xdg-open", "gedit"}) {
             bin.write(name, "#!/bin/sh\nexit 0\n");
             chmod(bin.file(name).c_str(), 0755);
         }
@@ -68,7 +68,7 @@ TEST_F(TreeTest, DoubleClickOpensAFileInTheEditorAsOneWord) {
     w().message_board.pane.reset();
     w().text_editor.text_editor.set(0);
     double_click(child(r, "it's"));
-    EXPECT_EQ(board(), "open -a /Applications/TextEdit.app  '" + tmp.path() + "/it'\\''s' &\n");
+    EXPECT_EQ(board(), "xdg-open '" + tmp.path() + "/it'\\''s' &\n");
 }
 
 TEST_F(TreeTest, DoubleClickRefusals) {

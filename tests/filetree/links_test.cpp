@@ -106,7 +106,11 @@ TEST_F(TreeTest, LookupWindowSetsARoot) {
 TEST(TreeProgram, UserButtonFillsTheTreePathIntoTheShell) {
     plexa_test::Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
     Windows& w = p.w();
-    ASSERT_TRUE(p.screen_shows("$ "));
+    // The prompt, with nothing typed after it: the hook is in the shell's
+    // start-up files.
+    ASSERT_TRUE(plexa_test::headless().wait_for(
+        [&] { return w.base.term.line_to_cursor() == "$ "; }, 20000))
+        << w.base.term.screen_text();
     plexa_test::TempDir dir;
     dir.write("it's here", "");
     SetRootDisplay(dir.path());

@@ -6,6 +6,7 @@
 
 #include "menus/bookmarks.h"
 #include "menus_fixture.h"
+#include "support/desktop_sandbox.h"
 #include "ui/window.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/bookmarks.h"
@@ -187,13 +188,18 @@ TEST_F(MenuBar, HelpMenu) {
     EXPECT_EQ(about.yes, "Close");
     EXPECT_EQ(about.no, "");
 
+    // The help files installed in the data directory, with the default
+    // applications when the variables name none.
+    unsetenv("DEFAULT_EDITOR");
+    unsetenv("MANUALS");
+    unsetenv("OPENHTML");
+    plexa::plexa_home = "/usr/share/plexa";
     help.choose(help.find("To Get Started"));
-    EXPECT_EQ(board(), "open -a $DEFAULT_EDITOR $MANUALS/Plexa.intro\n");
+    EXPECT_EQ(board(), "xdg-open '/usr/share/plexa/help/Plexa.intro'\n");
+    w().message_board.pane.reset();
+    setenv("OPENHTML", "true", 1);
     help.choose(help.find("User Guide"));
-    const std::string guide = board().substr(board().find('\n') + 1);
-    EXPECT_EQ(guide.rfind("open -a $OPENHTML ", 0), 0u) << guide;
-    EXPECT_GT(guide.size(), std::string("open -a $OPENHTML \n").size());
-    EXPECT_EQ(guide.back(), '\n');
+    EXPECT_EQ(board(), "$OPENHTML '/usr/share/plexa/help/guide/index.html'\n");
 
     const HelpTextButtons& b = w().help_buttons;
     EXPECT_EQ(b.title(), "Help Text Buttons");
@@ -207,6 +213,33 @@ TEST_F(MenuBar, HelpMenu) {
                   "Copy selection to command line", "Save selection as bookmark",
                   "Open floating command line", "Set pre command", "Copy selection to notebook",
                   "Set window size wide", "Set window size normal", "Set window size tall"}));
+}
+
+// The Help items open the files of the project's data directory, the
+// directory make run and the launcher name in PLEXA_HOME, through a real
+// xdg-open whose default application records what it gets.
+TEST_F(MenuBar, HelpOpensTheDataDirectoryFilesWithTheDefaultApplication) {
+    plexa_test::DesktopSandbox desktop;
+    desktop.record({"text/plain", "text/html"});
+    for (const char* v : {"DEFAULT_EDITOR", "MANUALS", "OPENHTML"}) unsetenv(v);
+    plexa::plexa_home = PLEXA_SOURCE_DIR "/data";
+    ui::Menu& help = *w().base.help.menu();
+    help.choose(help.find("To Get Started"));
+    help.choose(help.find("User Guide"));
+    const std::string intro = plexa::plexa_home + "/help/Plexa.intro";
+    const std::string guide = plexa::plexa_home + "/help/guide/index.html";
+    EXPECT_EQ(board(), "xdg-open '" + intro + "'\n" + "xdg-open '" + guide + "'\n");
+    // The two open in either order: each is its own background command.
+    std::string got;
+    ASSERT_TRUE(plexa_test::headless().wait_for(
+        [&] {
+            got = plexa_test::read_file(desktop.log());
+            return got.size() >= intro.size() + guide.size() + 2;
+        },
+        20000))
+        << got;
+    EXPECT_NE(got.find(intro + "\n"), std::string::npos) << got;
+    EXPECT_NE(got.find(guide + "\n"), std::string::npos) << got;
 }
 
 }  // namespace

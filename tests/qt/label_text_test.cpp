@@ -2,6 +2,7 @@
 // nor made a shortcut letter, in menus, on buttons and on every choice.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ TEST(LabelText, ButtonsAndChoicesShowTheirLabelsAsWritten) {
     win.button.set_label("C & D");
     expect_as_written(button->text(), shown(button), "C & D");
 
-    auto* menu_button = dynamic_cast<QPushButton*>(win.menu_button.view);
+    auto* menu_button = dynamic_cast<QAbstractButton*>(win.menu_button.view);
     ASSERT_NE(menu_button, nullptr);
     expect_as_written(menu_button->text(), shown(menu_button), "Build & test \u25BE");
 

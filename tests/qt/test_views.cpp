@@ -1,5 +1,6 @@
 // The Qt views stay bound to their records both ways (offscreen platform).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,14 +164,31 @@ TEST_F(Views, PinnableMenuIsATearOffAndRebuildsBeforeShowing) {
     delete q;
 }
 
+// The offscreen platform's own screen is 800x600, smaller than some windows'
+// least size; the views are tried on a common desktop's screen.
+std::string screen_config() {
+    char path[] = "/tmp/plexa-qt-screen-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return {};
+    const std::string json =
+        R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const bool written = write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
+    close(fd);
+    return written ? path : "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string config = screen_config();
+    qputenv("QT_QPA_PLATFORM",
+            config.empty() ? "offscreen" : ("offscreen:configfile=" + config).c_str());
     ui::qt::QtBackend backend(argc, argv);
     ui::set_backend(&backend);
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     ui::set_backend(nullptr);
+    if (!config.empty()) unlink(config.c_str());
     return rc;
 }

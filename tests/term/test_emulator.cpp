@@ -415,3 +415,43 @@ TEST(TermSafety, ReplyCheckPassesOnlyNumericReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shell's prompt marks and directory reports: read, placed where the
+// cursor stood, never shown; malformed ones are dropped.
+TEST(TermShellMarks, MarksAndDirectoriesAreReadWhereTheCursorStands) {
+    term::Emulator emu(5, 20);
+    std::vector<term::ShellMark> got;
+    emu.on_shell_mark = [&](const term::ShellMark& m) { got.push_back(m); };
+    const std::string stream =
+        "\033]133;A\007$ \033]133;B\033\\echo hi\r\n"
+        "\033]133;C\007hi\r\n"
+        "\033]133;D;127\007\033]133;D\007\033]133;D;x\007"
+        "\033]7;file://box/tmp/a%20b%25\007"
+        "\033]7;file://box/bad%07dir\007\033]7;http://box/x\007\033]133;Z\007\033]133;Bx\007";
+    emu.feed(stream.data(), stream.size());
+    using K = term::ShellMark;
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[0].kind, K::PromptStart);
+    EXPECT_EQ(got[1].kind, K::InputStart);
+    EXPECT_EQ(got[1].line, 0);
+    EXPECT_EQ(got[1].col, 2);
+    EXPECT_EQ(got[2].kind, K::OutputStart);
+    EXPECT_EQ(got[2].line, 1);
+    EXPECT_EQ(got[3].kind, K::CommandEnd);
+    EXPECT_EQ(got[3].exit_status, 127);
+    EXPECT_EQ(got[4].exit_status, -1);  // no status given
+    EXPECT_EQ(got[5].exit_status, -1);  // not a number
+    EXPECT_EQ(got[6].kind, K::Directory);
+    EXPECT_EQ(got[6].host, "box");
+    EXPECT_EQ(got[6].path, "/tmp/a b%");
+    // Nothing of the marks reached the screen.
+    EXPECT_EQ(emu.grid().row(0).text(0, 9), "$ echo hi");
+    EXPECT_EQ(emu.grid().row(1).text(0, 2), "hi");
+    // The command line is the text from the end of the prompt.
+    EXPECT_EQ(emu.text_to_cursor(0, 2), "echo hi\nhi\n");
+    EXPECT_EQ(emu.text_to_cursor(9, 0), "");
+}
+
+}  // namespace

@@ -96,17 +96,25 @@ void QtBackend::timer_cancel(Timer& t) {
     }
 }
 
-int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
-                      const std::string& no) {
+namespace {
+
+// A notice's title from its window, its lines as the text.
+void notice_text(QMessageBox& box, Window* over, const std::vector<std::string>& lines) {
     QString text;
     for (const auto& l : lines) {
         if (!text.isEmpty()) text += '\n';
         text += QString::fromStdString(l);
     }
-    QWidget* parent = over ? window_widget(*over) : nullptr;
-    QMessageBox box(parent);
     box.setWindowTitle(over ? QString::fromStdString(over->title()) : QString());
     box.setText(text);
+}
+
+}  // namespace
+
+int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
+                      const std::string& no) {
+    QMessageBox box(over ? window_widget(*over) : nullptr);
+    notice_text(box, over, lines);
     QPushButton* first = box.addButton(label_text(yes), QMessageBox::AcceptRole);
     QPushButton* second = nullptr;
     if (!no.empty()) second = box.addButton(label_text(no), QMessageBox::RejectRole);
@@ -114,6 +122,24 @@ int QtBackend::notice(Window* over, const std::vector<std::string>& lines, const
     if (second) box.setEscapeButton(second);
     box.exec();
     return box.clickedButton() == first ? 1 : 0;
+}
+
+int QtBackend::notice_choice(Window* over, const std::vector<std::string>& lines,
+                             const std::vector<std::string>& buttons) {
+    QMessageBox box(over ? window_widget(*over) : nullptr);
+    notice_text(box, over, lines);
+    std::vector<QPushButton*> pressed;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        pressed.push_back(box.addButton(label_text(buttons[i]), i + 1 == buttons.size()
+                                                                    ? QMessageBox::RejectRole
+                                                                    : QMessageBox::AcceptRole));
+    if (pressed.empty()) return -1;
+    box.setDefaultButton(pressed.front());
+    box.setEscapeButton(pressed.back());
+    box.exec();
+    for (size_t i = 0; i < pressed.size(); ++i)
+        if (box.clickedButton() == pressed[i]) return static_cast<int>(i);
+    return static_cast<int>(pressed.size()) - 1;
 }
 
 void QtBackend::bell(Window*) {

@@ -27,6 +27,8 @@ public:
     void timer_cancel(Timer& t) override;
     int notice(Window* over, const std::vector<std::string>& lines, const std::string& yes,
                const std::string& no) override;
+    int notice_choice(Window* over, const std::vector<std::string>& lines,
+                      const std::vector<std::string>& buttons) override;
     void bell(Window* w) override;
     std::string selection() override;
     void set_selection(const std::string& text) override;

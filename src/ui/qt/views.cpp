@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,10 +20,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "ui/control.h"
 #include "ui/list.h"
@@ -259,72 +265,156 @@ public:
         if (!btn.image()) setText(label_text(btn.label()));
         settle(this, btn.shown(), was);
         setEnabled(btn.active());
-        if (btn.menu() != bound_) {
-            delete qmenu_;
-            qmenu_ = nullptr;
-            bound_ = btn.menu();
-        }
-    }
-    // A button that carries a menu shows it on the right button.
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::RightButton && btn.menu()) {
-            if (!qmenu_) qmenu_ = make_menu(btn.menu_ptr(), this);
-            qmenu_->popup(mapToGlobal(QPoint(0, height())));
-            return;
-        }
-        QPushButton::mousePressEvent(e);
     }
     ui::Button& btn;
-    QMenu* qmenu_ = nullptr;
-    ui::Menu* bound_ = nullptr;
 };
 
-class MenuButtonView : public QPushButton, public ui::View {
+// Every button that carries a menu, by the one rule of ui/menu.h: drawn with
+// a menu arrow; the arrow, the right button and Down open the menu, rebuilt
+// first; a plain click on the face does the button's own job where it has
+// one (split button), else opens the menu too.
+class MenuButtonWidget : public QToolButton, public ui::View {
 public:
-    MenuButtonView(ui::MenuButton& b, QWidget* parent) : QPushButton(parent), btn(b) {
-        b.view = this;
-        QObject::connect(this, &QPushButton::clicked, this, [this] { clicked_(); });
+    // What the two kinds of record give the view.
+    struct Source {
+        ui::Control& ctl;
+        std::function<ui::Menu*()> open;                  // rebuilt, or null
+        std::function<std::shared_ptr<ui::Menu>()> menu;  // as it stands
+        std::function<QString()> job;                     // what the face does, "" for none
+        std::function<void()> press;
+        const ui::Image* image = nullptr;
+        std::string tip;
+    };
+    MenuButtonWidget(Source s, QWidget* parent) : QToolButton(parent), src(std::move(s)) {
+        src.ctl.view = this;
+        setFocusPolicy(Qt::StrongFocus);
+        if (src.image) {
+            setIcon(QIcon(to_pixmap(*src.image)));
+            setIconSize(QSize(16, 16));
+            setAutoRaise(true);
+        }
+        QObject::connect(this, &QToolButton::clicked, this, [this] {
+            if (split())
+                src.press();
+            else
+                open_menu();
+        });
         refresh();
     }
-    ~MenuButtonView() override {
-        if (btn.view == this) btn.view = nullptr;
+    ~MenuButtonWidget() override {
+        if (src.ctl.view == this) src.ctl.view = nullptr;
     }
+    bool split() const { return !src.job().isEmpty(); }
     void refresh() override {
         QSize was = sizeHint();
-        setText(label_text(btn.label()) + QStringLiteral(" \u25BE"));
-        settle(this, btn.shown(), was);
-        setEnabled(btn.active());
-        if (btn.menu() != bound_) {
-            delete qmenu_;
+        setPopupMode(split() ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        // A text button that only opens its menu says so in its text.
+        if (!src.image)
+            setText(label_text(src.ctl.label()) +
+                    (split() ? QString() : QStringLiteral(" \u25BE")));
+        QString tip = qs(src.tip);
+        if (split()) {
+            QString face = src.job();
+            tip = (tip.isEmpty() ? QStringLiteral("Click: ") + face : tip) +
+                  QStringLiteral("; the arrow or the right button opens the menu");
+        } else if (tip.isEmpty()) {
+            tip = QStringLiteral("Opens the menu");
+        }
+        setToolTip(tip);
+        if (src.image) setFixedSize(split() ? 36 : 28, 24);
+        settle(this, src.ctl.shown(), was);
+        setEnabled(src.ctl.active());
+        if (src.menu().get() != bound_) {
+            // The menu may be on the screen: it goes once the event is done.
+            if (qmenu_) qmenu_->deleteLater();
             qmenu_ = nullptr;
-            bound_ = btn.menu();
+            bound_ = src.menu().get();
         }
     }
-    void clicked_() {
-        ui::Menu* m = btn.menu();
-        if (!m) return;
-        if (m->default_item >= 0) {
-            m->choose(m->default_item);
-            return;
-        }
-        popup_menu();
+    // The arrow is drawn whether or not a menu is built yet: the button
+    // offers one, and opening it says why there is none. An icon that only
+    // opens its menu has the small arrow in its corner.
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (src.image && !split()) opt.features |= QStyleOptionToolButton::HasMenu;
+        if (menu_down_) opt.state |= QStyle::State_Sunken;
+        p.drawComplexControl(QStyle::CC_ToolButton, opt);
     }
-    void popup_menu() {
-        if (!btn.menu()) return;
-        if (!qmenu_) qmenu_ = make_menu(btn.menu_ptr(), this);
-        qmenu_->popup(mapToGlobal(QPoint(0, height())));
+    bool on_arrow(const QPoint& at) const {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        QRect r =
+            style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+        return r.isValid() && r.contains(at);
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::RightButton) {
-            popup_menu();
+        QPoint at = e->position().toPoint();
+        bool menu = e->button() == Qt::RightButton ||
+                    (e->button() == Qt::LeftButton && (!split() || on_arrow(at)));
+        if (menu) {
+            e->accept();
+            open_menu();
             return;
         }
-        QPushButton::mousePressEvent(e);
+        QToolButton::mousePressEvent(e);
     }
-    ui::MenuButton& btn;
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Menu) {
+            open_menu();
+            return;
+        }
+        QToolButton::keyPressEvent(e);
+    }
+    // Rebuilds the menu from its data and shows it under the button; the
+    // QMenu shown, or null when there was nothing to show.
+    QMenu* open_menu() {
+        ui::Menu* m = src.open();
+        if (!m) return nullptr;
+        std::shared_ptr<ui::Menu> rec = src.menu();
+        if (rec.get() != bound_ || !qmenu_) {
+            if (qmenu_) qmenu_->deleteLater();
+            qmenu_ = make_menu(rec, this);
+            bound_ = rec.get();
+            QObject::connect(qmenu_, &QMenu::aboutToHide, this, [this] {
+                menu_down_ = false;
+                update();
+            });
+        }
+        menu_down_ = true;
+        update();
+        qmenu_->popup(mapToGlobal(QPoint(0, height())));
+        return qmenu_;
+    }
+    Source src;
     QMenu* qmenu_ = nullptr;
     ui::Menu* bound_ = nullptr;
+    bool menu_down_ = false;
 };
+
+MenuButtonWidget* make_menu_button(ui::Button& b, QWidget* parent) {
+    MenuButtonWidget::Source s{
+        b,
+        [&b] { return b.open_menu(); },
+        [&b] { return b.menu_ptr(); },
+        [&b] { return b.notify ? qs(b.tip().empty() ? b.label() : b.tip()) : QString(); },
+        [&b] { b.press(); },
+        b.image(),
+        b.tip()};
+    return new MenuButtonWidget(std::move(s), parent);
+}
+
+MenuButtonWidget* make_menu_button(ui::MenuButton& b, QWidget* parent) {
+    MenuButtonWidget::Source s{b,
+                               [&b] { return b.open_menu(); },
+                               [&b] { return b.menu_ptr(); },
+                               [&b] { return label_text(b.default_label()); },
+                               [&b] { b.press(); },
+                               nullptr,
+                               {}};
+    return new MenuButtonWidget(std::move(s), parent);
+}
 
 class ListModel : public QAbstractListModel, public ui::ListView {
 public:
@@ -369,6 +459,9 @@ public:
     void rows_removed(int first, int count) override {
         beginRemoveRows({}, first, first + count - 1);
         endRemoveRows();
+    }
+    void scroll_to(int row) override {
+        if (view_) view_->scrollTo(index(row), QAbstractItemView::EnsureVisible);
     }
     void sync_selection() {
         if (!view_ || syncing) return;
@@ -646,10 +739,13 @@ QWidget* PanelWidget::build(Control& c, QWidget* parent) {
             return new TogglesView(static_cast<ui::Toggles&>(c), parent);
         case Kind::Check:
             return new CheckView(static_cast<ui::Check&>(c), parent);
-        case Kind::Button:
-            return new ButtonView(static_cast<ui::Button&>(c), parent);
+        case Kind::Button: {
+            auto& b = static_cast<ui::Button&>(c);
+            if (b.offers_menu()) return make_menu_button(b, parent);
+            return new ButtonView(b, parent);
+        }
         case Kind::MenuButton:
-            return new MenuButtonView(static_cast<ui::MenuButton&>(c), parent);
+            return make_menu_button(static_cast<ui::MenuButton&>(c), parent);
         case Kind::List:
             return new ListWidget(static_cast<ui::List&>(c), parent);
         case Kind::TextPane:
@@ -710,6 +806,7 @@ public:
             return;
         }
         move(win.x(), win.y());
+        keep_on_screen();
         if (win.iconic())
             showMinimized();
         else {
@@ -717,6 +814,9 @@ public:
             raise();
             activateWindow();
         }
+        // Shown, its size may have settled further.
+        keep_on_screen();
+        report();
     }
     void release() override {
         win.view = nullptr;
@@ -738,6 +838,53 @@ public:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         win.closed_by_user();
+    }
+    // A popup placed beside its owner shows whole on the screen that holds
+    // the owner: moved left and up as far as needed, and no larger than the
+    // screen where its controls allow.
+    void keep_on_screen() {
+        QWidget* owner = parentWidget();
+        if (!owner) return;
+        QScreen* screen = owner->screen();
+        if (!screen) return;
+        // The controls' least size is known once the layout has run.
+        if (layout()) layout()->activate();
+        QRect avail = screen->availableGeometry();
+        // The window manager's frame around this window is taken to be the
+        // one around the owner.
+        QSize deco = owner->frameGeometry().size() - owner->size();
+        avail.setSize(avail.size() - deco);
+        QSize fit = size().boundedTo(avail.size()).expandedTo(minimumSize());
+        if (fit != size()) resize(fit);
+        int x = std::max(avail.left(), std::min(pos().x(), avail.right() + 1 - width()));
+        int y = std::max(avail.top(), std::min(pos().y(), avail.bottom() + 1 - height()));
+        if (QPoint(x, y) != pos()) move(x, y);
+    }
+    // A dialog closes with Escape, as the window system's close does; a
+    // control that takes Escape itself (a terminal) keeps it.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && is_dialog()) {
+            win.closed_by_user();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+    // A popup of fields and buttons only; a window that holds a list, a text
+    // or terminal pane or a tree is a place of work, not a dialog.
+    bool is_dialog() const {
+        if (!win.owner()) return false;
+        for (const ui::Control* c : win.controls()) {
+            switch (c->kind()) {
+                case Kind::List:
+                case Kind::TextPane:
+                case Kind::TermPane:
+                case Kind::Canvas:
+                    return false;
+                default:
+                    break;
+            }
+        }
+        return true;
     }
     ui::Window& win;
     PanelWidget* body;

@@ -100,6 +100,11 @@ void wire_menus(BaseWindow& b) {
                                      {"USB Memory", WINDOW(usb)}}));
     b.edit.set_menu(make_edit_menu(&b));
     b.user.set_menu(make_user_menu(&b));
+    // Menus of data are built again from it just before they show.
+    b.user.before_menu = UserMenuUpdate;
+    b.bm.before_menu = [] { refresh_bookmark_menus(W().base); };
+    b.command.before_menu = Command_menu_before_show;
+    b.history.before_menu = Bottom_buttons_menu;
 }
 
 #undef WINDOW
@@ -117,7 +122,6 @@ void wire_buttons(BaseWindow& b) {
         {&b.clear_command, BaseWindowClearCommand},
         {&b.last_command, BaseWindowLastCommand},
         {&b.move_button, BaseWindowMoveButton},
-        {&b.history, Bottom_buttons_menu},
         {&b.history_up, BaseWindowScrollUp},
         {&b.history_down, BaseWindowScrollDown},
         {&b.add_bookmark, BaseWindowAddBookmark},
@@ -153,7 +157,7 @@ BaseWindow::BaseWindow()
       clear_command(&icons::clear_command, "Clear the command line"),
       last_command(&icons::last_command, "Recall the last command"),
       move_button(&icons::move, "Move the half-typed shell line to the command line"),
-      history(&icons::history, "Update the command history menu (the right button shows it)"),
+      history(&icons::history, "Show the command history menu, newest command first"),
       history_up(&icons::history_up, "Previous history entry"),
       history_down(&icons::history_down, "Next history entry"),
       add_bookmark(&icons::add_bookmark, "Bookmark the current directory"),
@@ -232,6 +236,7 @@ BaseWindow::BaseWindow()
     add(term, nullptr, kIconWidth + 2, kTopHeight + 1 + 2, -1, -1);
     layout_user_row(false);
 
+    command.set_tip("Open the Command List Manager");
     wire_menus(*this);
     wire_buttons(*this);
 }

@@ -16,6 +16,7 @@ CommandHistoryManager::CommandHistoryManager(ui::Window* owner)
     add(find_first, nullptr, 255, 600);
     add(find_next, nullptr, 285, 600);
     add(find_text, nullptr, 315, 600);
+    add(find_in, nullptr, 10, 630);
     // "Insert Duplicates" starts at "No".
     list.refuse_duplicates = true;
     list.choose_one = true;

@@ -19,4 +19,7 @@ struct CommandHistoryManager : ui::Window {
     ui::Button save{"Save"}, edit{"Edit"}, update{"Update"}, sort{"Sort"};
     ui::Button find_first{"F"}, find_next{"N"};
     ui::Text find_text{"F:", 8, 80};
+    // Which rows "F" and "N" stop at, from how the commands ended and where
+    // they ran (the history's side file).
+    ui::Choice find_in{"Find In:", {"All Commands", "Failed Commands", "This Directory"}};
 };

@@ -69,6 +69,8 @@ FileListBrowser::FileListBrowser(ui::Window* owner)
                               "Make Element", "Remove Element", "Uncheckout"})
         clearcase_menu->add(label);
     clearcase.set_menu(clearcase_menu);
+    // The directory bookmarks are read again each time the menu opens.
+    bm.before_menu = [this] { plexa::refresh_bookmark_menus(*this); };
 
     add(file, &upper, 10, 8);
     add(execute, &upper, 95, 8);

@@ -4,6 +4,7 @@
 #include "filetree/construction.h"
 #include "filetree/interaction.h"
 #include "filetree/options_menu.h"
+#include "menus/bookmarks.h"
 #include "ui/windows/file_tree_icons.h"
 
 namespace {
@@ -107,6 +108,8 @@ FileTreeBrowser::FileTreeBrowser(ui::Window* owner)
     item(*select_root_menu, "Selected", FileTreeSelectSelected);
     item(*select_root_menu, "Home", FileTreeSelectHome);
     select.set_menu(select_root_menu);
+    // The directory bookmarks are read again each time the menu opens.
+    bm.before_menu = [this] { plexa::refresh_bookmark_menus(*this); };
 
     options_menu = make_options_menu(this);
     canvas.menu = options_menu;

@@ -1,0 +1,322 @@
+#include "core/shell_hook.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "core/status.h"
+#include "files/safe_file.h"
+
+namespace plexa {
+
+namespace {
+
+std::string& files_dir() {
+    static std::string dir;
+    return dir;
+}
+
+// bash: what a login bash reads, then our two prompt commands around the
+// user's own. PROMPT_COMMAND becomes an array: ours restores the prompt
+// first, the hook text "Precmd:" holds is next (so typing that text again
+// replaces only itself), then the user's commands, then ours that marks.
+// $? is the command's status in each of them. The end-of-prompt mark is
+// added to PS1 only while the prompt shows, so "$PS1" in the status file
+// is the user's prompt.
+constexpr std::string_view kBashFunctions = R"SH(
+__plexa_urlpath() {
+    REPLY=${PWD//%/%25}
+    REPLY=${REPLY//$'\a'/%07}
+    REPLY=${REPLY//$'\e'/%1B}
+    REPLY=${REPLY//$'\n'/%0A}
+}
+__plexa_restore() {
+    if [[ -n ${__plexa_marked_ps1-} && $PS1 == "$__plexa_marked_ps1" ]]; then
+        PS1=$__plexa_user_ps1
+    fi
+}
+__plexa_keep_order() {
+    local -a rest=()
+    local e last=
+    for e in "${PROMPT_COMMAND[@]}"; do
+        [[ $e == __plexa_restore || $e == __plexa_prompt || $e == "$last" ]] && continue
+        rest+=("$e")
+        last=$e
+    done
+    PROMPT_COMMAND=(__plexa_restore "${rest[@]}" __plexa_prompt)
+}
+__plexa_prompt() {
+    local s=$?
+    __plexa_urlpath
+    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOSTNAME" "$REPLY"
+    [[ ${PROMPT_COMMAND[0]} == __plexa_restore ]] || __plexa_keep_order
+    __plexa_restore
+    __plexa_user_ps1=$PS1
+    PS1+='\[\033]133;B\007\]'
+    __plexa_marked_ps1=$PS1
+    [[ $PS2 == *'133;B'* ]] || PS2+='\[\033]133;B\007\]'
+    [[ ${PS0-} == *'133;C'* ]] || PS0+='\033]133;C\007'
+    return $s
+}
+__plexa_user_pc=("${PROMPT_COMMAND[@]}")
+unset PROMPT_COMMAND
+)SH";
+
+constexpr std::string_view kBashEnd = R"SH(
+PROMPT_COMMAND=(__plexa_restore ${PROMPT_COMMAND+"$PROMPT_COMMAND"} "${__plexa_user_pc[@]}" __plexa_prompt)
+unset __plexa_user_pc
+)SH";
+
+std::string bash_rc(const std::string& hook) {
+    std::string s =
+        "# Plexa Command Tool: what a login bash reads, then the prompt hook.\n"
+        "if [ -r /etc/profile ]; then . /etc/profile; fi\n"
+        "if [ -r ~/.bash_profile ]; then . ~/.bash_profile\n"
+        "elif [ -r ~/.bash_login ]; then . ~/.bash_login\n"
+        "elif [ -r ~/.profile ]; then . ~/.profile\n"
+        "fi\n";
+    s += kBashFunctions;
+    if (!hook.empty()) s += hook + "\n";
+    s += kBashEnd;
+    return s;
+}
+
+// zsh: each of our files reads the user's file of the same name with
+// ZDOTDIR as the user has it, so their files see their own value; the
+// last one puts the user's ZDOTDIR back and adds our hooks to theirs.
+std::string zsh_file(const std::string& name) {
+    std::string s = "# Plexa Command Tool: the user's " + name + ", as zsh would read it.\n";
+    if (name == ".zshenv")
+        s += "if (( ${+PLEXA_USER_ZDOTDIR} )); then __plexa_user_zd=$PLEXA_USER_ZDOTDIR; "
+             "__plexa_had_zd=1; else __plexa_user_zd=$HOME; __plexa_had_zd=0; fi\n"
+             "unset PLEXA_USER_ZDOTDIR\n";
+    s += "__plexa_zd=$ZDOTDIR\n"
+         "ZDOTDIR=$__plexa_user_zd\n"
+         "[[ -r \"$ZDOTDIR/" +
+         name + "\" ]] && . \"$ZDOTDIR/" + name +
+         "\"\n"
+         "__plexa_user_zd=$ZDOTDIR\n"
+         "ZDOTDIR=$__plexa_zd\n";
+    if (name == ".zshrc") s += "[[ -o login ]] || __plexa_finish\n";
+    if (name == ".zlogin") s += "__plexa_finish\n";
+    return s;
+}
+
+constexpr std::string_view kZshFunctions = R"SH(
+__plexa_finish() {
+    if [[ $__plexa_had_zd == 1 || $__plexa_user_zd != "$HOME" ]]; then
+        export ZDOTDIR=$__plexa_user_zd
+    else
+        unset ZDOTDIR
+    fi
+    unset __plexa_zd __plexa_had_zd __plexa_user_zd
+    autoload -Uz add-zsh-hook add-zle-hook-widget
+    (( ${+functions[__plexa_status]} )) && add-zsh-hook precmd __plexa_status
+    add-zsh-hook precmd __plexa_precmd
+    add-zsh-hook preexec __plexa_preexec
+    add-zle-hook-widget line-init __plexa_line_init
+    unfunction __plexa_finish
+}
+__plexa_precmd() {
+    local s=$? p=${PWD//\%/%25}
+    p=${p//$'\a'/%07}
+    p=${p//$'\e'/%1B}
+    p=${p//$'\n'/%0A}
+    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOST" "$p"
+    return $s
+}
+__plexa_preexec() {
+    printf '\033]133;C\007'
+}
+__plexa_line_init() {
+    printf '\033]133;B\007'
+}
+)SH";
+
+// ksh: the user's ENV file, then the hook text "Precmd:" holds, run by a
+// get discipline on PS1 (ksh has no PROMPT_COMMAND of its own); a PS1.get
+// of the user's keeps running under another name.
+constexpr std::string_view kKshStart =
+    R"SH(# Plexa Command Tool: the user's ENV file, then the prompt hook.
+if [[ -n ${PLEXA_USER_ENV-} ]]; then
+    export ENV=$PLEXA_USER_ENV
+    eval "__plexa_env=$PLEXA_USER_ENV"
+    unset PLEXA_USER_ENV
+    [[ -r $__plexa_env ]] && . "$__plexa_env"
+    unset __plexa_env
+else
+    unset ENV
+    [[ -r ~/.kshrc ]] && . ~/.kshrc
+fi
+)SH";
+
+constexpr std::string_view kKshEnd = R"SH(
+__plexa_host=$(hostname 2>/dev/null)
+if typeset -f PS1.get >/dev/null 2>&1; then
+    eval "$(typeset -f PS1.get | sed '1s/PS1\.get/__plexa_user_ps1_get/')"
+    __plexa_user_get=1
+fi
+function PS1.get {
+    typeset __plexa_s=$? __plexa_p=${PWD//%/%25}
+    (( ${__plexa_user_get:-0} )) && __plexa_user_ps1_get
+    [[ -n ${PROMPT_COMMAND-} ]] && eval "$PROMPT_COMMAND"
+    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$__plexa_s" "$__plexa_host" "$__plexa_p"
+    .sh.value=${.sh.value:-$PS1}$'\033]133;B\007'
+}
+)SH";
+
+// csh and tcsh: started with HOME at our directory, so this file is the rc
+// file they find; it puts HOME back, reads the user's and then our hook
+// file.
+std::string csh_rc(const std::string& hook_file) {
+    return "# Plexa Command Tool: HOME back, the user's rc file, then the prompt hook.\n"
+           "setenv HOME \"$PLEXA_USER_HOME\"\n"
+           "set home = \"$PLEXA_USER_HOME\"\n"
+           "unsetenv PLEXA_USER_HOME\n"
+           "if ( $?tcsh && -r ~/.tcshrc ) then\n"
+           "    source ~/.tcshrc\n"
+           "else if ( -r ~/.cshrc ) then\n"
+           "    source ~/.cshrc\n"
+           "endif\n"
+           "source \"" +
+           hook_file + "\"\n";
+}
+
+// precmd runs the user's precmd alias (kept under another name) and then
+// the hook. Read again ("Hook" button) it keeps the user's alias it kept
+// and takes a new one the user set since.
+std::string csh_hook(const std::string& status_command) {
+    std::string marks =
+        "printf \"\\033]133;D;%s\\007\\033]7;file://%s%s\\007\\033]133;A\\007\" "
+        "$__plexa_s \"$HOST\" \"$cwd:gs/%/%25/\"";
+    std::string body = "set __plexa_s = $status; ";
+    std::string tail = (status_command.empty() ? "" : status_command + "; ") + marks;
+    auto alias = [](const std::string& text) {
+        std::string q = "'";
+        for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    return "if ( \"`alias precmd`\" !~ *__plexa_s* && \"`alias precmd`\" != \"\" ) then\n"
+           "    alias __plexa_user_precmd \"`alias precmd`\"\n"
+           "endif\n"
+           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) then\n"
+           "    alias precmd " +
+           alias(body + "__plexa_user_precmd; " + tail) +
+           "\n"
+           "else\n"
+           "    alias precmd " +
+           alias(body + tail) +
+           "\n"
+           "endif\n";
+}
+
+std::string& hook_file_of_csh() {
+    static std::string file;
+    return file;
+}
+
+bool write_all(const std::string& dir,
+               const std::initializer_list<std::pair<const char*, std::string>>& files) {
+    for (const auto& [name, content] : files)
+        if (!write_fresh_file(dir + "/" + name, content, 0600)) return false;
+    return true;
+}
+
+}  // namespace
+
+ShellKind shell_kind(const std::string& shell_name) {
+    std::string base = shell_name.substr(shell_name.rfind('/') + 1);
+    if (base.find("csh") != std::string::npos) return ShellKind::Csh;
+    if (base.find("bash") != std::string::npos) return ShellKind::Bash;
+    if (base.find("zsh") != std::string::npos) return ShellKind::Zsh;
+    if (base.find("ksh") != std::string::npos) return ShellKind::Ksh;
+    return ShellKind::Other;
+}
+
+bool prepare_shell_start(const std::string& shell_name, bool status, bool clearcase,
+                         const std::string& status_file, term::ShellLaunch& out) {
+    out = term::ShellLaunch{};
+    ShellKind kind = shell_kind(shell_name);
+    if (kind == ShellKind::Other) return false;
+    if (files_dir().empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/plexa-shell-XXXXXX";
+        if (!mkdtemp(templ.data())) return false;
+        files_dir() = templ;
+    }
+    const std::string& dir = files_dir();
+    const char* home = std::getenv("HOME");
+    switch (kind) {
+        case ShellKind::Bash: {
+            std::string hook = status ? shell_hook_text(false, clearcase, status_file) : "";
+            if (!write_all(dir, {{"bashrc", bash_rc(hook)}})) return false;
+            out.login = false;
+            out.args = {"--rcfile", dir + "/bashrc", "-i"};
+            return true;
+        }
+        case ShellKind::Zsh: {
+            std::string functions(kZshFunctions);
+            if (status)
+                functions += "__plexa_status() {\n    " +
+                             status_command(false, clearcase, status_file, true) + "\n}\n";
+            if (!write_all(dir, {{".zshenv", zsh_file(".zshenv") + functions},
+                                 {".zprofile", zsh_file(".zprofile")},
+                                 {".zshrc", zsh_file(".zshrc")},
+                                 {".zlogin", zsh_file(".zlogin")}}))
+                return false;
+            out.env = {"ZDOTDIR=" + dir};
+            if (const char* z = std::getenv("ZDOTDIR"))
+                out.env.push_back("PLEXA_USER_ZDOTDIR=" + std::string(z));
+            return true;
+        }
+        case ShellKind::Ksh: {
+            std::string rc(kKshStart);
+            if (status) rc += shell_hook_text(false, clearcase, status_file) + "\n";
+            rc += kKshEnd;
+            if (!write_all(dir, {{"kshrc", rc}})) return false;
+            out.env = {"ENV=" + dir + "/kshrc"};
+            if (const char* e = std::getenv("ENV"))
+                out.env.push_back("PLEXA_USER_ENV=" + std::string(e));
+            return true;
+        }
+        case ShellKind::Csh: {
+            if (!home) return false;
+            const std::string hook = dir + "/hook.csh";
+            std::string rc = csh_rc(hook);
+            if (!write_all(dir,
+                           {{"hook.csh",
+                             csh_hook(status ? status_command(true, clearcase, status_file) : "")},
+                            {".tcshrc", rc},
+                            {".cshrc", rc}}))
+                return false;
+            hook_file_of_csh() = hook;
+            out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
+            return true;
+        }
+        case ShellKind::Other:
+            break;
+    }
+    return false;
+}
+
+const std::string& csh_hook_file() {
+    return hook_file_of_csh();
+}
+
+const std::string& shell_files_dir() {
+    return files_dir();
+}
+
+void remove_shell_files() {
+    std::string& dir = files_dir();
+    if (dir.empty()) return;
+    for (const char* name :
+         {"bashrc", "kshrc", ".zshenv", ".zprofile", ".zshrc", ".zlogin", ".tcshrc", ".cshrc"})
+        unlink((dir + "/" + name).c_str());
+    rmdir(dir.c_str());
+    dir.clear();
+    hook_file_of_csh().clear();
+}
+
+}  // namespace plexa

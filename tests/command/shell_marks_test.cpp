@@ -1,0 +1,370 @@
+// The shell's start-up files and prompt marks, with the whole program and
+// real shells: the hook beside the user's own prompt hooks, commands
+// captured exactly under any prompt with their exit status and directory,
+// composed commands never typed onto a half-typed line, and the prompt and
+// delimiter matching where no marks come.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "command/command_line.h"
+#include "command/history.h"
+#include "command/history_manager.h"
+#include "command/history_status.h"
+#include "core/click.h"
+#include "menus/user_menu.h"
+#include "support/program.h"
+#include "ui/menu.h"
+#include "ui/windows/base_window.h"
+#include "ui/windows/command_history_manager.h"
+#include "ui/windows/default_settings.h"
+#include "ui/windows/status_display.h"
+
+using plexa_test::headless;
+using plexa_test::Program;
+using plexa_test::read_file;
+using ui::Key;
+using ui::TermEvent;
+
+namespace {
+
+ui::TermPane& pane() {
+    return W().base.term;
+}
+
+bool wait_for(const std::function<bool()>& pred) {
+    return headless().wait_for(pred, 20000);
+}
+
+::testing::AssertionResult at_prompt() {
+    if (wait_for([] { return pane().at_input_line() && pane().input_to_cursor().empty(); }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no marked prompt; screen:\n" << pane().screen_text();
+}
+
+void hit_return() {
+    TermEvent ev;
+    ev.key = Key::Return;
+    pane().deliver(ev);
+    ev.type = TermEvent::KeyUp;
+    pane().deliver(ev);
+}
+
+// Types one line after the marked prompt (waiting for its echo) and Return.
+::testing::AssertionResult enter(const std::string& line) {
+    pane().ttysw_input(line);
+    if (!wait_for([&] { return pane().at_input_line() && pane().input_to_cursor() == line; }))
+        return ::testing::AssertionFailure()
+               << "typed \"" << line << "\", line \"" << pane().input_to_cursor() << "\"; screen:\n"
+               << pane().screen_text();
+    hit_return();
+    return ::testing::AssertionSuccess();
+}
+
+// Types a command (its lines after the prompt and each continuation prompt)
+// and waits until the shell ended it.
+::testing::AssertionResult run(const std::vector<std::string>& lines) {
+    size_t before = pane().commands().size();
+    for (const std::string& l : lines) {
+        if (!wait_for([] { return pane().at_input_line(); }))
+            return ::testing::AssertionFailure() << "no input line; screen:\n"
+                                                 << pane().screen_text();
+        auto r = enter(l);
+        if (!r) return r;
+    }
+    if (!wait_for([&] { return pane().commands().size() > before; }))
+        return ::testing::AssertionFailure() << "the command did not end; screen:\n"
+                                             << pane().screen_text();
+    return at_prompt();
+}
+
+std::string real(const std::string& p) {
+    char buf[PATH_MAX];
+    return realpath(p.c_str(), buf) ? buf : p;
+}
+
+int lines_of(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+struct UserHooks {
+    const char* shell;
+    std::vector<std::pair<std::string, std::string>> home_files;
+    const char* prompt;  // the user's prompt as it shows
+};
+
+class StartupFiles : public ::testing::TestWithParam<UserHooks> {};
+
+// The user's rc file sets a prompt hook of its own that writes a marker:
+// the first screen is the user's prompt with no hook text, and both the
+// marker and the status file are written at every prompt.
+TEST_P(StartupFiles, KeepTheUsersPromptHooks) {
+    const UserHooks& c = GetParam();
+    if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
+    Program p(c.shell, c.home_files);
+    const std::string marker = p.home().file("marker");
+    const std::string status = W().status_display.status_file.value();
+    ASSERT_TRUE(wait_for([&] { return lines_of(read_file(marker)) >= 1; })) << pane().screen_text();
+    ASSERT_TRUE(wait_for([&] { return pane().line_to_cursor() == c.prompt; }))
+        << pane().screen_text();
+    for (const char* hook_text : {"printf", "PROMPT_COMMAND", "precmd", "plexa", "ctrl-C"})
+        EXPECT_EQ(pane().screen_text().find(hook_text), std::string::npos) << pane().screen_text();
+    ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()) ||
+                p.status_file_has("C:" + real(p.startup().path())));
+
+    plexa_test::TempDir there;
+    int markers = lines_of(read_file(marker));
+    for (const std::string& dir : {there.path(), p.home().path()}) {
+        pane().ttysw_input("cd '" + dir + "'\n");
+        ASSERT_TRUE(p.status_file_has("C:" + dir)) << read_file(status) << pane().screen_text();
+        EXPECT_TRUE(wait_for([&] { return lines_of(read_file(marker)) > markers; }));
+        markers = lines_of(read_file(marker));
+    }
+    // The user's prompt in the status file, without our mark.
+    EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
+
+    // The hook installed again ("Hook" button): the status, the user's hook
+    // and the marks all go on (zsh has no hook text).
+    if (std::string(c.shell).find("zsh") != std::string::npos) return;
+    plexa::BaseWindowSetAlias();
+    auto prompt = [&] { return wait_for([&] { return pane().line_to_cursor() == c.prompt; }); };
+    ASSERT_TRUE(prompt()) << pane().screen_text();
+    markers = lines_of(read_file(marker));
+    pane().ttysw_input("cd '" + there.path() + "'\n");
+    ASSERT_TRUE(p.status_file_has("C:" + there.path())) << pane().screen_text();
+    EXPECT_TRUE(wait_for([&] { return lines_of(read_file(marker)) > markers; }));
+    ASSERT_TRUE(prompt()) << pane().screen_text();
+    // Marks go on too: the directory the shell reports is the new one.
+    EXPECT_TRUE(wait_for([&] {
+        return pane().shell_directory() == there.path() ||
+               pane().shell_directory() == real(there.path());
+    })) << pane().shell_directory();
+    EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, StartupFiles,
+    ::testing::Values(
+        UserHooks{"/bin/bash",
+                  {{".bash_profile", "PS1='bash$ '\nPROMPT_COMMAND='echo x >>~/marker'\n"}},
+                  "bash$ "},
+        UserHooks{"/usr/bin/zsh",
+                  {{".zshrc", "PS1='zsh%% '\nprecmd() { echo x >>~/marker }\n"}},
+                  "zsh% "},
+        UserHooks{"/bin/ksh",
+                  {{".profile", "PS1='ksh$ '\n"},
+                   {".kshrc", "function PS1.get { echo x >>~/marker; }\n"}},
+                  "ksh$ "},
+        UserHooks{"/usr/bin/tcsh",
+                  {{".tcshrc", "set prompt='tcsh% '\nalias precmd 'echo x >>~/marker'\n"}},
+                  "tcsh% "}),
+    [](const auto& param_info) {
+        std::string s = param_info.param.shell;
+        return s.substr(s.rfind('/') + 1);
+    });
+
+struct Prompted {
+    const char* name;
+    const char* shell;
+    std::vector<std::pair<std::string, std::string>> home_files;
+};
+
+class MarkedCapture : public ::testing::TestWithParam<Prompted> {};
+
+// Under prompts that never match the screen as written, every command is
+// captured as typed, with its exit status and the directory it ran in.
+TEST_P(MarkedCapture, EveryCommandAsTyped) {
+    const Prompted& c = GetParam();
+    if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
+    Program p(c.shell, c.home_files);
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    plexa_test::TempDir there;
+    const std::string here = p.startup().path();
+    const std::string there_dir = there.path();
+    const struct {
+        std::vector<std::string> lines;  // as typed, one per prompt
+        int exit_status;
+        std::string directory;  // "" for the start-up directory
+    } table[] = {
+        {{"echo 'single quoted'"}, 0, ""},
+        {{"echo \"double $HOME\""}, 0, ""},
+        {{"false"}, 1, ""},
+        {{"(exit 3)"}, 3, ""},
+        {{"echo héllo ✓ 日本"}, 0, ""},
+        {{"echo a \\", "b"}, 0, ""},
+        {{"cat <<EOF", "here doc", "EOF"}, 0, ""},
+        {{"ls /nonexistent-dir 2>/dev/null"}, 2, ""},
+        {{"echo \"it's\" '\"quoted\"'"}, 0, ""},
+        {{"echo !!"}, 0, ""},
+        {{"echo $((1 + 2)) ~"}, 0, ""},
+        {{"printf '%s\\n' a b | wc -l"}, 0, ""},
+        {{"true && false"}, 1, ""},
+        {{"for i in 1 2; do", "echo $i", "done"}, 0, ""},
+        {{"echo 'open", "quote'"}, 0, ""},
+        {{"cd " + there_dir}, 0, ""},
+        {{"pwd -L"}, 0, there_dir},
+        {{"echo spaces   inside"}, 0, there_dir},
+        {{"cd -"}, 0, there_dir},
+        {{"true"}, 0, ""},
+    };
+    for (const auto& row : table) {
+        std::string typed;
+        for (const std::string& l : row.lines) typed += (typed.empty() ? "" : "\n") + l;
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(run(row.lines));
+        const ui::ShellCommand& got = pane().commands().back();
+        EXPECT_EQ(got.line, typed);
+        EXPECT_TRUE(got.typed);
+        EXPECT_EQ(got.exit_status, row.exit_status);
+        const std::string dir = row.directory.empty() ? here : row.directory;
+        EXPECT_TRUE(got.directory == dir || got.directory == real(dir)) << got.directory;
+        EXPECT_LE(got.start, got.end);
+        // The right footer tells of a failure.
+        EXPECT_EQ(w.base.right_footer().find("Exit: "),
+                  row.exit_status == 0 ? std::string::npos : 0u)
+            << w.base.right_footer();
+    }
+    // One-line commands are in the history (a continued line joined as the
+    // shell joins it; a here-document has no one-line form).
+    std::vector<std::string> rows;
+    for (const auto& r : w.history.list.rows()) rows.push_back(r.text);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "echo a b"), 1);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "cat <<EOF"), 0);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "echo héllo ✓ 日本"), 1);
+    EXPECT_EQ(w.defaults.last_command.value(), "true");
+    // The side file says how each ended and where it ran.
+    auto status =
+        plexa::read_history_status(plexa::history_status_path(p.home().file(".plexa-history")));
+    ASSERT_TRUE(status.count("false"));
+    EXPECT_EQ(status["false"].last_exit, 1);
+    ASSERT_TRUE(status.count("(exit 3)"));
+    EXPECT_EQ(status["(exit 3)"].last_exit, 3);
+    ASSERT_TRUE(status.count("pwd -L"));
+    ASSERT_EQ(status["pwd -L"].directories.size(), 1u);
+    EXPECT_TRUE(status["pwd -L"].directories[0] == there_dir ||
+                status["pwd -L"].directories[0] == real(there_dir));
+
+    // The history window finds the failed ones, and those run in a directory.
+    auto found = [&] {
+        int row = w.history.list.first_selected();
+        return row < 0 ? std::string() : w.history.list.text(row);
+    };
+    w.history.find_in.set(1);
+    plexa::CommandHistoryFindFirst();
+    EXPECT_EQ(found(), "false");
+    plexa::CommandHistoryFindNext();
+    EXPECT_EQ(found(), "(exit 3)");
+    plexa::CommandHistoryList(w.history.list.first_selected(), plexa::ClickEvent{});
+    EXPECT_EQ(w.history.right_footer().rfind("Exit status 3 in ", 0), 0u)
+        << w.history.right_footer();
+    w.history.find_in.set(2);
+    w.base.cwd.set(status["pwd -L"].directories[0]);
+    plexa::CommandHistoryFindFirst();
+    EXPECT_EQ(found(), "pwd -L");
+    plexa::CommandHistoryFindNext();
+    EXPECT_EQ(found(), "echo spaces   inside");
+}
+
+// Debian's stock prompt, a two-line coloured one, a right prompt in zsh.
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, MarkedCapture,
+    ::testing::Values(
+        Prompted{"DebianStock",
+                 "/bin/bash",
+                 {{".bash_profile", "PS1='${debian_chroot:+($debian_chroot)}\\u@\\h:\\w\\$ '\n"}}},
+        Prompted{
+            "TwoLineColoured",
+            "/bin/bash",
+            {{".bash_profile",
+              "PS1='\\[\\e[1;32m\\]\\u@\\h\\[\\e[0m\\] \\[\\e[34m\\]\\w\\[\\e[0m\\]\\n\\$ '\n"}}},
+        Prompted{"ZshRightPrompt",
+                 "/usr/bin/zsh",
+                 {{".zshrc", "PS1='%F{green}%n%f %# '\nRPROMPT='%F{blue}[%~]%f'\n"}}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A user-menu command chosen while the user has half a command typed:
+// nothing is typed until the notice is answered, and each answer does what
+// it says.
+TEST(ShellMarks, HalfTypedLineIsNeverAppendedTo) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    ASSERT_TRUE(at_prompt());
+    ui::Menu menu;
+    ui::MenuItem item;
+    item.label = "greet";
+    item.data = "echo menu-ran";
+    auto half_typed = [] {
+        pane().ttysw_input("echo par");
+        return wait_for([] { return pane().input_to_cursor() == "echo par"; });
+    };
+
+    // Cancel: the line stays as it was; nothing ran.
+    ASSERT_TRUE(half_typed());
+    size_t notices = headless().notices.size();
+    headless().answers.push_back(2);
+    plexa::notify_user_defined(menu, item);
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    const auto& asked = headless().notices.back();
+    EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Replace It", "Run After It", "Cancel"}));
+    EXPECT_NE(asked.lines.at(0).find("echo par"), std::string::npos);
+    EXPECT_EQ(pane().input_to_cursor(), "echo par");
+    EXPECT_EQ(pane().input_waiting(), 0u);
+
+    // Replace: the half-typed text goes, the command runs alone.
+    size_t before = pane().commands().size();
+    headless().answers.push_back(0);
+    plexa::notify_user_defined(menu, item);
+    ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }));
+    ASSERT_TRUE(at_prompt());
+    EXPECT_EQ(pane().commands().back().line, "echo menu-ran");
+    EXPECT_FALSE(pane().commands().back().typed);
+    EXPECT_TRUE(p.screen_shows("\nmenu-ran\n"));
+    EXPECT_EQ(pane().screen_text().find("echo parecho"), std::string::npos);
+    EXPECT_EQ(pane().screen_text().find("\npar\n"), std::string::npos);
+
+    // Run after it: the user's line runs first, then the command.
+    ASSERT_TRUE(half_typed());
+    before = pane().commands().size();
+    headless().answers.push_back(1);
+    plexa::notify_user_defined(menu, item);
+    ASSERT_TRUE(wait_for([&] { return pane().commands().size() >= before + 2; }))
+        << pane().screen_text();
+    ASSERT_TRUE(at_prompt());
+    const auto& cmds = pane().commands();
+    EXPECT_EQ(cmds[cmds.size() - 2].line, "echo par");
+    EXPECT_EQ(cmds.back().line, "echo menu-ran");
+    EXPECT_TRUE(p.screen_shows("\npar\n"));
+
+    // Nothing typed on the line: no question.
+    notices = headless().notices.size();
+    before = pane().commands().size();
+    plexa::notify_user_defined(menu, item);
+    ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }));
+    EXPECT_EQ(headless().notices.size(), notices);
+}
+
+// A shell without the hook (here a plain bash inside ours, as after ssh or
+// su): the prompt and delimiter matching still captures.
+TEST(ShellMarks, WithoutMarksTheDelimiterStillCaptures) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    pane().ttysw_input("PS1='inner> ' exec bash --norc --noprofile\n");
+    ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> "; }))
+        << pane().screen_text();
+    EXPECT_FALSE(pane().at_input_line());
+    w.defaults.look_for_delimiter.set(1);
+    w.defaults.prompt_delimiter.set(">");
+    pane().ttysw_input("echo unmarked");
+    ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> echo unmarked"; }));
+    hit_return();
+    EXPECT_EQ(w.history.list.size(), 1);
+    EXPECT_EQ(w.history.list.text(0), "echo unmarked");
+    EXPECT_EQ(w.defaults.last_command.value(), "echo unmarked");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# cpack -G DEB: the package holds the program, the launcher and the data and
+# no test program; its dependencies name the Qt and X libraries and the Qt
+# platform plugins; unpacked into a scratch root with dpkg -x, the launcher
+# there runs the program's --version.
+set -u
+build=$(readlink -f "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+if ! (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1); then
+  cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1
+fi
+deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || { echo "FAIL: no .deb made"; exit 1; }
+
+[ "$(dpkg-deb -f "$deb" Package)" = plexa ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 9.9 ] || fail "version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 qt6-qpa-plugins; do
+  [[ ", $depends" == *", $dep"[\ ,]* || ", $depends" == *", $dep" ]] || fail "Depends lacks $dep: $depends"
+done
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"
+
+dpkg-deb -c "$deb" >"$work/list"
+for f in ./usr/bin/plexa ./usr/libexec/plexa/plexa ./usr/share/plexa/help/Plexa.intro \
+  ./usr/share/applications/plexa.desktop ./usr/share/man/man1/plexa.1; do
+  grep -q " $f\$" "$work/list" || fail "$f not in the package"
+done
+! grep -Eq 'tests_|_bench|fuzz' "$work/list" || fail "the package holds test or benchmark programs"
+
+dpkg -x "$deb" "$work/root"
+out=$("$work/root/usr/bin/plexa" --version) || fail "--version exit status $?"
+[ "$out" = "plexa (Plexa Command Tool) 9.90" ] || fail "--version printed '$out'"
+
+[ $status -eq 0 ] && echo "ok: $(basename "$deb"): Depends: $depends"
+exit $status
