@@ -119,17 +119,30 @@ void copy_each(RemoteFileTransfer& w, Line line) {
 
 }  // namespace
 
-void RemoteFIleTransferCopyToHost(RemoteFileTransfer& w) {
+namespace {
+
+// The checks both Copy buttons make first: a host, then their own field.
+bool transfer_ready(RemoteFileTransfer& w, const ui::Text& field, const char* missing,
+                    std::string& address) {
     w.clear_footer();
-    const std::string address = remote_address(w);
+    address = remote_address(w);
     if (address.empty()) {
         w.set_left_footer("Host name not specified");
-        return;
+        return false;
     }
-    if (w.destination.empty()) {
-        w.set_left_footer("Destination directory name not specified");
-        return;
+    if (field.empty()) {
+        w.set_left_footer(missing);
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void RemoteFIleTransferCopyToHost(RemoteFileTransfer& w) {
+    std::string address;
+    if (!transfer_ready(w, w.destination, "Destination directory name not specified", address))
+        return;
     const std::string dest = w.destination.value();
     copy_each(w, [&](const std::string& head, const std::string& path) {
         return head + path + " " + address + ":" + dest + "\n";
@@ -137,16 +150,8 @@ void RemoteFIleTransferCopyToHost(RemoteFileTransfer& w) {
 }
 
 void RemoteFIleTransferCopyfromHost(RemoteFileTransfer& w) {
-    w.clear_footer();
-    const std::string address = remote_address(w);
-    if (address.empty()) {
-        w.set_left_footer("Host name not specified");
-        return;
-    }
-    if (w.source.empty()) {
-        w.set_left_footer("Source file name not specified");
-        return;
-    }
+    std::string address;
+    if (!transfer_ready(w, w.source, "Source file name not specified", address)) return;
     const std::string source = w.source.value();
     copy_each(w, [&](const std::string& head, const std::string& path) {
         return head + address + ":" + source + " " + path + "\n";
