@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "core/shell_run.h"
 #include "filetree/construction.h"
@@ -116,13 +117,18 @@ TEST_F(InBash, ScpCopiesFilesAndDirectoriesBothWays) {
     tree.click(child_of(r, "it's a \"file\""), true);
     t.copy_to.press();
     EXPECT_EQ(t.left_footer(), "");
-    ASSERT_TRUE(headless().wait_for([&] {
-        return file_exists(remote + "/my dir's/sub/q\"uote") &&
-               file_exists(remote + "/it's a \"file\"");
-    })) << screen();
-    EXPECT_EQ(read_file(remote + "/my dir's/a b"), "one\n");
-    EXPECT_EQ(read_file(remote + "/my dir's/sub/q\"uote"), "two\n");
-    EXPECT_EQ(read_file(remote + "/it's a \"file\""), "three\n");
+    // Whole when each file holds its content (scp makes a file before it
+    // writes it).
+    auto holds = [](const std::map<std::string, std::string>& files) {
+        for (const auto& [path, content] : files)
+            if (!file_exists(path) || read_file(path) != content) return false;
+        return true;
+    };
+    const std::map<std::string, std::string> sent = {{remote + "/my dir's/a b", "one\n"},
+                                                     {remote + "/my dir's/sub/q\"uote", "two\n"},
+                                                     {remote + "/it's a \"file\"", "three\n"}};
+    ASSERT_TRUE(headless().wait_for([&] { return holds(sent); })) << screen();
+    type(":");  // the copies ended: the shell is back at its prompt
 
     // Back again into "back": a file, then the directory. The source is the
     // user's text for the shell, quoted as the user quotes it.
@@ -136,12 +142,11 @@ TEST_F(InBash, ScpCopiesFilesAndDirectoriesBothWays) {
     t.source.set(plexa::quote_word(remote + "/my dir's", false));
     t.copy_from.press();
     EXPECT_EQ(t.left_footer(), "");
-    ASSERT_TRUE(headless().wait_for([&] {
-        return file_exists(local + "/back/my dir's/sub/q\"uote") &&
-               file_exists(local + "/back/it's a \"file\"");
-    })) << screen();
-    EXPECT_EQ(read_file(local + "/back/it's a \"file\""), "changed\n");
-    EXPECT_EQ(read_file(local + "/back/my dir's/a b"), "one\n");
+    const std::map<std::string, std::string> back = {
+        {local + "/back/my dir's/a b", "one\n"},
+        {local + "/back/my dir's/sub/q\"uote", "two\n"},
+        {local + "/back/it's a \"file\"", "changed\n"}};
+    ASSERT_TRUE(headless().wait_for([&] { return holds(back); })) << screen();
 }
 
 TEST_F(InBash, UsbMemoryTypesMountAndUmountWithOrWithoutSudo) {
