@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool xclip x11-utils x11-xkb-utils xkb-data imagemagick
   subversion tar gzip procps vim less ghostscript
   xdg-utils desktop-file-utils dpkg-dev file
-  openssh-client openssh-server
+  openssh-client openssh-server s-nail sharutils
 )
 
 [ $# -gt 0 ] && packages=("$@")

@@ -27,8 +27,9 @@ filetree        filelist settings core ui/windows ui term desktop text files
 subversion      filetree filelist settings core ui/windows ui term desktop text files
 menus           subversion filetree filelist settings core ui/windows ui term desktop text files
 command         menus subversion filetree filelist settings core ui/windows ui term desktop text files
-wiring          command menus subversion filetree filelist settings core ui/windows ui term desktop text files
-app             wiring command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+tools           command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+wiring          tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+app             wiring tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
 main            app ui/qt ui desktop
 '
 

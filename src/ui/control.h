@@ -143,6 +143,7 @@ public:
     int min() const { return min_; }
     int max() const { return max_; }
     int shown_length() const { return shown_length_; }
+    bool read_only = false;  // shown, never edited by the user
     Handler notify;
 
 private:

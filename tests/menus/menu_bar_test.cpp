@@ -23,9 +23,12 @@
 #include "ui/windows/message_board.h"
 #include "ui/windows/notebook.h"
 #include "ui/windows/process_information.h"
+#include "ui/windows/remote_file_transfer.h"
 #include "ui/windows/remote_hosts.h"
+#include "ui/windows/send_email.h"
 #include "ui/windows/status_display.h"
 #include "ui/windows/text_editor_setup.h"
+#include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"
 
 using menus_test::labels;
@@ -61,15 +64,15 @@ TEST_F(MenuBar, EveryMenuWithItsItemsInOrder) {
          true,
          "Setup",
          {"Save Setup", "Bookmarks", "ClearCase", "Command List", "Command History",
-          "Default Settings", "Environment", "Label", "Process", "Remote Hosts", "Status Display",
-          "Text Editor", "User Buttons"}},
+          "Default Settings", "Environment", "Label", "Process", "Remote Hosts",
+          "Remote File Transfer", "Status Display", "Text Editor", "User Buttons"}},
         {"Browse",
          BUTTON(base.browse),
          "Browse",
          true,
          "Browse",
          {"File Tree", "File Tree Full Size", "File List", "Command History", "Message Board",
-          "Notebook"}},
+          "Notebook", "Send Email", "USB Memory"}},
         {"Bookmarks",
          BUTTON(base.bm),
          "Bookmarks",
@@ -131,6 +134,7 @@ TEST_F(MenuBar, OpenersFollowTheBaseWindow) {
         {"Setup", "Label", WIN(define_label), 740, 100},
         {"Setup", "Process", WIN(process_info), 740, 100},
         {"Setup", "Remote Hosts", WIN(remote_hosts), 740, 100},
+        {"Setup", "Remote File Transfer", WIN(remote_transfer), 740, 100},
         {"Setup", "Status Display", WIN(status_display), 740, 100},
         {"Setup", "Text Editor", WIN(text_editor), 740, 100},
         {"Setup", "User Buttons", WIN(user_buttons), 740, 100},
@@ -139,6 +143,8 @@ TEST_F(MenuBar, OpenersFollowTheBaseWindow) {
         {"Browse", "Command History", WIN(history), 740, 100},
         {"Browse", "Message Board", WIN(message_board), 740, 100},
         {"Browse", "Notebook", WIN(notebook), 740, 100},
+        {"Browse", "Send Email", WIN(send_email), 740, 100},
+        {"Browse", "USB Memory", WIN(usb), 740, 100},
     };
     BaseWindow& base = w().base;
     auto menu_of = [&](const std::string& m) -> ui::Menu& {

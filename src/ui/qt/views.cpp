@@ -129,6 +129,10 @@ public:
         spin = new QSpinBox(this);
         spin->setRange(n.min(), n.max());
         spin->setMinimumWidth(std::max(3, n.shown_length()) * kCharWidth + 30);
+        if (n.read_only) {
+            spin->setReadOnly(true);
+            spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        }
         row->addWidget(spin);
         QObject::connect(spin, &QSpinBox::valueChanged, spin, [this](int v) {
             Guard g(writing);

@@ -17,6 +17,7 @@
 #include "menus/menu_bar.h"
 #include "menus/user_menu.h"
 #include "settings/setup_file.h"
+#include "tools/send_email.h"
 #include "ui/menu.h"
 #include "ui/windows/bookmarks.h"
 #include "ui/windows/clearcase_setup.h"
@@ -30,9 +31,11 @@
 #include "ui/windows/message_board.h"
 #include "ui/windows/notebook.h"
 #include "ui/windows/process_information.h"
+#include "ui/windows/remote_file_transfer.h"
 #include "ui/windows/remote_hosts.h"
 #include "ui/windows/status_display.h"
 #include "ui/windows/text_editor_setup.h"
+#include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
@@ -82,6 +85,7 @@ void wire_menus(BaseWindow& b) {
                                     {"Label", WINDOW(define_label)},
                                     {"Process", WINDOW(process_info)},
                                     {"Remote Hosts", WINDOW(remote_hosts)},
+                                    {"Remote File Transfer", WINDOW(remote_transfer)},
                                     {"Status Display", WINDOW(status_display)},
                                     {"Text Editor", WINDOW(text_editor)},
                                     {"User Buttons", WINDOW(user_buttons)}}));
@@ -91,7 +95,9 @@ void wire_menus(BaseWindow& b) {
                                      {"File List", Browse_menu_file_list},
                                      {"Command History", WINDOW(history)},
                                      {"Message Board", WINDOW(message_board)},
-                                     {"Notebook", WINDOW(notebook)}}));
+                                     {"Notebook", WINDOW(notebook)},
+                                     {"Send Email", open_send_email},
+                                     {"USB Memory", WINDOW(usb)}}));
     b.edit.set_menu(make_edit_menu(&b));
     b.user.set_menu(make_user_menu(&b));
     // Menus of data are built again from it just before they show.

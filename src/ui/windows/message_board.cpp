@@ -1,6 +1,7 @@
 #include "ui/windows/message_board.h"
 
 #include "command/notebook.h"
+#include "tools/usb_system.h"
 
 MessageBoard::MessageBoard(ui::Window* owner) : ui::Window("Message Board", 600, 400, owner) {
     add(clear, nullptr, 10, 10);
@@ -11,4 +12,5 @@ MessageBoard::MessageBoard(ui::Window* owner) : ui::Window("Message Board", 600,
     pane.read_only = false;
     clear.notify = [](ui::Button&) { plexa::MessageBoardClear(); };
     save.notify = [](ui::Button&) { plexa::MessageBoardSave(); };
+    system_info.notify = [](ui::Button&) { plexa::DisplaySystemInfo(); };
 }

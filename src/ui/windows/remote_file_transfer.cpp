@@ -1,5 +1,7 @@
 #include "ui/windows/remote_file_transfer.h"
 
+#include "tools/remote.h"
+
 RemoteFileTransfer::RemoteFileTransfer(ui::Window* owner)
     : ui::Window("Remote File Transfer", 784, 262, owner) {
     add(host, nullptr, 10, 10);
@@ -13,4 +15,7 @@ RemoteFileTransfer::RemoteFileTransfer(ui::Window* owner)
     add(from_caption, nullptr, 10, 195);
     add(copy_from, nullptr, 10, 220);
     add(source, nullptr, 80, 220);
+    host.notify = [this](ui::Choice&) { plexa::RemoteFIleTransferSelectHost(*this); };
+    copy_to.notify = [this](ui::Button&) { plexa::RemoteFIleTransferCopyToHost(*this); };
+    copy_from.notify = [this](ui::Button&) { plexa::RemoteFIleTransferCopyfromHost(*this); };
 }

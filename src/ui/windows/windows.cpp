@@ -46,6 +46,7 @@
 #include "ui/windows/status_display.h"
 #include "ui/windows/subversion_branch_tag.h"
 #include "ui/windows/subversion_commit.h"
+#include "ui/windows/system_information.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/usb_memory.h"
 #include "ui/windows/user_buttons.h"

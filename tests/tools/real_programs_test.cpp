@@ -1,0 +1,265 @@
+// The tool windows against the real programs they compose for: a real
+// OpenSSH server on the loopback for ssh and scp typed into a real bash in the
+// pane, a real mail program (s-nail) handing the message to a recording
+// sendmail, and recorders on PATH in place of mount, umount and sudo.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/shell_run.h"
+#include "filetree/construction.h"
+#include "filetree/tree_fixture.h"
+#include "support/program.h"
+#include "support/shell_runs.h"
+#include "support/sshd.h"
+#include "text/quote.h"
+#include "tools/send_email.h"
+#include "ui/headless.h"
+#include "ui/windows/email_addresses.h"
+#include "ui/windows/file_tree_browser.h"
+#include "ui/windows/remote_file_transfer.h"
+#include "ui/windows/remote_hosts.h"
+#include "ui/windows/send_email.h"
+#include "ui/windows/usb_memory.h"
+
+using plexa_test::file_exists;
+using plexa_test::headless;
+using plexa_test::Program;
+using plexa_test::read_file;
+using plexa_test::write_file;
+namespace fs = std::filesystem;
+
+namespace {
+
+ui::TreeNode* child_of(ui::TreeNode* n, const std::string& label) {
+    for (ui::TreeNode* c : n->children())
+        if (c->label() == label) return c;
+    ADD_FAILURE() << "no child " << label;
+    return nullptr;
+}
+
+class InBash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        p = std::make_unique<Program>("/bin/bash");
+        ASSERT_TRUE(p->status_file_has("C:" + p->startup().path())) << screen();
+    }
+    std::string screen() { return W().base.term.screen_text(); }
+    // Typed as the user would, then waits for the shell's next prompt.
+    void type(const std::string& line) {
+        ASSERT_TRUE(plexa::type_into_shell(line + "; echo DONE-$((1+1))\n"));
+        ASSERT_TRUE(p->screen_shows("DONE-2")) << screen();
+        W().base.term.ttysw_input("clear\n");
+        headless().wait_for([&] { return screen().find("DONE-2") == std::string::npos; });
+    }
+    ui::TreeNode* root(const std::string& dir) {
+        plexa::SetRootDisplay(dir);
+        return W().file_tree.canvas.roots().back();
+    }
+    std::unique_ptr<Program> p;
+    plexa_test::TempDir tmp;
+};
+
+TEST_F(InBash, SshLogsInThroughThePane) {
+    plexa_test::TestSshd sshd;
+    if (!sshd.ok()) GTEST_SKIP() << sshd.why();
+    // The user's own ssh configuration, as an alias would carry it.
+    type("alias ssh='ssh -F " + sshd.client_config() + "'");
+    RemoteHosts& h = W().remote_hosts;
+    h.hosts[1].set(std::string(plexa_test::TestSshd::kAlias) + " // the test's server  ");
+    h.user_ids[1].set(sshd.user());
+    h.select_host.set(1);
+    h.ssh.press();
+    EXPECT_EQ(h.left_footer(), "");
+    // Only the remote shell computes this: the local one is running ssh.
+    ASSERT_TRUE(plexa::type_into_shell("echo LOGGED-$((40+2)) $SSH_CONNECTION\n"));
+    ASSERT_TRUE(p->screen_shows("LOGGED-42 127.0.0.1")) << screen();
+    const std::string marker = tmp.file("remote-ran");
+    ASSERT_TRUE(plexa::type_into_shell("echo ran > " + marker + "; exit\n"));
+    ASSERT_TRUE(headless().wait_for([&] { return file_exists(marker); })) << screen();
+    EXPECT_EQ(read_file(marker), "ran\n");
+}
+
+// No rlogin here (nor on most systems now): the typed line is what counts.
+TEST_F(InBash, RloginIsTypedForTheChosenHost) {
+    RemoteHosts& h = W().remote_hosts;
+    h.hosts[2].set("far-host /* the lab */");
+    h.user_ids[2].set("ann");
+    h.select_host.set(2);
+    h.rlogin.press();
+    ASSERT_TRUE(p->screen_shows("rlogin -l ann far-host\n")) << screen();
+}
+
+TEST_F(InBash, ScpCopiesFilesAndDirectoriesBothWays) {
+    plexa_test::TestSshd sshd;
+    if (!sshd.ok()) GTEST_SKIP() << sshd.why();
+    type("alias scp='scp -F " + sshd.client_config() + "'");
+    const std::string local = tmp.file("local"), remote = tmp.file("remote");
+    fs::create_directories(local + "/my dir's/sub");
+    write_file(local + "/my dir's/a b", "one\n");
+    write_file(local + "/my dir's/sub/q\"uote", "two\n");
+    write_file(local + "/it's a \"file\"", "three\n");
+    fs::create_directories(remote);
+    fs::create_directories(local + "/back");
+    ui::TreeNode* r = root(local);
+    ui::TreeCanvas& tree = W().file_tree.canvas;
+
+    RemoteFileTransfer& t = W().remote_transfer;
+    t.host_name.set(plexa_test::TestSshd::kAlias);
+    t.copy_command.set(1);
+    t.copy_mode.set(1);
+    t.destination.set(remote);
+    tree.deselect_all();
+    tree.click(child_of(r, "my dir's"), true);
+    tree.click(child_of(r, "it's a \"file\""), true);
+    t.copy_to.press();
+    EXPECT_EQ(t.left_footer(), "");
+    // Whole when each file holds its content (scp makes a file before it
+    // writes it).
+    auto holds = [](const std::map<std::string, std::string>& files) {
+        for (const auto& [path, content] : files)
+            if (!file_exists(path) || read_file(path) != content) return false;
+        return true;
+    };
+    const std::map<std::string, std::string> sent = {{remote + "/my dir's/a b", "one\n"},
+                                                     {remote + "/my dir's/sub/q\"uote", "two\n"},
+                                                     {remote + "/it's a \"file\"", "three\n"}};
+    ASSERT_TRUE(headless().wait_for([&] { return holds(sent); })) << screen();
+    type(":");  // the copies ended: the shell is back at its prompt
+
+    // Back again into "back": a file, then the directory. The source is the
+    // user's text for the shell, quoted as the user quotes it.
+    write_file(remote + "/it's a \"file\"", "changed\n");
+    tree.deselect_all();
+    tree.click(child_of(r, "back"));
+    t.copy_mode.set(0);
+    t.source.set(plexa::quote_word(remote + "/it's a \"file\"", false));
+    t.copy_from.press();
+    t.copy_mode.set(1);
+    t.source.set(plexa::quote_word(remote + "/my dir's", false));
+    t.copy_from.press();
+    EXPECT_EQ(t.left_footer(), "");
+    const std::map<std::string, std::string> back = {
+        {local + "/back/my dir's/a b", "one\n"},
+        {local + "/back/my dir's/sub/q\"uote", "two\n"},
+        {local + "/back/it's a \"file\"", "changed\n"}};
+    ASSERT_TRUE(headless().wait_for([&] { return holds(back); })) << screen();
+}
+
+TEST_F(InBash, UsbMemoryTypesMountAndUmountWithOrWithoutSudo) {
+    const std::string bin = tmp.file("bin"), log = tmp.file("log");
+    fs::create_directories(bin);
+    for (const char* name : {"mount", "umount"}) {
+        write_file(bin + "/" + name,
+                   std::string("#!/bin/sh\necho \"") + name + " $*\" >> " + log + "\n");
+        chmod((bin + "/" + name).c_str(), 0755);
+    }
+    write_file(bin + "/sudo", "#!/bin/sh\necho \"sudo $*\" >> " + log + "\nexec \"$@\"\n");
+    chmod((bin + "/sudo").c_str(), 0755);
+    type("PATH=" + bin + ":$PATH");
+    UsbMemory& u = W().usb;
+    u.name.set("~/stick");
+    u.mount.press();
+    type(":");
+    u.sudo.set(1);
+    u.unmount.press();
+    type(":");
+    const std::string stick = p->home().path() + "/stick";
+    EXPECT_EQ(read_file(log),
+              "mount " + stick + "\nsudo umount " + stick + "\numount " + stick + "\n");
+}
+
+// A real mail program with a recorder in sendmail's place, headless: the
+// script runs through /bin/sh as the program runs it.
+class MailTest : public tree_test::TreeTest {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/s-nail", X_OK) != 0 || access("/usr/bin/uudecode", X_OK) != 0)
+            GTEST_SKIP() << "s-nail and sharutils: scripts/setup.sh installs them";
+        plexa::home_dir = tmp.path();
+        setenv("HOME", tmp.path().c_str(), 1);
+        const std::string bin = tmp.file("bin");
+        fs::create_directories(bin);
+        fs::create_directories(tmp.file("sent"));
+        // "mail" as the system names it; s-nail is Debian's mail program.
+        fs::create_symlink("/usr/bin/s-nail", bin + "/mail");
+        write_file(bin + "/recorder", "#!/bin/sh\nn=$(mktemp " + tmp.file("sent") +
+                                          "/m.XXXXXX)\nprintf '%s\\n' \"$@\" > \"$n.args\"\n"
+                                          "cat > \"$n.tmp\" && mv \"$n.tmp\" \"$n.eml\"\n");
+        chmod((bin + "/recorder").c_str(), 0755);
+        write_file(tmp.file("mailrc"), "set mta=" + bin + "/recorder\nset nosave\n");
+        setenv("MAILRC", tmp.file("mailrc").c_str(), 1);
+        setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+        work = tmp.file("work");
+        fs::create_directories(work);
+        ASSERT_EQ(chdir(work.c_str()), 0);
+    }
+    // The one recorded message and its arguments.
+    void recorded(std::string& message, std::string& args) {
+        std::string base;
+        ASSERT_TRUE(headless().wait_for([&] {
+            for (const auto& e : fs::directory_iterator(tmp.file("sent")))
+                if (e.path().extension() == ".eml") base = e.path().string();
+            return !base.empty();
+        }));
+        message = read_file(base);
+        args = read_file(base.substr(0, base.size() - 4) + ".args");
+    }
+    std::string work;
+};
+
+TEST_F(MailTest, TheScriptSendsTextAndAttachmentsThroughMail) {
+    std::string binary;
+    for (int i = 0; i < 3000; ++i) binary += static_cast<char>(i * 7 % 256);
+    const std::string odd = "it's a \"b\" $x `y` \\z";
+    write_file(work + "/" + odd, binary);
+    write_file(work + "/plain.txt", "plain text\n");
+    ui::TreeNode* r = root(work);
+    tree().deselect_all();
+    click(child(r, odd), true);
+    click(child(r, "plain.txt"), true);
+
+    SendEmail& m = W().send_email;
+    m.to.set("o'neil@example.org, ann$(touch CANARY)@example.org");
+    m.cc.set("`touch CANARY`bob@example.org");
+    m.subject.set("Report \"Q3\" $HOME `id`");
+    m.pane.set_text("Hello,\nthe files.\n");
+    headless().answers.push_back(1);
+    m.send.press();
+    EXPECT_EQ(m.left_footer(), "");
+    std::string message, args;
+    recorded(message, args);
+
+    EXPECT_NE(message.find("Subject: Report \"Q3\" $HOME `id`\n"), std::string::npos) << message;
+    EXPECT_NE(message.find("To: o'neil@example.org"), std::string::npos) << message;
+    EXPECT_NE(args.find("o'neil@example.org\n"), std::string::npos) << args;
+    EXPECT_NE(message.find("\nCc: "), std::string::npos) << message;
+    EXPECT_NE(message.find("\n\nHello,\nthe files.\nbegin "), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(work + "/CANARY"));
+    EXPECT_FALSE(fs::exists(tmp.file("CANARY")));
+
+    // Each encoded block decoded by the real uudecode, byte for byte.
+    std::map<std::string, std::string> files;
+    for (size_t at = message.find("begin 644 "); at != std::string::npos;
+         at = message.find("begin 644 ", at + 1)) {
+        const size_t eol = message.find('\n', at);
+        const size_t end = message.find("\nend\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string name = message.substr(at + 10, eol - at - 10);
+        const std::string out = tmp.file("decoded" + std::to_string(files.size()));
+        plexa_test::run({"uudecode", "-o", out}, message.substr(at, end + 5 - at));
+        files[name] = read_file(out);
+    }
+    ASSERT_EQ(files.size(), 2u) << message;
+    EXPECT_EQ(files[odd], binary);
+    EXPECT_EQ(files["plain.txt"], "plain text\n");
+    ui::List& book = W().email_addresses.list;
+    // The To text's pieces at blanks and commas.
+    ASSERT_EQ(book.size(), 3);
+    EXPECT_EQ(book.text(0), "o'neil@example.org");
+}
+
+}  // namespace
