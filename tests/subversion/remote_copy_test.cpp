@@ -7,15 +7,9 @@
 // (ssh reads its own files from the password file's home, not $HOME). Files
 // and directories go both ways, from the tree's selection and from the File
 // List Browser's picked file; names hold blanks and quotes.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +21,7 @@
 #include "filetree/tree_operations.h"
 #include "subversion/subversion_windows.h"
 #include "support/program.h"
+#include "support/sshd.h"
 #include "text/quote.h"
 #include "ui/windows/file_list_browser.h"
 #include "ui/windows/file_tree_browser.h"
@@ -39,122 +34,9 @@ using plexa_test::read_file;
 
 namespace {
 
-const char kSshd[] = "/usr/sbin/sshd";
-
 std::string q(const std::string& s) {
     return plexa::quote_word(s, false);
 }
-
-int free_port() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        close(fd);
-        return -1;
-    }
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool accepts(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
-
-// An sshd on 127.0.0.1 only, keys and configuration in dir, stopped by the
-// destructor.
-class LoopbackSshd {
-public:
-    explicit LoopbackSshd(const plexa_test::TempDir& dir) : dir_(dir) {
-        // sshd run by root wants its privilege separation directory, the one
-        // the package's service makes; it stays, as it would after a boot
-        // (another test's sshd may be using it).
-        if (geteuid() == 0) mkdir("/run/sshd", 0755);
-        port_ = free_port();
-        const std::string keygen = "ssh-keygen -q -t ed25519 -N '' -f ";
-        if (port_ <= 0 || system((keygen + q(dir.file("host_key"))).c_str()) != 0 ||
-            system((keygen + q(dir.file("id"))).c_str()) != 0)
-            return;
-        dir.write("authorized_keys", dir.read("id.pub"));
-        dir.write("known_hosts",
-                  "[127.0.0.1]:" + std::to_string(port_) + " " + dir.read("host_key.pub"));
-        user_ = getpwuid(geteuid())->pw_name;
-        dir.write("sshd_config",
-                  "ListenAddress 127.0.0.1\n"
-                  "Port " +
-                      std::to_string(port_) +
-                      "\n"
-                      "HostKey " +
-                      dir.file("host_key") +
-                      "\n"
-                      "AuthorizedKeysFile " +
-                      dir.file("authorized_keys") +
-                      "\n"
-                      "PidFile " +
-                      dir.file("sshd.pid") +
-                      "\n"
-                      "AllowUsers " +
-                      user_ +
-                      "\n"
-                      "PermitRootLogin prohibit-password\n"
-                      "PasswordAuthentication no\n"
-                      "KbdInteractiveAuthentication no\n"
-                      "UsePAM no\n"
-                      "StrictModes no\n"
-                      "Subsystem sftp internal-sftp\n");
-        dir.write("ssh_config",
-                  "Host plexa-remote\n"
-                  "  HostName 127.0.0.1\n"
-                  "  Port " +
-                      std::to_string(port_) +
-                      "\n"
-                      "  IdentityFile " +
-                      dir.file("id") +
-                      "\n"
-                      "  IdentitiesOnly yes\n"
-                      "  IdentityAgent none\n"
-                      "  UserKnownHostsFile " +
-                      dir.file("known_hosts") +
-                      "\n"
-                      "  StrictHostKeyChecking yes\n"
-                      "  BatchMode yes\n");
-        // Nothing is allocated between fork and exec: the program has threads.
-        const std::string log = dir.file("sshd.log"), config = dir.file("sshd_config");
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd >= 0) dup2(fd, 2);
-            execl(kSshd, kSshd, "-D", "-e", "-f", config.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        headless().wait_for([&] { return accepts(port_); }, 20000);
-    }
-    ~LoopbackSshd() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return pid_ > 0 && accepts(port_); }
-    const std::string& user() const { return user_; }
-    std::string ssh_config() const { return dir_.file("ssh_config"); }
-
-private:
-    const plexa_test::TempDir& dir_;
-    int port_ = -1;
-    pid_t pid_ = -1;
-    std::string user_;
-};
 
 struct ShellCase {
     const char* shell;
@@ -165,13 +47,12 @@ struct ShellCase {
 class RemoteCopyTest : public ::testing::TestWithParam<ShellCase> {
 protected:
     void SetUp() override {
-        if (access(kSshd, X_OK) != 0) GTEST_SKIP() << "no sshd";
         if (access(GetParam().shell, X_OK) != 0) GTEST_SKIP() << GetParam().shell;
         unsetenv("SSH_AUTH_SOCK");
-        sshd = std::make_unique<LoopbackSshd>(keys);
-        ASSERT_TRUE(sshd->running());
+        sshd = std::make_unique<plexa_test::TestSshd>();
+        if (!sshd->ok()) GTEST_SKIP() << sshd->why();
         const std::string scp =
-            "#!/bin/sh\nexec /usr/bin/scp -F " + q(sshd->ssh_config()) + " \"$@\"\n";
+            "#!/bin/sh\nexec /usr/bin/scp -F " + q(sshd->client_config()) + " \"$@\"\n";
         p = std::make_unique<Program>(
             GetParam().shell,
             std::vector<std::pair<std::string, std::string>>{{GetParam().rc_name, GetParam().rc}});
@@ -181,7 +62,7 @@ protected:
         ASSERT_TRUE(p->status_file_has("C:" + p->startup().path())) << screen();
         RemoteCopy& w = p->w().remote_copy;
         w.user.set(sshd->user());
-        w.host.set("plexa-remote");
+        w.host.set(plexa_test::TestSshd::kAlias);
     }
     void TearDown() override {
         p.reset();
@@ -202,8 +83,8 @@ protected:
         ASSERT_EQ(tree.selection_count(), names.size());
     }
 
-    plexa_test::TempDir keys, local, remote;
-    std::unique_ptr<LoopbackSshd> sshd;
+    plexa_test::TempDir local, remote;
+    std::unique_ptr<plexa_test::TestSshd> sshd;
     std::unique_ptr<Program> p;
 };
 
