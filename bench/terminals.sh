@@ -11,7 +11,8 @@
 # BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
 # limits the peers (names as in the tables), BENCH_FIGURES the figures
 # (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
-# sizes each 80x24 workload.
+# sizes each 80x24 workload. BENCH_PANE_BEFORE names an earlier build's
+# termpane_latency, run on the workloads beside the pane as "before".
 set -u
 BUILD=$(readlink -f "${1:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,7 @@ KEYS=${BENCH_KEYS:-20}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
 FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
 WORKLOAD_KIB=${BENCH_WORKLOAD_KIB:-2048}
+BEFORE=${BENCH_PANE_BEFORE:-}
 want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
 
 for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
@@ -88,6 +90,8 @@ term_cmd() {
   case $1 in
     pane) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
                "$BUILD/termpane_latency" hold "$work/flood.go") ;;
+    before) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
+                 "$BEFORE" hold "$work/flood.go") ;;
     plexa) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
                 PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$BUILD/plexa") ;;
     xterm) cmd=(env HOME="$work/peerhome" xterm -geometry 80x24 -sl 10000 -e "${shell[@]}") ;;
@@ -203,7 +207,10 @@ fi
 if want workloads; then
 mkdir -p "$work/wl"
 names=$("$tool" workloads "$work/wl" "$WORKLOAD_KIB" | tr '\n' ' ') || exit 1
-for t in raw pane "${started[@]}"; do
+wl_terms=(raw pane)
+[ -n "$BEFORE" ] && wl_terms+=(before)
+wl_terms+=("${started[@]}")
+for t in "${wl_terms[@]}"; do
   note "workloads: $t"
   rm -f "$work/wl.out" "$work/size"
   dsr=1; [ "$t" = raw ] && dsr=0
@@ -328,7 +335,6 @@ if want workloads; then
 echo
 echo "== Workloads at 80x24 (${WORKLOAD_KIB} KiB each), timed inside the terminal to its answer after the stream (ms, median of $REPEATS)"
 wl_ms() { awk -v w="$2" '$1==w{print $2/1000}' "$res/wl.$1" 2>/dev/null | median; }
-wl_terms=(raw pane "${started[@]}")
 printf '%-14s' workload; for t in "${wl_terms[@]}"; do printf ' %9s' "$t"; done; printf ' %9s %9s\n' "best peer" "pane/it"
 printf '%-14s' size; for t in "${wl_terms[@]}"; do printf ' %9s' "$( [ "$t" = raw ] && echo 24x80 || cat "$res/wlsize.$t" 2>/dev/null || echo -)"; done; echo
 logsum=0; nlog=0
@@ -344,6 +350,10 @@ for w in $names; do
   printf ' %9s %9s\n' "$bname" "$r"
   [ "$r" != - ] && { logsum=$(awk -v s="$logsum" -v r="$r" 'BEGIN{print s + log(r)}'); nlog=$((nlog + 1)); }
 done
+if [ -n "$BEFORE" ]; then
+  for w in $names; do ratio "$(wl_ms pane "$w")" "$(wl_ms before "$w")"; echo; done |
+    awk '$1!="-"{s+=log($1); n++; printf "%s ", $1} END{if (n) printf "\n  pane/before per workload (above); geometric mean %.2f\n", exp(s/n)}'
+fi
 [ "$nlog" -gt 0 ] && echo "  geometric mean of pane/best peer over $nlog workloads: $(awk -v s="$logsum" -v n="$nlog" 'BEGIN{printf "%.2f", exp(s/n)}') (goal: below 1 on every workload)"
 echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at 24x80;"
 echo "   plexa: the whole program, whose window keeps its pane at the size shown)"

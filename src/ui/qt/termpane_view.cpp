@@ -404,6 +404,9 @@ private:
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
         ascent_ = static_cast<int>(std::round(fm.ascent()));
+        underline_at_ = fm.underlinePos();
+        strike_at_ = fm.strikeOutPos();
+        line_width_ = std::max<qreal>(1, std::round(fm.lineWidth()));
         verticalScrollBar()->setSingleStep(1);
         fit();
         viewport()->update();
@@ -555,12 +558,20 @@ private:
             if (x.ch && x.ch != U' ') any = true;
             if (x.width != 1 || x.ch >= 0x7f || (x.attrs & term::AttrMarks)) plain = false;
         }
-        if (!any && !(attrs & (term::AttrUnderline | term::AttrStrike))) return;
-        set_font(p, attrs);
+        const unsigned lines = attrs & (term::AttrUnderline | term::AttrStrike);
+        if (!any && !lines) return;
         p.setPen(fg);
-        if (plain && !(attrs & (term::AttrUnderline | term::AttrStrike)) &&
-            draw_glyphs(p, *row, c0, n, y))
-            return;
+        if (plain) {
+            // Glyphs at their cells, and the lines drawn over the run's cells
+            // here: a text layout per underlined run costs a dense screen
+            // most of its frame.
+            set_font(p, attrs & ~lines);
+            if (draw_glyphs(p, *row, c0, n, y)) {
+                if (lines) draw_lines(p, lines, c0, n, y, fg);
+                return;
+            }
+        }
+        set_font(p, attrs);
         if (plain) {
             QString s;
             s.reserve(n - c0);
@@ -576,6 +587,20 @@ private:
             if (x.width == 0 || !x.ch || x.ch == U' ') continue;
             p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
         }
+    }
+
+    // Underline and strike-out over cells c0 to c1 of the row at y, where
+    // the font puts them, kept inside the row.
+    void draw_lines(QPainter& p, unsigned lines, int c0, int c1, int y, const QColor& fg) {
+        if (c1 <= c0) return;
+        const qreal thick = line_width_;
+        const qreal x0 = c0 * cw_, x1 = c1 * cw_;
+        auto line = [&](qreal at) {
+            at = std::clamp<qreal>(std::round(at), y, y + ch_ - thick);
+            p.fillRect(QRectF(x0, at, x1 - x0, thick), fg);
+        };
+        if (lines & term::AttrUnderline) line(y + ascent_ + underline_at_);
+        if (lines & term::AttrStrike) line(y + ascent_ - strike_at_);
     }
 
     // A plain run as glyphs at their cells, looked up once per font: no text
@@ -857,6 +882,7 @@ private:
     QList<QPointF> run_positions_;
     qreal cw_ = 8;
     int ch_ = 16, ascent_ = 12;
+    qreal underline_at_ = 2, strike_at_ = 4, line_width_ = 1;  // from the baseline
     int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
     bool drawn_visible_ = false;
     bool syncing_ = false;
