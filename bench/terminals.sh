@@ -125,6 +125,17 @@ wait_file() {   # FILE SECONDS
   for i in $(seq 1 $(( $2 * 20 ))); do [ -s "$1" ] && return 0; sleep 0.05; done
   return 1
 }
+# Runs $work/rc in terminal $1, or in the raw pty, until FILE $2 appears
+# (at most $3 seconds).
+run_rc() {
+  if [ "$1" = raw ]; then
+    "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
+  else
+    launch "$1"
+    wait_file "$2" "$3"
+    stop_term
+  fi
+}
 median() { sort -g | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (a=="-"||b=="-"||b==0) print "-"; else printf "%.2f", a/b}'; }
 res=$work/res
@@ -182,13 +193,7 @@ t0=\$(date +%s%N); cat $work/$f.txt; t1=\$(date +%s%N)
 echo \$(( (t1 - t0) / 1000 )) >$work/out
 exit
 EOF
-      if [ "$t" = raw ]; then
-        "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
-      else
-        launch "$t"
-        wait_file "$work/out" 300
-        stop_term
-      fi
+      run_rc "$t" "$work/out" 300
       [ -s "$work/out" ] && awk '{print $1/1e6}' "$work/out" >>"$res/thr.$t.$f"
       [ -s "$work/size" ] && [ "$rep" = 1 ] && [ "$f" = text ] && cp "$work/size" "$res/size.$t"
     done
@@ -231,13 +236,7 @@ mv $work/wl.tmp $work/wl.out
 exit
 EOF
   rm -f "$work/wl.tmp"
-  if [ "$t" = raw ]; then
-    "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
-  else
-    launch "$t"
-    wait_file "$work/wl.out" 600
-    stop_term
-  fi
+  run_rc "$t" "$work/wl.out" 600
   [ -s "$work/wl.out" ] && cp "$work/wl.out" "$res/wl.$t"
   [ -s "$work/size" ] && awk '{print $1 "x" $2}' "$work/size" >"$res/wlsize.$t"
 done
@@ -323,7 +322,7 @@ et=$(awk '$1=="text.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
 es=$(awk '$1=="sgr.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
 printf '%-12s %-7s %9.3f %9s %9.3f %9s\n' "pane alone" "24x80" "$et" "$(ratio "$et" "$rt")" "$es" "$(ratio "$es" "$rs")"
 echo "  (pane alone: TermPane::ttysw_output without pty or window; its ratio is against the raw pty)"
-echo "  our share of the raw pty's throughput: text $(ratio "$rt" "$ot"), sgr $(ratio "$rs" "$os") (goal: at least 0.80)"
+echo "  our share of the raw pty's throughput: text $(ratio "$rt" "$ot"), sgr $(ratio "$rs" "$os") (goal: at least 0.90)"
 fastest_peer() {   # FILE-KIND: the best peer's seconds
   for t in "${peers_ok[@]}"; do median <"$res/thr.$t.$1" 2>/dev/null; done | grep -v '^-$' | sort -g | head -1
 }
@@ -386,7 +385,7 @@ for t in "${started[@]}"; do
   ma=$(awk -v v="$a" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
   printf '%-12s %9s %9s %9s %9s\n' "$t" "$mi" "$(ratio "${oi:--}" "$i")" "$ma" "$(ratio "${oa:--}" "$a")"
 done
-echo "  goal: ours/qterminal at most 0.5 and ours/xterm at most 3 (st keeps no scrollback)"
+echo "  goal: idle at most 2x xterm's (ours/xterm at most 2; st keeps no scrollback)"
 fi
 
 if want keys; then
@@ -399,6 +398,7 @@ for t in "${started[@]}"; do
   read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t" 2>/dev/null || echo 'flood - - -')"
   printf '%-12s %8s %8s %8s %8s %8s %8s   (%s, %s seen)\n' "$t" "$i" "$ip" "$(ratio "${oi:--}" "$i")" "$f" "$fp" "$(ratio "${of:--}" "$f")" "$ic" "$fc"
 done
+echo "  goal: idle no slower than xterm (ours/xterm at most 1)"
 echo
 echo "== Keystroke to frame, inside the pane: key event to the frame showing the echo flushed (ms)"
 printf '%-8s %8s %8s %8s %8s\n' phase median p90 max seen
