@@ -2,6 +2,9 @@
 // by itself.
 //
 //   term_tool gen text|sgr FILE [MIB]   writes the input (default 20 MiB)
+//   term_tool workloads DIR [KIB]
+//        writes each 80x24 workload (default 2048 KiB each) to DIR/NAME.vt
+//        and prints the names, one a line
 //   term_tool pty-read ROWS COLS -- CMD [ARG...]
 //        runs CMD in a new pty of that size and reads everything it writes,
 //        64 KiB at a time, throwing the bytes away: what a terminal that does
@@ -27,12 +30,14 @@
 #include <vector>
 
 #include "term_inputs.h"
+#include "term_workloads.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr,
                  "usage: term_tool gen text|sgr FILE [MIB]\n"
+                 "       term_tool workloads DIR [KIB]\n"
                  "       term_tool pty-read ROWS COLS -- CMD [ARG...]\n"
                  "       term_tool flood SECONDS\n");
     return 2;
@@ -48,6 +53,22 @@ int gen(int argc, char** argv) {
     if (!f || std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fclose(f) != 0) {
         std::perror(argv[3]);
         return 1;
+    }
+    return 0;
+}
+
+int workloads(int argc, char** argv) {
+    if (argc < 3) return usage();
+    size_t kib = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2048;
+    for (const auto& w : bench::make_workloads(kib << 10)) {
+        std::string path = std::string(argv[2]) + "/" + w.name + ".vt";
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(w.bytes.data(), 1, w.bytes.size(), f) != w.bytes.size() ||
+            std::fclose(f) != 0) {
+            std::perror(path.c_str());
+            return 1;
+        }
+        std::printf("%s\n", w.name);
     }
     return 0;
 }
@@ -128,6 +149,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage();
     std::string cmd = argv[1];
     if (cmd == "gen") return gen(argc, argv);
+    if (cmd == "workloads") return workloads(argc, argv);
     if (cmd == "pty-read") return pty_read(argc, argv);
     if (cmd == "flood") return flood(argc, argv);
     return usage();

@@ -10,7 +10,9 @@
 # BENCH_REPEATS (3) throughput runs, BENCH_STARTS (5) start-ups and
 # BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
 # limits the peers (names as in the tables), BENCH_FIGURES the figures
-# (startup throughput memory keys).
+# (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
+# sizes each 80x24 workload. BENCH_PANE_BEFORE names an earlier build's
+# termpane_latency, run on the workloads beside the pane as "before".
 set -u
 BUILD=$(readlink -f "${1:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +20,9 @@ REPEATS=${BENCH_REPEATS:-3}
 STARTS=${BENCH_STARTS:-5}
 KEYS=${BENCH_KEYS:-20}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
-FIGURES=${BENCH_FIGURES:-startup throughput memory keys}
+FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
+WORKLOAD_KIB=${BENCH_WORKLOAD_KIB:-2048}
+BEFORE=${BENCH_PANE_BEFORE:-}
 want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
 
 for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
@@ -84,6 +88,10 @@ write_rc() {   # the mode's lines follow on stdin
 shell=(bash --noprofile --rcfile "$work/rc" -i)
 term_cmd() {
   case $1 in
+    pane) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
+               "$BUILD/termpane_latency" hold "$work/flood.go") ;;
+    before) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
+                 "$BEFORE" hold "$work/flood.go") ;;
     plexa) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
                 PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$BUILD/plexa") ;;
     xterm) cmd=(env HOME="$work/peerhome" xterm -geometry 80x24 -sl 10000 -e "${shell[@]}") ;;
@@ -116,6 +124,17 @@ wait_file() {   # FILE SECONDS
   local i
   for i in $(seq 1 $(( $2 * 20 ))); do [ -s "$1" ] && return 0; sleep 0.05; done
   return 1
+}
+# Runs $work/rc in terminal $1, or in the raw pty, until FILE $2 appears
+# (at most $3 seconds).
+run_rc() {
+  if [ "$1" = raw ]; then
+    "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
+  else
+    launch "$1"
+    wait_file "$2" "$3"
+    stop_term
+  fi
 }
 median() { sort -g | awk '{v[NR]=$1} END{if (NR) print v[int((NR+1)/2)]; else print "-"}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{if (a=="-"||b=="-"||b==0) print "-"; else printf "%.2f", a/b}'; }
@@ -174,19 +193,54 @@ t0=\$(date +%s%N); cat $work/$f.txt; t1=\$(date +%s%N)
 echo \$(( (t1 - t0) / 1000 )) >$work/out
 exit
 EOF
-      if [ "$t" = raw ]; then
-        "$tool" pty-read 24 80 -- "${shell[@]}" >/dev/null
-      else
-        launch "$t"
-        wait_file "$work/out" 300
-        stop_term
-      fi
+      run_rc "$t" "$work/out" 300
       [ -s "$work/out" ] && awk '{print $1/1e6}' "$work/out" >>"$res/thr.$t.$f"
       [ -s "$work/size" ] && [ "$rep" = 1 ] && [ "$f" = text ] && cp "$work/size" "$res/size.$t"
     done
   done
 done
 "$BUILD/term_emulator_bench" "$work/text.txt" "$work/sgr.txt" >"$res/emu"
+fi
+
+# --- workloads: each 80x24 stream, timed by the shell inside the terminal ------
+# One start of each terminal runs every workload BENCH_REPEATS times. The
+# clock stops when the terminal has answered a cursor position report sent
+# after the stream, so what it still had to read is counted. The program's
+# own window keeps its pane larger than 80x24; the pane's view alone in a
+# bare Qt window ("pane", 24x80) is what stands for ours, and the program
+# is shown beside it at its own size.
+if want workloads; then
+mkdir -p "$work/wl"
+names=$("$tool" workloads "$work/wl" "$WORKLOAD_KIB" | tr '\n' ' ') || exit 1
+wl_terms=(raw pane)
+[ -n "$BEFORE" ] && wl_terms+=(before)
+wl_terms+=("${started[@]}")
+for t in "${wl_terms[@]}"; do
+  note "workloads: $t"
+  rm -f "$work/wl.out" "$work/size"
+  dsr=1; [ "$t" = raw ] && dsr=0
+  write_rc "$prompt" <<EOF
+sleep 0.5
+stty size >$work/size
+stty -icanon -echo min 1 time 0
+for rep in \$(seq 0 $REPEATS); do   # round 0 warms the terminal up and is not counted
+  for w in $names; do
+    t0=\$(date +%s%N); cat $work/wl/\$w.vt
+    [ $dsr = 1 ] && { printf '\033[6n'; IFS= read -r -d R _; }
+    t1=\$(date +%s%N)
+    printf '\033[r\033[0m\033[2J\033[H'
+    [ \$rep -gt 0 ] && echo "\$w \$(( (t1 - t0) / 1000 ))" >>$work/wl.tmp
+  done
+done
+mv $work/wl.tmp $work/wl.out
+exit
+EOF
+  rm -f "$work/wl.tmp"
+  run_rc "$t" "$work/wl.out" 600
+  [ -s "$work/wl.out" ] && cp "$work/wl.out" "$res/wl.$t"
+  [ -s "$work/size" ] && awk '{print $1 "x" $2}' "$work/size" >"$res/wlsize.$t"
+done
+BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" "$work"/wl/*.vt >"$res/wlemu"
 fi
 
 # --- memory: PSS idle, then after 100 MB went through the scrollback -----------
@@ -252,6 +306,7 @@ fi
 
 # --- tables ----------------------------------------------------------------------
 field() { awk -v k="$2" '{print $k}' "$1" 2>/dev/null | median; }
+if want throughput; then
 echo
 echo "== Throughput: cat of a ${mib} MiB file, timed by the shell inside the terminal (seconds, median of $REPEATS; 1 run past 20 s)"
 printf '%-12s %-7s %9s %9s %9s %9s\n' terminal size text "ours/it" sgr "ours/it"
@@ -267,13 +322,44 @@ et=$(awk '$1=="text.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
 es=$(awk '$1=="sgr.txt" && $2=="ttysw_output"{print $3}' "$res/emu")
 printf '%-12s %-7s %9.3f %9s %9.3f %9s\n' "pane alone" "24x80" "$et" "$(ratio "$et" "$rt")" "$es" "$(ratio "$es" "$rs")"
 echo "  (pane alone: TermPane::ttysw_output without pty or window; its ratio is against the raw pty)"
-echo "  our share of the raw pty's throughput: text $(ratio "$rt" "$ot"), sgr $(ratio "$rs" "$os") (goal: at least 0.80)"
+echo "  our share of the raw pty's throughput: text $(ratio "$rt" "$ot"), sgr $(ratio "$rs" "$os") (goal: at least 0.90)"
 fastest_peer() {   # FILE-KIND: the best peer's seconds
   for t in "${peers_ok[@]}"; do median <"$res/thr.$t.$1" 2>/dev/null; done | grep -v '^-$' | sort -g | head -1
 }
 echo "  against the fastest peer: text $(ratio "$ot" "$(fastest_peer text)"), sgr $(ratio "$os" "$(fastest_peer sgr)") (goal: below 1)"
 echo "  emulator alone:"; sed 's/^/    /' "$res/emu"
+fi
 
+if want workloads; then
+echo
+echo "== Workloads at 80x24 (${WORKLOAD_KIB} KiB each), timed inside the terminal to its answer after the stream (ms, median of $REPEATS)"
+wl_ms() { awk -v w="$2" '$1==w{print $2/1000}' "$res/wl.$1" 2>/dev/null | median; }
+printf '%-14s' workload; for t in "${wl_terms[@]}"; do printf ' %9s' "$t"; done; printf ' %9s %9s\n' "best peer" "pane/it"
+printf '%-14s' size; for t in "${wl_terms[@]}"; do printf ' %9s' "$( [ "$t" = raw ] && echo 24x80 || cat "$res/wlsize.$t" 2>/dev/null || echo -)"; done; echo
+logsum=0; nlog=0
+for w in $names; do
+  printf '%-14s' "$w"
+  for t in "${wl_terms[@]}"; do printf ' %9s' "$(wl_ms "$t" "$w")"; done
+  best=""; bname=-
+  for t in "${peers_ok[@]}"; do
+    v=$(wl_ms "$t" "$w"); [ "$v" = - ] && continue
+    if [ -z "$best" ] || awk -v a="$v" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$v; bname=$t; fi
+  done
+  r=$(ratio "$(wl_ms pane "$w")" "${best:--}")
+  printf ' %9s %9s\n' "$bname" "$r"
+  [ "$r" != - ] && { logsum=$(awk -v s="$logsum" -v r="$r" 'BEGIN{print s + log(r)}'); nlog=$((nlog + 1)); }
+done
+if [ -n "$BEFORE" ]; then
+  for w in $names; do ratio "$(wl_ms pane "$w")" "$(wl_ms before "$w")"; echo; done |
+    awk '$1!="-"{s+=log($1); n++; printf "%s ", $1} END{if (n) printf "\n  pane/before per workload (above); geometric mean %.2f\n", exp(s/n)}'
+fi
+[ "$nlog" -gt 0 ] && echo "  geometric mean of pane/best peer over $nlog workloads: $(awk -v s="$logsum" -v n="$nlog" 'BEGIN{printf "%.2f", exp(s/n)}') (goal: below 1 on every workload)"
+echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at 24x80;"
+echo "   plexa: the whole program, whose window keeps its pane at the size shown)"
+echo "  emulator alone on the same streams:"; sed 's/^/    /' "$res/wlemu"
+fi
+
+if want startup; then
 echo
 echo "== Start-up: exec to the first prompt painted; exit after SIGTERM (ms, median of $STARTS)"
 printf '%-12s %9s %9s %9s %9s\n' terminal painted "ours/it" exited "ours/it"
@@ -286,7 +372,9 @@ p=$(field "$res/start.paneonly" 1); e=$(field "$res/start.paneonly" 2)
 printf '%-12s %9s %9s %9s %9s\n' "pane in Qt" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
 echo "  (pane in Qt: the pane's view alone in a bare Qt window, no other window of the program)"
 echo "  goal: painted no later than st (ours/st at most 1)"
+fi
 
+if want memory; then
 echo
 echo "== Memory: PSS of the terminal's processes (MiB), idle and after $((mib * 5)) MiB of text through a 10,000-line scrollback"
 printf '%-12s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it"
@@ -297,8 +385,10 @@ for t in "${started[@]}"; do
   ma=$(awk -v v="$a" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
   printf '%-12s %9s %9s %9s %9s\n' "$t" "$mi" "$(ratio "${oi:--}" "$i")" "$ma" "$(ratio "${oa:--}" "$a")"
 done
-echo "  goal: ours/qterminal at most 0.5 and ours/xterm at most 3 (st keeps no scrollback)"
+echo "  goal: idle at most 2x xterm's (ours/xterm at most 2; st keeps no scrollback)"
+fi
 
+if want keys; then
 echo
 echo "== Keystroke to screen, from outside: XTEST key press to the echo's pixels (ms, median and 90th percentile of $KEYS)"
 printf '%-12s %8s %8s %8s %8s %8s %8s\n' terminal idle p90 "ours/it" flood p90 "ours/it"
@@ -308,10 +398,12 @@ for t in "${started[@]}"; do
   read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t" 2>/dev/null || echo 'flood - - -')"
   printf '%-12s %8s %8s %8s %8s %8s %8s   (%s, %s seen)\n' "$t" "$i" "$ip" "$(ratio "${oi:--}" "$i")" "$f" "$fp" "$(ratio "${of:--}" "$f")" "$ic" "$fc"
 done
+echo "  goal: idle no slower than xterm (ours/xterm at most 1)"
 echo
 echo "== Keystroke to frame, inside the pane: key event to the frame showing the echo flushed (ms)"
 printf '%-8s %8s %8s %8s %8s\n' phase median p90 max seen
 awk '$1=="idle"||$1=="flood"{printf "%-8s %8s %8s %8s %8s\n", $1, $2, $3, $4, $5} $1=="note:"{print "  " $0}' "$res/inproc"
 echo "  goal: within one display frame (16.7 ms at 60 Hz)"
 if [ -s "$work/log.probe" ]; then echo "  probe notes:"; sort -u "$work/log.probe" | sed 's/^/    /'; fi
+fi
 exit 0

@@ -41,6 +41,15 @@ protected:
         return QPoint(int((col + 0.5) * cw), int((row + 0.5) * ch));
     }
 
+    // Cells c0 to c1 (not included) of a row, in the viewport.
+    QRect cells(int row, int c0, int c1) const {
+        const double cw = double(view->viewport()->width()) / win->term.cols();
+        const double ch = double(view->viewport()->height()) / win->term.rows();
+        return QRect(QPoint(int(c0 * cw), int(row * ch)),
+                     QPoint(int(c1 * cw) - 1, int((row + 1) * ch) - 1));
+    }
+    QImage grab(const QRect& r) const { return view->viewport()->grab(r).toImage(); }
+
     std::unique_ptr<PaneWindow> win;
     QAbstractScrollArea* view = nullptr;
 };
@@ -116,6 +125,28 @@ TEST_F(TermVisualView, LinksAreUnderlinedAndCtrlClickHandsOnTheUri) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(0, 4));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], uri);
+}
+
+// Underline and strike-out run under and through every cell of the run,
+// the blanks between words too.
+TEST_F(TermVisualView, UnderlineAndStrikeOutCrossEveryCellOfTheRun) {
+    for (const char* sgr : {"\033[4m", "\033[9m", "\033[1;4;31m"}) {
+        SCOPED_TRACE(sgr);
+        win->term.ttysw_output(std::string("\033[?25l\033[2J\033[H") + sgr +
+                               "ab  cd\033[0m\r\nab  cd");
+        QApplication::processEvents();
+        EXPECT_NE(grab(cells(0, 2, 4)), grab(cells(1, 2, 4))) << "the blanks have no line";
+        EXPECT_NE(grab(cells(0, 0, 2)), grab(cells(1, 0, 2)));
+    }
+}
+
+// Characters beyond ASCII show, drawn from the font or laid out as text,
+// and a combining mark shows on its base.
+TEST_F(TermVisualView, CharactersBeyondAsciiAndCombiningMarksShow) {
+    win->term.ttysw_output("\033[?25l\033[2J\033[H\u00e9\u2500\u2502\u00b1 e\u0301 e");
+    QApplication::processEvents();
+    for (int c : {0, 1, 2, 3}) EXPECT_NE(grab(cells(0, c, c + 1)), grab(cells(1, c, c + 1))) << c;
+    EXPECT_NE(grab(cells(0, 5, 6)), grab(cells(0, 7, 8))) << "the mark is not drawn";
 }
 
 }  // namespace

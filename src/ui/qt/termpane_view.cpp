@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "term/emulator.h"
 #include "ui/qt/fonts.h"
@@ -404,6 +406,9 @@ private:
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
         ascent_ = static_cast<int>(std::round(fm.ascent()));
+        underline_at_ = fm.underlinePos();
+        strike_at_ = fm.strikeOutPos();
+        line_width_ = std::max<qreal>(1, std::round(fm.lineWidth()));
         verticalScrollBar()->setSingleStep(1);
         fit();
         viewport()->update();
@@ -549,42 +554,49 @@ private:
         p.fillRect(QRect(x0, y, x1 - x0, ch_), bg);
         if (!row) return;
         int n = std::min(c1, static_cast<int>(row->cells.size()));
-        bool any = false, plain = true;
-        for (int c = c0; c < n; ++c) {
-            const term::Cell& x = row->cells[static_cast<size_t>(c)];
-            if (x.ch && x.ch != U' ') any = true;
-            if (x.width != 1 || x.ch >= 0x7f || (x.attrs & term::AttrMarks)) plain = false;
+        bool any = false;
+        for (int c = c0; c < n && !any; ++c) {
+            const char32_t ch = row->cells[static_cast<size_t>(c)].ch;
+            any = ch && ch != U' ';
         }
-        if (!any && !(attrs & (term::AttrUnderline | term::AttrStrike))) return;
-        set_font(p, attrs);
+        const unsigned lines = attrs & (term::AttrUnderline | term::AttrStrike);
+        if (!any && !lines) return;
         p.setPen(fg);
-        if (plain && !(attrs & (term::AttrUnderline | term::AttrStrike)) &&
-            draw_glyphs(p, *row, c0, n, y))
-            return;
-        if (plain) {
-            QString s;
-            s.reserve(n - c0);
-            for (int c = c0; c < n; ++c) {
-                char32_t ch = row->cells[static_cast<size_t>(c)].ch;
-                s += QLatin1Char(static_cast<char>(ch ? ch : U' '));
-            }
-            p.drawText(QPointF(c0 * cw_, y + ascent_), s);
-            return;
-        }
-        for (int c = c0; c < n; ++c) {
-            const term::Cell& x = row->cells[static_cast<size_t>(c)];
-            if (x.width == 0 || !x.ch || x.ch == U' ') continue;
-            p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
-        }
+        // Glyphs at their cells, and the lines drawn over the run's cells
+        // here: a text layout per cell or per underlined run costs a dense
+        // or a non-ASCII screen most of its frame. Only what the font lacks
+        // (the desktop's fallback fonts draw it) and characters with marks
+        // are laid out as text.
+        set_font(p, attrs & ~lines);
+        draw_glyphs(p, *row, c0, n, y);
+        for (int c : laid_out_) p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
+        if (lines) draw_lines(p, lines, c0, n, y, fg);
     }
 
-    // A plain run as glyphs at their cells, looked up once per font: no text
-    // layout per run. False (nothing drawn) when the font lacks a glyph.
-    bool draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
+    // Underline and strike-out over cells c0 to c1 of the row at y, where
+    // the font puts them, kept inside the row.
+    void draw_lines(QPainter& p, unsigned lines, int c0, int c1, int y, const QColor& fg) {
+        if (c1 <= c0) return;
+        const qreal thick = line_width_;
+        const qreal x0 = c0 * cw_, x1 = c1 * cw_;
+        auto line = [&](qreal at) {
+            at = std::clamp<qreal>(std::round(at), y, y + ch_ - thick);
+            p.fillRect(QRectF(x0, at, x1 - x0, thick), fg);
+        };
+        if (lines & term::AttrUnderline) line(y + ascent_ + underline_at_);
+        if (lines & term::AttrStrike) line(y + ascent_ - strike_at_);
+    }
+
+    // The cells c0 to n of a run as glyphs of the painter's font at their
+    // cells, each character's glyph looked up once per font. The cells left
+    // for a text layout (a glyph the font lacks, combining marks) go to
+    // laid_out_.
+    void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
         Glyphs& g = glyphs_[painter_font_];
         if (!g.made) {
             g.made = true;
             g.raw = QRawFont::fromFont(styled_[painter_font_]);
+            g.more.clear();
             QString ascii;
             for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
             QList<quint32> idx =
@@ -592,24 +604,29 @@ private:
             g.ok = idx.size() == 95;
             for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
         }
-        if (!g.ok) return false;
         run_glyphs_.clear();
         run_positions_.clear();
+        laid_out_.clear();
         for (int c = c0; c < n; ++c) {
-            char32_t ch = row.cells[static_cast<size_t>(c)].ch;
-            if (ch <= U' ') continue;
-            quint32 gi = g.index[ch - 0x20];
-            if (!gi) return false;
+            const term::Cell& x = row.cells[static_cast<size_t>(c)];
+            const char32_t ch = x.ch;
+            if (x.width == 0 || !ch || ch == U' ') continue;
+            quint32 gi = 0;
+            if (g.ok && !(x.attrs & term::AttrMarks))
+                gi = ch > U' ' && ch < 0x7f ? g.index[ch - 0x20] : g.glyph(ch);
+            if (!gi) {
+                laid_out_.push_back(c);
+                continue;
+            }
             run_glyphs_.append(gi);
             run_positions_.append(QPointF(c * cw_, y + ascent_));
         }
-        if (run_glyphs_.isEmpty()) return true;
+        if (run_glyphs_.isEmpty()) return;
         QGlyphRun run;
         run.setRawFont(g.raw);
         run.setGlyphIndexes(run_glyphs_);
         run.setPositions(run_positions_);
         p.drawGlyphRun(QPointF(), run);
-        return true;
     }
 
     // The font for the attributes, made once per font change, and set only
@@ -849,14 +866,25 @@ private:
     int painter_font_ = -1;
     struct Glyphs {
         QRawFont raw;
-        quint32 index[95] = {};  // for U+0020..U+007E
+        quint32 index[95] = {};         // for U+0020..U+007E
+        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
         bool made = false, ok = false;
+        quint32 glyph(char32_t ch) {
+            auto it = more.constFind(ch);
+            if (it != more.constEnd()) return *it;
+            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
+            more.insert(ch, gi);
+            return gi;
+        }
     };
     Glyphs glyphs_[16];
     QList<quint32> run_glyphs_;
     QList<QPointF> run_positions_;
+    std::vector<int> laid_out_;
     qreal cw_ = 8;
     int ch_ = 16, ascent_ = 12;
+    qreal underline_at_ = 2, strike_at_ = 4, line_width_ = 1;  // from the baseline
     int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
     bool drawn_visible_ = false;
     bool syncing_ = false;

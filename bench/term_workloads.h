@@ -1,0 +1,198 @@
+// The kinds of output real programs make, for a screen of 80x24, each a byte
+// stream made from a fixed seed (so every terminal and every run sees the
+// same bytes): dense cells, a vim-like redraw (medium and light), scattered
+// cursor motion, full-screen scrolling, scrolling in a large and in a
+// one-line region at the top and at the bottom, unicode text and a redraw
+// inside synchronized updates. bench/terminals.sh times each one from inside
+// every terminal.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "term_inputs.h"
+
+namespace bench {
+
+constexpr int kRows = 24;
+constexpr int kCols = 80;
+
+struct Workload {
+    const char* name;
+    std::string bytes;
+};
+
+namespace detail {
+
+inline void cup(std::string& out, int row, int col) {
+    char b[24];
+    std::snprintf(b, sizeof b, "\x1b[%d;%dH", row, col);
+    out += b;
+}
+
+inline char printable(Rng& r) {
+    return static_cast<char>('!' + r.below(94));
+}
+
+// Words up to `width` columns, plain.
+inline std::string words(Rng& r, size_t width) {
+    std::string s;
+    while (s.size() < width) {
+        s += kWords[r.below(kWordCount)];
+        s += ' ';
+    }
+    s.resize(width);
+    return s;
+}
+
+// Every cell its own 256-colour pair, bold, italic and underlined.
+inline void dense_frame(Rng& r, std::string& out) {
+    out += "\x1b[H";
+    char sgr[48];
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kCols; ++col) {
+            std::snprintf(sgr, sizeof sgr, "\x1b[0;1;3;4;38;5;%u;48;5;%um", r.below(256),
+                          r.below(256));
+            out += sgr;
+            out += printable(r);
+        }
+    out += "\x1b[0m";
+}
+
+// A source file in an editor: each row erased to its end, `spans` colour
+// changes a row on the text rows, '~' rows past the end of the file and a
+// status line at the bottom.
+inline void editor_frame(Rng& r, std::string& out, unsigned spans) {
+    static const char* const colours[] = {"\x1b[33m", "\x1b[1;34m",     "\x1b[32m", "\x1b[35m",
+                                          "\x1b[36m", "\x1b[38;5;208m", "\x1b[31m"};
+    out += "\x1b[H";
+    const int text_rows = kRows - 3 - static_cast<int>(r.below(4));
+    for (int row = 1; row < kRows; ++row) {
+        detail::cup(out, row, 1);
+        if (row > text_rows) {
+            out += "\x1b[1;34m~\x1b[0m\x1b[K";
+            continue;
+        }
+        const size_t len = r.below(76);
+        std::string text = std::string(r.below(4) * 4, ' ') + words(r, len);
+        text.resize(std::min<size_t>(text.size(), kCols - 1));
+        size_t at = 0;
+        for (unsigned s = 0; s < spans && at < text.size(); ++s) {
+            const size_t plain = r.below(10), coloured = 1 + r.below(10);
+            out.append(text, at, plain);
+            at = std::min(text.size(), at + plain);
+            out += colours[r.below(7)];
+            out.append(text, at, coloured);
+            at = std::min(text.size(), at + coloured);
+            out += "\x1b[0m";
+        }
+        if (at < text.size()) out.append(text, at, std::string::npos);
+        out += "\x1b[K";
+    }
+    detail::cup(out, kRows, 1);
+    out += "\x1b[7m";
+    out += words(r, kCols - 1);
+    out += "\x1b[0m";
+    detail::cup(out, 1 + static_cast<int>(r.below(kRows - 1)),
+                1 + static_cast<int>(r.below(kCols)));
+}
+
+// A region [top, bottom] scrolled a line at a time by line feeds at its
+// bottom margin, the rest of the screen left alone.
+inline std::string region_scroll(Rng& r, size_t bytes, int top, int bottom) {
+    std::string out = "\x1b[2J";
+    char b[32];
+    std::snprintf(b, sizeof b, "\x1b[%d;%dr", top, bottom);
+    out += b;
+    detail::cup(out, bottom, 1);
+    while (out.size() < bytes) {
+        out += "\r\n";
+        out += words(r, 40 + r.below(39));
+    }
+    out += "\x1b[r";
+    return out;
+}
+
+// Box drawing, accented Latin, symbols, CJK wide characters and combining
+// marks, in lines that fit a row.
+inline std::string unicode(Rng& r, size_t bytes) {
+    static const char* const pieces[][2] = {
+        // text, columns
+        {"\u250c\u2500\u2500\u252c\u2500\u2500\u2510", "7"},
+        {"\u2502 ", "2"},
+        {"\u2514\u2500\u2534\u2500\u2518", "5"},
+        {"caf\u00e9 ", "5"},
+        {"na\u00efve ", "6"},
+        {"\u00e5ngstr\u00f6m ", "9"},
+        {"\u0141\u00f3d\u017a ", "5"},
+        {"\u2192 \u2713 \u2605 \u00b1 ", "8"},
+        {"\u20ac\u00a3\u00a5 ", "4"},
+        {"\u65e5\u672c\u8a9e ", "7"},
+        {"\u4e2d\u6587\u5b57 ", "7"},
+        {"\ud55c\uad6d\uc5b4 ", "7"},
+        {"e\u0301a\u0300o\u0308 ", "4"},
+        {"n\u0303u\u0323\u0302 ", "3"},
+        {"plain ", "6"},
+    };
+    constexpr unsigned count = sizeof(pieces) / sizeof(pieces[0]);
+    std::string out;
+    while (out.size() < bytes) {
+        int width = 0;
+        const int target = 10 + static_cast<int>(r.below(68));
+        while (true) {
+            const auto& p = pieces[r.below(count)];
+            const int w = std::atoi(p[1]);
+            if (width + w > target) break;
+            out += p[0];
+            width += w;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace detail
+
+// Every workload at about `bytes` bytes (whole frames or lines).
+inline std::vector<Workload> make_workloads(size_t bytes) {
+    std::vector<Workload> w;
+    Rng r(0x80c24ULL);
+    auto frames = [&](auto frame) {
+        std::string out = "\x1b[2J";
+        while (out.size() < bytes) frame(out);
+        return out;
+    };
+    w.push_back({"dense", frames([&](std::string& o) { detail::dense_frame(r, o); })});
+    w.push_back({"medium", frames([&](std::string& o) { detail::editor_frame(r, o, 6); })});
+    w.push_back({"light", frames([&](std::string& o) { detail::editor_frame(r, o, 1); })});
+    w.push_back({"cursor", frames([&](std::string& o) {
+                     for (int k = 0; k < 64; ++k) {
+                         detail::cup(o, 1 + static_cast<int>(r.below(kRows)),
+                                     1 + static_cast<int>(r.below(kCols)));
+                         if (r.below(4) == 0) o += "\x1b[3" + std::to_string(r.below(8)) + "m";
+                         o += detail::printable(r);
+                     }
+                 })});
+    w.push_back({"scroll", frames([&](std::string& o) {
+                     detail::cup(o, kRows, 1);
+                     for (int k = 0; k < kRows; ++k)
+                         o += "\r\n" + detail::words(r, 40 + r.below(40));
+                 })});
+    w.push_back({"region-top", detail::region_scroll(r, bytes, 1, kRows - 2)});
+    w.push_back({"region-bottom", detail::region_scroll(r, bytes, 3, kRows)});
+    w.push_back({"line-top", detail::region_scroll(r, bytes, 1, 1)});
+    w.push_back({"line-bottom", detail::region_scroll(r, bytes, kRows, kRows)});
+    w.push_back({"unicode", detail::unicode(r, bytes)});
+    w.push_back({"sync", frames([&](std::string& o) {
+                     o += "\x1b[?2026h";
+                     detail::editor_frame(r, o, 6);
+                     o += "\x1b[?2026l";
+                 })});
+    return w;
+}
+
+}  // namespace bench
