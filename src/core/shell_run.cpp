@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/pane_text.h"
+#include "desktop/desktop.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"
@@ -153,15 +154,7 @@ bool run_system(const std::string& command, bool log, ui::Window* report_to) {
     pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
-        setsid();
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            close(devnull);
-        }
-        // Descriptors of the program (the pty master among them) stay behind.
-        for (int fd = 3; fd < 1024; ++fd) close(fd);
-        signal(SIGPIPE, SIG_DFL);
+        desktop::detach_child();
         execl("/bin/sh", "sh", "-c", own.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -95,6 +95,12 @@ bool run_in_terminal(const std::vector<std::string>& argv, std::string_view wind
 // argv[0] is looked up on PATH. False when nothing could be started.
 bool spawn(const std::vector<std::string>& argv);
 
+// In a child just forked to run a program of its own: a session of its own,
+// standard input from /dev/null, none of the program's descriptors (the pty
+// master among them) kept, SIGPIPE as a program expects it. Only calls that
+// are safe after fork in a program with threads.
+void detach_child();
+
 // --- what the desktop has --------------------------------------------------------
 
 // The program is an executable file: a path as given, else a name on PATH.

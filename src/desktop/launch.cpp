@@ -73,6 +73,17 @@ void set_program_path(std::string path) {
     own_path() = std::move(path);
 }
 
+void detach_child() {
+    setsid();
+    int devnull = open("/dev/null", O_RDONLY);
+    if (devnull >= 0) {
+        dup2(devnull, STDIN_FILENO);
+        close(devnull);
+    }
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+}
+
 bool spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     const std::string file = resolve(argv[0]);
@@ -85,15 +96,7 @@ bool spawn(const std::vector<std::string>& argv) {
     pid_t mid = fork();
     if (mid < 0) return false;
     if (mid == 0) {
-        setsid();
-        int devnull = open("/dev/null", O_RDONLY);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-            close(devnull);
-        }
-        // Descriptors of the program (the pty master among them) stay behind.
-        for (int fd = 3; fd < 1024; ++fd) close(fd);
-        signal(SIGPIPE, SIG_DFL);
+        detach_child();
         pid_t child = fork();
         if (child == 0) {
             execv(file.c_str(), args.data());

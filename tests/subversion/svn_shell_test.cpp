@@ -146,6 +146,13 @@ TEST_P(SvnShell, CheckOutChangeCommitUpdateAndTagFromTheTree) {
     ci.commit.press();
     ASSERT_TRUE(wait([&] { return youngest() == "3\n"; })) << screen();
     EXPECT_EQ(log_message(3), "notes\n");
+    // The commit ran in the background: the working copy is its own again
+    // once the commit has recorded the new revision there and let go of it.
+    ASSERT_TRUE(wait([&] {
+        return output_of("svn info --show-item last-changed-revision " + q(wc + "/hello.txt")) ==
+                   "3\n" &&
+               output_of("svn status " + q(wc) + " | grep -c '^..L'") == "0\n";
+    })) << screen();
 
     // The copy is out of date after its commits until Update brings it to r3;
     // then Log shows the first message and the copy goes to tags/ as one
