@@ -37,7 +37,6 @@ TermFindBar::TermFindBar(ui::TermPane& pane, QWidget* parent, std::function<void
     row->setSpacing(4);
     field_ = new QLineEdit(this);
     field_->setPlaceholderText("Find");
-    field_->setClearButtonEnabled(true);
     field_->setMinimumWidth(160);
     field_->setToolTip("Text to find in the terminal and its scrollback");
     field_->installEventFilter(this);
@@ -50,7 +49,6 @@ TermFindBar::TermFindBar(ui::TermPane& pane, QWidget* parent, std::function<void
     count_ = new QLabel(this);
     count_->setMinimumWidth(count_->fontMetrics().horizontalAdvance("100000 of 100000+"));
     close_ = new QToolButton(this);
-    close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);
     close_->setToolTip("Close the find bar (Escape)");
     for (QWidget* w :
@@ -72,7 +70,21 @@ TermFindBar::TermFindBar(ui::TermPane& pane, QWidget* parent, std::function<void
     hide();
 }
 
+// The clear and close icons come from the icon theme, whose first look-up
+// reads the theme's index: that waits until the bar is first opened, so
+// that a pane's first frame does not.
+void TermFindBar::load_icons() {
+    icons_loaded_ = true;
+    const QRect placed = geometry();
+    field_->setClearButtonEnabled(true);
+    close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    // Grown or shrunk, the bar keeps the right edge the view placed it at.
+    adjustSize();
+    move(std::max(0, placed.right() + 1 - width()), placed.top());
+}
+
 void TermFindBar::open() {
+    if (!icons_loaded_) load_icons();
     const bool was_open = isVisible();
     show();
     raise();

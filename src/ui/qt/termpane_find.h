@@ -69,6 +69,7 @@ private:
     void step(int by);
     void show_current();
     void update_count();
+    void load_icons();
 
     ui::TermPane& pane_;
     std::function<void()> repaint_;
@@ -82,6 +83,7 @@ private:
     QTimer again_;
     std::vector<term::SearchMatch> matches_;
     int current_ = -1;
+    bool icons_loaded_ = false;
 };
 
 }  // namespace ui::qt
