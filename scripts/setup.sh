@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libqt6opengl6-dev
-  libvterm-dev libx11-dev
+  libvterm-dev libx11-dev libfontconfig-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   bash tcsh ksh zsh
   xvfb xdotool xclip x11-utils x11-xkb-utils xkb-data imagemagick

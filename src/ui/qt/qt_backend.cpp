@@ -11,6 +11,9 @@
 // X11 after Qt: its macros (Status, Bool) break Qt headers read after it.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 #include "ui/qt/label_text.h"
 #include "ui/qt/views.h"
@@ -19,6 +22,11 @@
 namespace ui::qt {
 
 struct QtBackend::Impl {
+    // Reading the font configuration (its files and caches) takes longer
+    // than anything else before the first window: it runs on a thread of
+    // its own while Qt connects to the display, and Qt's own use of it
+    // finds it ready. Alone, it would be done on the first font drawn.
+    std::thread font_config{[] { FcInit(); }};
     std::unique_ptr<QApplication> app;
     std::map<int, std::unique_ptr<QSocketNotifier>> watches;
     int next_id = 1;
@@ -39,6 +47,7 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
 }
 
 QtBackend::~QtBackend() {
+    if (d_->font_config.joinable()) d_->font_config.join();
     d_->watches.clear();
     if (d_->db) XrmDestroyDatabase(d_->db);
 }
