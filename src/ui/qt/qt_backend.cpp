@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +29,11 @@ struct QtBackend::Impl {
     // finds it ready. Alone, it would be done on the first font drawn.
     std::thread font_config{[] { FcInit(); }};
     std::unique_ptr<QApplication> app;
+    // On X, the first widget drawn makes Qt's accessibility bridge connect
+    // to the session bus, and the window waits for it; where no bus is
+    // running the attempt starts a helper program and fails. Started here,
+    // on a thread, it is over (or nearly) by the time the window is built.
+    std::thread session_bus;
     std::map<int, std::unique_ptr<QSocketNotifier>> watches;
     int next_id = 1;
     std::string own_selection;  // where the platform has no primary selection
@@ -42,12 +48,15 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     d_->app = std::make_unique<QApplication>(argc, argv);
+    if (QGuiApplication::platformName() == "xcb")
+        d_->session_bus = std::thread([] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName("plexa");
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
 QtBackend::~QtBackend() {
-    if (d_->font_config.joinable()) d_->font_config.join();
+    for (std::thread* t : {&d_->font_config, &d_->session_bus})
+        if (t->joinable()) t->join();
     d_->watches.clear();
     if (d_->db) XrmDestroyDatabase(d_->db);
 }
