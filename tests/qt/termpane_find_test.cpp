@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,17 @@ TEST_F(TermFindView, FindsGoesRoundHighlightsAndCloses) {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isVisible()) << "Ctrl-Shift-F opens the bar";
     EXPECT_TRUE(field->hasFocus());
+    // Opened, the bar has its icons and lies whole in the pane's top right
+    // corner, however they changed its size.
+    EXPECT_TRUE(field->isClearButtonEnabled());
+    auto* close = view->findChild<QToolButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->icon().isNull());
+    auto* bar = view->findChild<ui::qt::TermFindBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QRect vp = view->viewport()->geometry();
+    EXPECT_TRUE(vp.contains(bar->geometry())) << "bar outside the pane";
+    EXPECT_GE(bar->geometry().right(), vp.right() - 4) << "bar not at the right edge";
     auto* count = view->findChild<QLabel*>();
     ASSERT_NE(count, nullptr);
     const long top = win->term.top_line();
