@@ -39,5 +39,9 @@ int main(int argc, char** argv) {
     int status = plexa::run();
     plexa::destroy_windows();
     ui::set_backend(nullptr);
+    if (int sig = plexa::ending_signal()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
     return status;
 }

@@ -1,17 +1,20 @@
 #include "app/startup.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "command/history.h"
+#include "command/quit.h"
 #include "command/user_commands.h"
 #include "core/globals.h"
 #include "core/pane_text.h"
@@ -67,22 +70,89 @@ bool env_value(const char* name, std::string& out, const char* message) {
     return true;
 }
 
+// The status file this instance holds: an exclusive flock on it for as long
+// as the program runs tells the others that the name is taken.
+int& status_file_fd() {
+    static int fd = -1;
+    return fd;
+}
+
+void release_status_file() {
+    if (status_file_fd() >= 0) close(status_file_fd());
+    status_file_fd() = -1;
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program as Quit does, without asking:
+// the history is saved and the status file and the shell's start-up files go.
+// The handler only writes the signal's number down a pipe the event loop
+// watches; the program ends by the same signal once everything is torn down.
+int g_signal_pipe[2] = {-1, -1};
+int g_signal_watch = -1;
+int g_ending_signal = 0;
+constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+void on_quit_signal(int sig) {
+    int saved = errno;
+    unsigned char byte = static_cast<unsigned char>(sig);
+    ssize_t n = write(g_signal_pipe[1], &byte, 1);
+    (void)n;
+    errno = saved;
+}
+
+void quit_by_signal() {
+    unsigned char byte = 0;
+    if (read(g_signal_pipe[0], &byte, 1) != 1 || g_ending_signal != 0) return;
+    g_ending_signal = byte;
+    quit_cleanup();
+    ui::backend().quit(128 + byte);
+}
+
+void quit_on_signals() {
+    if (g_signal_pipe[0] >= 0 || pipe2(g_signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_ending_signal = 0;
+    g_signal_watch = ui::backend().watch_fd(g_signal_pipe[0], quit_by_signal);
+    struct sigaction sa {};
+    sa.sa_handler = on_quit_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kQuitSignals) sigaction(sig, &sa, nullptr);
+}
+
+void stop_quitting_on_signals() {
+    if (g_signal_pipe[0] < 0) return;
+    for (int sig : kQuitSignals) std::signal(sig, SIG_DFL);
+    ui::backend().unwatch_fd(g_signal_watch);
+    close(g_signal_pipe[0]);
+    close(g_signal_pipe[1]);
+    g_signal_pipe[0] = g_signal_pipe[1] = -1;
+    g_signal_watch = -1;
+}
+
 // The first free status file name among .plexa-status0 to .plexa-status199.
-// The name is claimed by creating the file exclusively: a check and then an
-// open would let two instances starting together both take one name.
+// A name is ours once we hold the lock on its file; a file nobody holds was
+// left by an instance that ended without cleaning up, and is taken again
+// (emptied) instead of using up the names. The shell's hook rewrites the file
+// in place, so the lock stays on the file it writes.
 void choose_status_file() {
     Windows& w = W();
+    release_status_file();
     for (int counter = 0; counter <= 199; ++counter) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "$HOME/.plexa-status%d", counter);
         std::string name = expand_path(buf);
         if (name.empty()) return;
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return;
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            continue;
         }
-        close(fd);
+        if (ftruncate(fd, 0) != 0) {
+            close(fd);
+            continue;
+        }
+        status_file_fd() = fd;
         w.status_display.status_file.set(name);
         return;
     }
@@ -317,6 +387,7 @@ void start(int argc, const char* const* argv) {
     }
     w.base.show();
     if (cl.closed) w.base.set_iconic(true);
+    quit_on_signals();
 }
 
 int run() {
@@ -326,9 +397,15 @@ int run() {
 
 void destroy_windows() {
     forget_background_commands();
+    stop_quitting_on_signals();
     delete g_windows;
     g_windows = nullptr;
+    release_status_file();
     remove_shell_files();
+}
+
+int ending_signal() {
+    return g_ending_signal;
 }
 
 }  // namespace plexa

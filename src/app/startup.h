@@ -34,4 +34,8 @@ int run();
 // Tears the windows down again (tests start the program more than once).
 void destroy_windows();
 
+// The signal (SIGTERM, SIGHUP, SIGINT) that ended the event loop after the
+// same clean-up as Quit, or 0: the caller ends the process by it.
+int ending_signal();
+
 }  // namespace plexa

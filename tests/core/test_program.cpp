@@ -1,6 +1,9 @@
 // The whole program with a real shell in the terminal pane.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -123,13 +126,17 @@ TEST(Program, TwoInstancesTakeTheFirstFreeStatusFiles) {
         Program first("/bin/bash");
         home = first.home().path();
         EXPECT_EQ(first.w().status_display.status_file.value(), home + "/.plexa-status0");
-        // A second instance sharing this home (started while the first runs).
+        // A second instance sharing this home (started while the first runs,
+        // which holds the lock on its status file).
         setenv("HOME", home.c_str(), 1);
         plexa_test::write_file(home + "/.plexa-status5", "");
         plexa::destroy_windows();
         g_windows = nullptr;
+        int held = open((home + "/.plexa-status0").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         plexa::start(1, std::vector<const char*>{"plexa"}.data());
         EXPECT_EQ(first.w().status_display.status_file.value(), home + "/.plexa-status1");
+        close(held);
         // Quit removes this instance's status file and .plexa-message, after
         // asking; the other instances' files stay.
         plexa_test::write_file(home + "/.plexa-message", "m");
