@@ -219,7 +219,7 @@ std::string& hook_file_of_csh() {
 bool write_all(const std::string& dir,
                const std::initializer_list<std::pair<const char*, std::string>>& files) {
     for (const auto& [name, content] : files)
-        if (!write_fresh_file(dir + "/" + name, content, 0600)) return false;
+        if (!write_fresh_file(dir + "/" + name, content, 0600, false)) return false;
     return true;
 }
 

@@ -206,10 +206,11 @@ int create_fresh_file(const std::string& path, mode_t mode) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
-bool write_fresh_file(const std::string& path, std::string_view content, mode_t mode) {
+bool write_fresh_file(const std::string& path, std::string_view content, mode_t mode,
+                      bool to_disk) {
     int fd = create_fresh_file(path, mode);
     if (fd < 0) return false;
-    bool ok = write_all(fd, content) && ::fsync(fd) == 0;
+    bool ok = write_all(fd, content) && (!to_disk || ::fsync(fd) == 0);
     if (::close(fd) != 0) ok = false;
     if (!ok) ::unlink(path.c_str());
     return ok;

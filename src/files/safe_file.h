@@ -33,10 +33,12 @@ bool write_file_safely(const std::string& path, std::string_view content,
 // Returns the descriptor or -1.
 int create_fresh_file(const std::string& path, mode_t mode = 0600);
 
-// create_fresh_file with the whole content written and flushed. False when
-// any step failed; a file that was begun is removed again, so nothing reads
-// half of it.
-bool write_fresh_file(const std::string& path, std::string_view content, mode_t mode = 0600);
+// create_fresh_file with the whole content written and flushed to the disk
+// (unless `to_disk` is false: files that live only as long as this program,
+// which a crash makes useless anyway). False when any step failed; a file that
+// was begun is removed again, so nothing reads half of it.
+bool write_fresh_file(const std::string& path, std::string_view content, mode_t mode = 0600,
+                      bool to_disk = true);
 
 // For tests: called with the temporary file's path once it holds the new
 // content, just before it replaces the old file.
