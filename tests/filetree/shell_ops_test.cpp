@@ -180,9 +180,10 @@ TEST(TreeBackground, PrintCommandGetsEachSelectedFile) {
     tree.deselect_all();
     for (ui::TreeNode* c : tree.roots().back()->children()) tree.select(c);
     plexa::print_file();
+    // cp creates each copy before it writes it: wait for the whole content.
     EXPECT_TRUE(headless().wait_for([&] {
         for (const std::string& n : kHostile)
-            if (!file_exists(dest.file(n))) return false;
+            if (!file_exists(dest.file(n)) || read_file(dest.file(n)) != n) return false;
         return true;
     }));
     for (const std::string& n : kHostile) EXPECT_EQ(read_file(dest.file(n)), n) << n;
