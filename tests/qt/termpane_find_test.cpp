@@ -93,6 +93,11 @@ TEST_F(TermFindView, FindsGoesRoundHighlightsAndCloses) {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isVisible()) << "Ctrl-Shift-F opens the bar";
     EXPECT_TRUE(field->hasFocus());
+    // Built on this first opening, the bar is placed by its built size.
+    const QRect vp = view->viewport()->geometry();
+    const QRect bar = field->parentWidget()->geometry();
+    EXPECT_TRUE(vp.contains(bar)) << "the bar lies inside the pane";
+    EXPECT_GE(bar.right(), vp.right() - 4) << "at its right edge";
     auto* count = view->findChild<QLabel*>();
     ASSERT_NE(count, nullptr);
     const long top = win->term.top_line();
