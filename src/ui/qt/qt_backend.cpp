@@ -11,12 +11,21 @@
 // X11 after Qt: its macros (Status, Bool) break Qt headers read after it.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <malloc.h>
 
 #include "ui/qt/label_text.h"
 #include "ui/qt/views.h"
 #include "ui/window.h"
 
 namespace ui::qt {
+
+namespace {
+
+// Start-up's own work (the shell's first prompt, the first paints) is over
+// well within this.
+constexpr int kSettledMs = 1000;
+
+}  // namespace
 
 struct QtBackend::Impl {
     std::unique_ptr<QApplication> app;
@@ -44,6 +53,10 @@ QtBackend::~QtBackend() {
 }
 
 int QtBackend::run() {
+    // Building the windows and Qt's font database leaves free memory spread
+    // through the heap, which free() never gives back (it only trims the
+    // heap's top). Once start-up has settled it goes back to the system.
+    QTimer::singleShot(kSettledMs, d_->app.get(), [] { malloc_trim(0); });
     return QApplication::exec();
 }
 
