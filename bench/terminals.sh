@@ -244,13 +244,19 @@ BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" "$work"/wl/*.vt >"$res/wlemu
 fi
 
 # --- memory: PSS idle, then after 100 MB went through the scrollback -----------
-pss() {   # kB, summed over the terminal's session (the shell has its own)
-  local p sum=0 v
+# kB summed over the terminal's session (the shell has its own): PSS, then
+# the anonymous memory (heap, stacks, library data written), then RSS.
+# PSS splits a library's pages among the processes mapping them, so a Qt
+# program's figure falls while other Qt programs run; the other two do not
+# depend on what else runs.
+mem() {
+  local p pss=0 anon=0 rss=0 a b c
   for p in $(ps -o pid= -s "$pid" 2>/dev/null); do
-    v=$(awk '/^Pss:/{print $2}' "/proc/$p/smaps_rollup" 2>/dev/null)
-    sum=$((sum + ${v:-0}))
+    read -r a b c <<<"$(awk '/^Pss:/{p=$2} /^Anonymous:/{a=$2} /^Rss:/{r=$2}
+                             END{print p+0, a+0, r+0}' "/proc/$p/smaps_rollup" 2>/dev/null)"
+    pss=$((pss + ${a:-0})); anon=$((anon + ${b:-0})); rss=$((rss + ${c:-0}))
   done
-  echo "$sum"
+  echo "$pss $anon $rss"
 }
 if want memory; then
 note "memory"
@@ -264,13 +270,13 @@ EOF
   launch "$t"
   if wait_file "$work/size" 30; then
     sleep 2
-    idle=$(pss)
+    idle=$(mem)
     echo go >"$work/go"
     if wait_file "$work/done" 300; then
       sleep 1
-      echo "$idle $(pss)" >"$res/mem.$t"
+      echo "$idle $(mem)" >"$res/mem.$t"
     else
-      echo "$idle -" >"$res/mem.$t"
+      echo "$idle - - -" >"$res/mem.$t"
     fi
   fi
   stop_term
@@ -377,15 +383,29 @@ fi
 if want memory; then
 echo
 echo "== Memory: PSS of the terminal's processes (MiB), idle and after $((mib * 5)) MiB of text through a 10,000-line scrollback"
-printf '%-12s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it"
-read -r oi oa 2>/dev/null <"$res/mem.plexa"
-for t in "${started[@]}"; do
-  read -r i a 2>/dev/null <"$res/mem.$t" || { i=-; a=-; }
-  mi=$(awk -v v="$i" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
-  ma=$(awk -v v="$a" 'BEGIN{if (v=="-") print "-"; else printf "%.1f", v/1024}')
-  printf '%-12s %9s %9s %9s %9s\n' "$t" "$mi" "$(ratio "${oi:--}" "$i")" "$ma" "$(ratio "${oa:--}" "$a")"
-done
+mib_of() { awk -v v="$1" 'BEGIN{if (v=="-"||v=="") print "-"; else printf "%.1f", v/1024}'; }
+# Columns k and k+3 of mem.* (idle, after) as one table.
+mem_table() {
+  printf '%-12s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it"
+  local o i
+  read -r -a o 2>/dev/null <"$res/mem.plexa" || o=()
+  for t in "${started[@]}"; do
+    read -r -a i 2>/dev/null <"$res/mem.$t" || i=()
+    local ii=${i[$1]:--} ia=${i[$1 + 3]:--} oi=${o[$1]:--} oa=${o[$1 + 3]:--}
+    printf '%-12s %9s %9s %9s %9s\n' "$t" "$(mib_of "$ii")" "$(ratio "$oi" "$ii")" \
+      "$(mib_of "$ia")" "$(ratio "$oa" "$ia")"
+  done
+}
+mem_table 0
 echo "  goal: idle at most 2x xterm's (ours/xterm at most 2; st keeps no scrollback)"
+echo "  (PSS shares a library's pages among the programs mapping them: ours falls while other Qt"
+echo "   programs run, and a peer's while programs on its libraries run; the tables below do not)"
+echo
+echo "== Memory of its own: anonymous memory of the terminal's processes (MiB: heap, stacks, library data written)"
+mem_table 1
+echo
+echo "== Resident memory: RSS of the terminal's processes (MiB), every page it maps counted whole"
+mem_table 2
 fi
 
 if want keys; then

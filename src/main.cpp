@@ -2,6 +2,8 @@
 // exists, then Qt takes its own options from the command line and the rest of
 // start-up runs with the windows. "-e COMMAND" is a terminal window of its own
 // instead, which needs none of that environment.
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -11,6 +13,13 @@
 #include "ui/qt/qt_backend.h"
 
 namespace {
+
+// One heap for every thread: Qt's threads (the X event queue, the paint
+// engine's pool, D-Bus) and the pty reader each took an arena of their own,
+// most of it idle, for allocations that are few and small.
+void tune_malloc() {
+    mallopt(M_ARENA_MAX, 1);
+}
 
 int terminal_window(int argc, char** argv) {
     ui::qt::QtBackend backend(argc, argv);
@@ -30,6 +39,7 @@ int terminal_window(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (plexa::print_info_option(argc, argv)) return 0;
+    tune_malloc();
     std::signal(SIGPIPE, SIG_IGN);
     if (desktop::wants_terminal(argc, argv)) return terminal_window(argc, argv);
     if (!plexa::read_environment()) return 1;

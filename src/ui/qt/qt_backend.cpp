@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <thread>
 
@@ -21,6 +22,14 @@
 #include "ui/window.h"
 
 namespace ui::qt {
+
+namespace {
+
+// Start-up's own work (the shell's first prompt, the first paints) is over
+// well within this.
+constexpr int kSettledMs = 1000;
+
+}  // namespace
 
 struct QtBackend::Impl {
     // Reading the font configuration (its files and caches) takes longer
@@ -62,6 +71,10 @@ QtBackend::~QtBackend() {
 }
 
 int QtBackend::run() {
+    // Building the windows and Qt's font database leaves free memory spread
+    // through the heap, which free() never gives back (it only trims the
+    // heap's top). Once start-up has settled it goes back to the system.
+    QTimer::singleShot(kSettledMs, d_->app.get(), [] { malloc_trim(0); });
     return QApplication::exec();
 }
 

@@ -157,8 +157,6 @@ public:
         });
         apply_font();
         since_flush_.start();
-        find_ = new TermFindBar(pane_, this, [this] { repaint_all(); });
-        find_->set_focus_back(this);
         drag_timer_.setInterval(kDragScrollMs);
         QObject::connect(&drag_timer_, &QTimer::timeout, this, [this] {
             if (!pane_.drag_step()) drag_timer_.stop();
@@ -751,12 +749,19 @@ private:
         p.drawText(QPointF(box.left(), box.top() + ascent_), preedit_);
     }
 
+    // The bar is built when first opened: its icons are the only images the
+    // pane would load, and loading one loads every image format's plugin.
     void open_find() {
+        if (!find_) {
+            find_ = new TermFindBar(pane_, this, [this] { repaint_all(); });
+            find_->set_focus_back(this);
+        }
         place_find_bar();
         find_->open();
     }
 
     void place_find_bar() {
+        if (!find_) return;
         find_->adjustSize();
         const QRect vp = viewport()->geometry();
         find_->move(std::max(vp.left(), vp.right() + 1 - find_->width() - 2), vp.top() + 2);
