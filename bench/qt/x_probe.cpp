@@ -19,10 +19,13 @@
 // library xdotool uses), as a real keyboard's would.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,14 +118,96 @@ struct Shot {
     bool operator==(const Shot&) const = default;
 };
 
+// Grabs go through the MIT-SHM extension where the server has it (loaded at
+// run time from libXext): the pixels arrive in shared memory instead of down
+// the socket, so a big window costs each poll about as little as a small one
+// and no terminal's figure carries the probe's own copying.
+struct ShmGrab {
+    using Query = int (*)(Display*);
+    using Create = XImage* (*)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
+                               unsigned);
+    using Attach = int (*)(Display*, XShmSegmentInfo*);
+    using Get = int (*)(Display*, Drawable, XImage*, int, int, unsigned long);
+    Create create = nullptr;
+    Attach attach = nullptr, detach = nullptr;
+    Get get = nullptr;
+    XShmSegmentInfo info{};
+    size_t capacity = 0;
+    bool tried = false, usable = false;
+
+    bool load(Display* dpy) {
+        tried = true;
+        void* h = dlopen("libXext.so.6", RTLD_NOW);
+        if (!h) return false;
+        auto query = reinterpret_cast<Query>(dlsym(h, "XShmQueryExtension"));
+        create = reinterpret_cast<Create>(dlsym(h, "XShmCreateImage"));
+        attach = reinterpret_cast<Attach>(dlsym(h, "XShmAttach"));
+        detach = reinterpret_cast<Attach>(dlsym(h, "XShmDetach"));
+        get = reinterpret_cast<Get>(dlsym(h, "XShmGetImage"));
+        usable = query && create && attach && detach && get && query(dpy);
+        return usable;
+    }
+
+    // A segment of at least `bytes`, attached on both sides.
+    bool reserve(Display* dpy, size_t bytes) {
+        if (bytes <= capacity) return true;
+        if (capacity) {
+            detach(dpy, &info);
+            shmdt(info.shmaddr);
+            capacity = 0;
+        }
+        info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (info.shmid < 0) return false;
+        info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+        shmctl(info.shmid, IPC_RMID, nullptr);
+        if (info.shmaddr == reinterpret_cast<char*>(-1)) return false;
+        info.readOnly = False;
+        if (!attach(dpy, &info)) {
+            shmdt(info.shmaddr);
+            return false;
+        }
+        XSync(dpy, False);
+        capacity = bytes;
+        return true;
+    }
+
+    // The rectangle's image, or nullptr; its data is the segment's.
+    XImage* image(Display* dpy, int x, int y, unsigned w, unsigned h) {
+        if (!tried) load(dpy);
+        if (!usable) return nullptr;
+        int scr = DefaultScreen(dpy);
+        XImage* img =
+            create(dpy, DefaultVisual(dpy, scr), static_cast<unsigned>(DefaultDepth(dpy, scr)),
+                   ZPixmap, nullptr, &info, w, h);
+        if (!img) return nullptr;
+        size_t bytes = static_cast<size_t>(img->bytes_per_line) * h;
+        bool got = reserve(dpy, bytes);
+        img->data = got ? info.shmaddr : nullptr;
+        if (got) got = get(dpy, DefaultRootWindow(dpy), img, x, y, AllPlanes);
+        if (!got) {
+            img->data = nullptr;
+            XDestroyImage(img);
+            return nullptr;
+        }
+        return img;
+    }
+};
+
+ShmGrab& shm_grab() {
+    static ShmGrab g;
+    return g;
+}
+
 bool grab(Display* dpy, const Rect& r, Shot* s) {
     // A rectangle that leaves the screen makes XGetImage fail: clip it.
     int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     int x1 = std::min(sw, r.x + r.w), y1 = std::min(sh, r.y + r.h);
     if (x1 <= x0 || y1 <= y0) return false;
-    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, static_cast<unsigned>(x1 - x0),
-                            static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+    const unsigned gw = static_cast<unsigned>(x1 - x0), gh = static_cast<unsigned>(y1 - y0);
+    XImage* img = shm_grab().image(dpy, x0, y0, gw, gh);
+    const bool shared = img != nullptr;
+    if (!img) img = XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, gw, gh, AllPlanes, ZPixmap);
     if (!img) return false;
     s->w = x1 - x0;
     s->h = y1 - y0;
@@ -141,6 +226,7 @@ bool grab(Display* dpy, const Rect& r, Shot* s) {
             s->px[static_cast<size_t>(y * s->w + x)] = v & 0xffffff;
         }
     }
+    if (shared) img->data = nullptr;  // the segment stays for the next grab
     XDestroyImage(img);
     return true;
 }

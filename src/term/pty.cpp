@@ -256,11 +256,13 @@ int Pty::close() {
         // Still there: the hang-up reached it, or SIGHUP will; a shell that
         // ignores both is killed after a second.
         kill(pid_, SIGHUP);
-        for (int i = 0; i < 100; ++i) {
+        // Looked at every millisecond: a shell ends within a few of them,
+        // and quitting should not wait longer than it does.
+        for (int i = 0; i < 1000; ++i) {
             r = waitpid(pid_, &status, WNOHANG);
             if (r != 0 && !(r < 0 && errno == EINTR)) break;
             struct timespec ts {
-                0, 10 * 1000 * 1000
+                0, 1000 * 1000
             };
             nanosleep(&ts, nullptr);
         }
