@@ -115,11 +115,20 @@ void Emulator::text_ascii(const char* p, size_t n) {
         Row& row = grid_.row(cursor_row_);
         size_t k = std::min(n, static_cast<size_t>(cols - cursor_col_));
         if (!row.simple) {
-            // Wide characters or marks in the row: each cell as put() does it.
-            for (size_t i = 0; i < k; ++i) put_char(static_cast<unsigned char>(p[i]));
-            p += k;
-            n -= k;
-            continue;
+            // Wide characters or marks somewhere in the row: the narrow
+            // unmarked cells ahead take the run as they are; the first cell
+            // that is part of a wide character or has marks goes through
+            // put(), which mends what it covers.
+            size_t plain = 0;
+            const Cell* at = row.cells.data() + cursor_col_;
+            while (plain < k && at[plain].width == 1 && !(at[plain].attrs & AttrMarks)) ++plain;
+            if (plain == 0) {
+                put_char(static_cast<unsigned char>(*p));
+                ++p;
+                --n;
+                continue;
+            }
+            k = plain;
         }
         // A cell's first word is its character or'ed into the look's.
         char* cells = reinterpret_cast<char*>(row.cells.data() + cursor_col_);

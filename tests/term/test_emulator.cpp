@@ -213,6 +213,15 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         "\033]8;;http://a/\033\\",
         "\033]8;id=1;file:///x\007",
         "\033]8;;\033\\",
+        // Text past ASCII decoded whole: four bytes, wide runs, and forms
+        // that must fall back to U+FFFD (overlong, surrogate, past U+10FFFF).
+        "\xf0\x9f\x98\x80",
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+        "\xe2\x94\x80\xe2\x94\x82\xc3\xa9",
+        "\xe0\x80\xaf",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "\xf0\x9f",
     };
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
