@@ -76,8 +76,16 @@ static_assert(sizeof(Cell) == 12);
 inline uint32_t cell_first_word(const Cell& cell) {
     return std::bit_cast<std::array<uint32_t, 3>>(cell)[0];
 }
+// The same word for a cell of this width and these attributes with no
+// character yet, made by arithmetic: a Cell built field by field and read
+// back whole stalls the load until the byte stores have landed.
+constexpr uint32_t cell_look_word(unsigned width, unsigned attrs) {
+    return (width & 7u) << 21 | (attrs & 0xffu) << 24;
+}
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
+static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 2, 0x81})[0] ==
+              (cell_look_word(2, 0x81) | 0x41));
 #endif
 
 // A decoded code point as a cell keeps it: past Unicode (five- and six-byte

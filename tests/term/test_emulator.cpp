@@ -24,6 +24,8 @@ TEST(TermGrid, ACellsFirstWordIsItsCodePointOredIntoItsLook) {
         want.ch = c;
         EXPECT_EQ(term::cell_first_word(want),
                   term::cell_first_word(look) | static_cast<uint32_t>(c));
+        EXPECT_EQ(term::cell_first_word(want),
+                  term::cell_look_word(1, look.attrs) | static_cast<uint32_t>(c));
         const auto words = std::bit_cast<std::array<uint32_t, 3>>(want);
         EXPECT_EQ(words[1], look.fg);
         EXPECT_EQ(words[2], look.bg);
