@@ -221,16 +221,20 @@ private:
     // Copying keeps the screen rows' storage (and the cache) in place.
     void push_scrollback(const Row& r);
     // A row as the scrollback keeps it: most rows are text of one look
-    // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; the
+    // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; most of
+    // the rest are of one pair of colours (wide characters, marks and
+    // attributes allowed, no links), kept as each cell's first word; the
     // rest whole.
+    enum class Packing : uint8_t { Whole, Bytes, Words };
     struct Stored {
-        Row row;            // whole rows; for packed ones only the wrap flag
-        std::string chars;  // packed: the cells' characters
-        Cell look;          // packed: what every cell shares but its character
-        bool packed = false;
+        Row row;            // whole rows; Bytes: only the wrap flag; Words: that, the marks, simple
+        std::string chars;  // Bytes: the cells' characters; Words: their first words
+        Cell look;          // Bytes: what every cell shares but its character; Words: the colours
+        Packing packing = Packing::Whole;
     };
     void pack(const Row& r, int n, Stored& dst);
-    std::string pack_chars_;  // pack()'s scratch
+    std::string pack_chars_;            // pack()'s scratch
+    std::vector<uint32_t> pack_words_;  // pack()'s scratch
     Row unpack(const Stored& s) const;
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 

@@ -32,9 +32,10 @@ TEST(TermGrid, ACellsFirstWordIsItsCodePointOredIntoItsLook) {
     }
 }
 
-// The scrollback keeps rows of one look as a byte a cell and the rest
-// whole; either way a row comes back cell for cell as it left the screen,
-// when scrolled back to and when a taller screen takes it back.
+// The scrollback keeps rows of one look as a byte a cell, rows of one
+// pair of colours as a word a cell and the rest whole; either way a row
+// comes back cell for cell as it left the screen, when scrolled back to
+// and when a taller screen takes it back.
 TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
     static const std::vector<std::string> rows = {
         "plain text",
@@ -43,6 +44,10 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
         "wide \xe4\xb8\xad here",
         "e\xcc\x81 marked",
         "latin-1 \xc3\xa9 and beyond \xc5\x93",
+        "\xe2\x94\x8c\xe2\x94\x80\xe4\xb8\xad\xe6\x96\x87"
+        "e\xcc\x81\xcc\x82\033[1m\xe2\x94\x90",
+        "\033[1mbold\033[22m, \033[4munderlined\033[24m, one colour",
+        "a \033]8;;http://x/\033\\link\033]8;;\033\\ in it",
         "\033[44m  \033[m",
         "",
         "wrapped row that goes on past the edge of the pane",
@@ -65,6 +70,7 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
                                ? back.cells[static_cast<size_t>(c)]
                                : term::Cell{};
             EXPECT_TRUE(x == want.cells[static_cast<size_t>(c)]) << "col " << c;
+            EXPECT_EQ(back.link_at(c), want.link_at(c)) << "col " << c;
             if (x.attrs & term::AttrMarks) {
                 EXPECT_EQ(*back.marks_at(c), *want.marks_at(c));
             }
