@@ -82,10 +82,10 @@ int Row::used() const {
 // --- Grid ------------------------------------------------------------------
 
 static void make_blank(Row& r, int cols, Color bg) {
-    const Cell blank{0, kDefaultColor, bg, 1, 0};
     if (static_cast<int>(r.cells.size()) != cols) r.cells.resize(static_cast<size_t>(cols));
     fill_cells(r.cells.data(),
-               static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
+               static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols),
+               cell_look_word(1, 0), kDefaultColor, bg);
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
     r.links.clear();
@@ -171,7 +171,7 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
     if (cells[c0].width == 0 && c0 > 0) unhalf(row, c0 - 1);
     if (c1 < cols_ && cells[c1].width == 0) unhalf(row, c1);
     if (!row.marks.empty()) row.drop_marks(c0, c1);
-    fill_cells(cells + c0, static_cast<size_t>(c1 - c0), Cell{0, kDefaultColor, bg, 1, 0});
+    fill_cells(cells + c0, static_cast<size_t>(c1 - c0), cell_look_word(1, 0), kDefaultColor, bg);
     if (bg != kDefaultColor)
         row.extent = std::max(row.extent, c1);
     else if (c1 >= row.extent)

@@ -257,9 +257,29 @@ private:
 // Code point to UTF-8, appended.
 void append_utf8(std::string& out, char32_t c);
 
-// n copies of v (whole cells at a time; std::fill stores field by field).
-inline void fill_cells(Cell* p, size_t n, const Cell& v) {
-    for (size_t i = 0; i < n; ++i) __builtin_memcpy(static_cast<void*>(p + i), &v, sizeof v);
+// n cells of one look: first word (cell_look_word with the character),
+// colours. Four cells are six 8-byte stores of three values kept in
+// registers; std::fill stores field by field, and copying from a Cell
+// reloads it for every cell (the cells might overlap it) or stalls on a
+// pattern built in memory.
+inline void fill_cells(Cell* p, size_t n, uint32_t first, Color fg, Color bg) {
+    static_assert(sizeof(Cell) == 12 && std::endian::native == std::endian::little);
+    const uint64_t x = first | uint64_t{fg} << 32, y = bg | uint64_t{first} << 32,
+                   z = fg | uint64_t{bg} << 32;
+    auto* out = reinterpret_cast<unsigned char*>(p);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4, out += 4 * sizeof(Cell)) {
+        __builtin_memcpy(out, &x, 8);
+        __builtin_memcpy(out + 8, &y, 8);
+        __builtin_memcpy(out + 16, &z, 8);
+        __builtin_memcpy(out + 24, &x, 8);
+        __builtin_memcpy(out + 32, &y, 8);
+        __builtin_memcpy(out + 40, &z, 8);
+    }
+    for (; i < n; ++i, out += sizeof(Cell)) {
+        __builtin_memcpy(out, &x, 8);
+        __builtin_memcpy(out + 8, &bg, 4);
+    }
 }
 
 }  // namespace term
