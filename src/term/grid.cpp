@@ -82,10 +82,10 @@ int Row::used() const {
 // --- Grid ------------------------------------------------------------------
 
 static void make_blank(Row& r, int cols, Color bg) {
-    const Cell blank{0, kDefaultColor, bg, 1, 0};
     if (static_cast<int>(r.cells.size()) != cols) r.cells.resize(static_cast<size_t>(cols));
     fill_cells(r.cells.data(),
-               static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols), blank);
+               static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols),
+               cell_look_word(1, 0), kDefaultColor, bg);
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
     r.links.clear();
@@ -171,7 +171,7 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
     if (cells[c0].width == 0 && c0 > 0) unhalf(row, c0 - 1);
     if (c1 < cols_ && cells[c1].width == 0) unhalf(row, c1);
     if (!row.marks.empty()) row.drop_marks(c0, c1);
-    fill_cells(cells + c0, static_cast<size_t>(c1 - c0), Cell{0, kDefaultColor, bg, 1, 0});
+    fill_cells(cells + c0, static_cast<size_t>(c1 - c0), cell_look_word(1, 0), kDefaultColor, bg);
     if (bg != kDefaultColor)
         row.extent = std::max(row.extent, c1);
     else if (c1 >= row.extent)
@@ -181,9 +181,10 @@ void Grid::erase(int r, int c0, int c1, Color bg) {
 }
 
 void Grid::pack(const Row& r, int n, Stored& dst) {
-    // One pass over the cells as words: the first holds the character in
+    // Cells read as words: the first holds the character in
     // its low 21 bits, then the width and the attributes; fg and bg follow.
-    constexpr uint32_t kChar = 0x1fffff, kWide = 0x1fff00;
+    constexpr uint32_t kChar = 0x1fffff, kPastByte = 0x1fff00, kLink = cell_look_word(0, AttrLink);
+    constexpr uint32_t kOneLookMask = cell_look_word(7, AttrMarks | AttrLink);
     const char* cells = reinterpret_cast<const char*>(r.cells.data());
     uint32_t first = 0;
     uint64_t colours = 0;
@@ -191,39 +192,61 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
         __builtin_memcpy(&first, cells, 4);
         __builtin_memcpy(&colours, cells + 4, 8);
     }
-    Cell look = n > 0 ? r.cells[0] : Cell{};
-    look.ch = 0;
-    bool one_look = r.marks.empty() && look.width == 1 && !(look.attrs & (AttrMarks | AttrLink));
-    if (one_look) {
-        // The characters gather in the grid's scratch; a slot's own string
-        // is only sized for a row that turns out to be packed.
+    // Most rows are one look of bytes; the scan for that comes first. The
+    // characters and words gather in the grid's scratch; a slot's own
+    // string is only sized for a row that turns out to be packed.
+    Packing packing = Packing::Whole;
+    int c = 0;
+    if (r.marks.empty() && (first & kOneLookMask) == cell_look_word(1, 0)) {
         pack_chars_.resize(static_cast<size_t>(n));
         char* out = pack_chars_.data();
-        for (int c = 0; c < n; ++c) {
+        for (; c < n; ++c) {
             uint32_t w;
             uint64_t rest;
             __builtin_memcpy(&w, cells + 12 * c, 4);
             __builtin_memcpy(&rest, cells + 12 * c + 4, 8);
-            if ((w & kWide) || ((w ^ first) & ~kChar) || rest != colours) {
-                one_look = false;
-                break;
-            }
+            if ((w & kPastByte) || ((w ^ first) & ~kChar) || rest != colours) break;
             out[c] = static_cast<char>(w);
         }
-        if (one_look) dst.chars.assign(pack_chars_, 0, static_cast<size_t>(n));
+    }
+    if (c == n) {
+        packing = Packing::Bytes;
+    } else {
+        if (pack_words_.size() < static_cast<size_t>(n)) pack_words_.resize(static_cast<size_t>(n));
+        uint32_t* out = pack_words_.data();
+        for (c = 0; c < n; ++c) {
+            uint32_t w;
+            uint64_t rest;
+            __builtin_memcpy(&w, cells + 12 * c, 4);
+            __builtin_memcpy(&rest, cells + 12 * c + 4, 8);
+            if (rest != colours || (w & kLink)) break;
+            out[c] = w;
+        }
+        if (c == n) packing = Packing::Words;
     }
     dst.row.wrapped = r.wrapped;
     dst.row.extent = n;
     dst.row.dirty = false;
     dst.row.marks.clear();
     dst.row.links.clear();
-    dst.packed = one_look;
-    if (one_look) {
+    dst.packing = packing;
+    if (packing != Packing::Whole) {
+        const size_t bytes =
+            packing == Packing::Bytes ? static_cast<size_t>(n) : 4 * static_cast<size_t>(n);
+        if (packing == Packing::Bytes)
+            dst.chars.assign(pack_chars_, 0, bytes);
+        else
+            dst.chars.assign(reinterpret_cast<const char*>(pack_words_.data()), bytes);
         if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
-        if (dst.chars.capacity() > static_cast<size_t>(n) + static_cast<size_t>(n) / 2 + 32)
-            dst.chars.shrink_to_fit();
-        dst.look = look;
-        dst.row.simple = true;
+        if (dst.chars.capacity() > bytes + bytes / 2 + 32) dst.chars.shrink_to_fit();
+        dst.look = n > 0 ? r.cells[0] : Cell{};
+        dst.look.ch = 0;
+        if (packing == Packing::Words) {
+            dst.row.marks = r.marks;
+            dst.row.simple = r.simple;
+        } else {
+            dst.row.simple = true;
+        }
         return;
     }
     std::string().swap(dst.chars);
@@ -242,14 +265,27 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
 }
 
 Row Grid::unpack(const Stored& s) const {
-    if (!s.packed) return s.row;
+    if (s.packing == Packing::Whole) return s.row;
     Row r;
-    r.cells.resize(s.chars.size());
-    for (size_t c = 0; c < s.chars.size(); ++c) {
-        r.cells[c] = s.look;
-        r.cells[c].ch = static_cast<unsigned char>(s.chars[c]);
+    const bool bytes = s.packing == Packing::Bytes;
+    const size_t n = bytes ? s.chars.size() : s.chars.size() / 4;
+    r.cells.resize(n);
+    if (bytes) {
+        for (size_t c = 0; c < n; ++c) {
+            r.cells[c] = s.look;
+            r.cells[c].ch = static_cast<unsigned char>(s.chars[c]);
+        }
+    } else {
+        char* to = reinterpret_cast<char*>(r.cells.data());
+        for (size_t c = 0; c < n; ++c) {
+            uint32_t words[3] = {0, s.look.fg, s.look.bg};
+            __builtin_memcpy(words, s.chars.data() + 4 * c, 4);
+            __builtin_memcpy(to + 12 * c, words, sizeof words);
+        }
+        r.marks = s.row.marks;
+        r.simple = s.row.simple;
     }
-    r.extent = static_cast<int>(s.chars.size());
+    r.extent = static_cast<int>(n);
     r.wrapped = s.row.wrapped;
     r.dirty = false;
     return r;
@@ -263,7 +299,7 @@ const Row& Grid::scrollback(int i) const {
     int k = scrollback_head_ + i;
     if (k >= kScrollbackRows) k -= kScrollbackRows;
     const Stored& s = scrollback_[static_cast<size_t>(k)];
-    if (!s.packed) return s.row;
+    if (s.packing == Packing::Whole) return s.row;
     long line = pushed_ - scrollback_count_ + i;
     size_t slot = static_cast<size_t>(line % kUnpacked);
     if (unpacked_line_[slot] != line) {
@@ -443,7 +479,8 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
             int slot = scrollback_head_ + scrollback_count_ - 1;
             if (slot >= kScrollbackRows) slot -= kScrollbackRows;
             Stored& st = scrollback_[static_cast<size_t>(slot)];
-            back[static_cast<size_t>(k)] = st.packed ? unpack(st) : std::move(st.row);
+            back[static_cast<size_t>(k)] =
+                st.packing != Packing::Whole ? unpack(st) : std::move(st.row);
             scrollback_[static_cast<size_t>(slot)] = Stored{};
             --scrollback_count_;
             --pushed_;

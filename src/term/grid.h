@@ -76,8 +76,16 @@ static_assert(sizeof(Cell) == 12);
 inline uint32_t cell_first_word(const Cell& cell) {
     return std::bit_cast<std::array<uint32_t, 3>>(cell)[0];
 }
+// The same word for a cell of this width and these attributes with no
+// character yet, made by arithmetic: a Cell built field by field and read
+// back whole stalls the load until the byte stores have landed.
+constexpr uint32_t cell_look_word(unsigned width, unsigned attrs) {
+    return (width & 7u) << 21 | (attrs & 0xffu) << 24;
+}
 #if !defined(__clang__)
 static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 0, 0})[0] == 0x41);
+static_assert(std::bit_cast<std::array<uint32_t, 3>>(Cell{0x41, 0, 0, 2, 0x81})[0] ==
+              (cell_look_word(2, 0x81) | 0x41));
 #endif
 
 // A decoded code point as a cell keeps it: past Unicode (five- and six-byte
@@ -213,16 +221,20 @@ private:
     // Copying keeps the screen rows' storage (and the cache) in place.
     void push_scrollback(const Row& r);
     // A row as the scrollback keeps it: most rows are text of one look
-    // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; the
+    // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; most of
+    // the rest are of one pair of colours (wide characters, marks and
+    // attributes allowed, no links), kept as each cell's first word; the
     // rest whole.
+    enum class Packing : uint8_t { Whole, Bytes, Words };
     struct Stored {
-        Row row;            // whole rows; for packed ones only the wrap flag
-        std::string chars;  // packed: the cells' characters
-        Cell look;          // packed: what every cell shares but its character
-        bool packed = false;
+        Row row;            // whole rows; Bytes: only the wrap flag; Words: that, the marks, simple
+        std::string chars;  // Bytes: the cells' characters; Words: their first words
+        Cell look;          // Bytes: what every cell shares but its character; Words: the colours
+        Packing packing = Packing::Whole;
     };
     void pack(const Row& r, int n, Stored& dst);
-    std::string pack_chars_;  // pack()'s scratch
+    std::string pack_chars_;            // pack()'s scratch
+    std::vector<uint32_t> pack_words_;  // pack()'s scratch
     Row unpack(const Stored& s) const;
     void resize_buffer(Buffer& b, bool active, int rows, int cols, int cursor_row, int* delta);
 
@@ -245,9 +257,29 @@ private:
 // Code point to UTF-8, appended.
 void append_utf8(std::string& out, char32_t c);
 
-// n copies of v (whole cells at a time; std::fill stores field by field).
-inline void fill_cells(Cell* p, size_t n, const Cell& v) {
-    for (size_t i = 0; i < n; ++i) __builtin_memcpy(static_cast<void*>(p + i), &v, sizeof v);
+// n cells of one look: first word (cell_look_word with the character),
+// colours. Four cells are six 8-byte stores of three values kept in
+// registers; std::fill stores field by field, and copying from a Cell
+// reloads it for every cell (the cells might overlap it) or stalls on a
+// pattern built in memory.
+inline void fill_cells(Cell* p, size_t n, uint32_t first, Color fg, Color bg) {
+    static_assert(sizeof(Cell) == 12 && std::endian::native == std::endian::little);
+    const uint64_t x = first | uint64_t{fg} << 32, y = bg | uint64_t{first} << 32,
+                   z = fg | uint64_t{bg} << 32;
+    auto* out = reinterpret_cast<unsigned char*>(p);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4, out += 4 * sizeof(Cell)) {
+        __builtin_memcpy(out, &x, 8);
+        __builtin_memcpy(out + 8, &y, 8);
+        __builtin_memcpy(out + 16, &z, 8);
+        __builtin_memcpy(out + 24, &x, 8);
+        __builtin_memcpy(out + 32, &y, 8);
+        __builtin_memcpy(out + 40, &z, 8);
+    }
+    for (; i < n; ++i, out += sizeof(Cell)) {
+        __builtin_memcpy(out, &x, 8);
+        __builtin_memcpy(out + 8, &bg, 4);
+    }
 }
 
 }  // namespace term

@@ -94,8 +94,51 @@ void Emulator::add_mark(char32_t c) {
     row.dirty = true;
 }
 
+// Past ASCII in the usual modes: narrow and wide characters over cells
+// that are not part of a wide character and carry no marks are written
+// here; marks, a wide character at the row's end and cells that need
+// mending take the general path. Character sets never map these.
 void Emulator::text(const char32_t* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) put_char(p[i]);
+    if (!text_runs_ || modes_.insert || !modes_.autowrap || link_) {
+        for (size_t i = 0; i < n; ++i) put_char(p[i]);
+        return;
+    }
+    single_shift_to_ = 0;
+    const int cols = grid_.cols();
+    const uint32_t narrow = cell_look_word(1, pen_.attrs);
+    const uint32_t wide = cell_look_word(2, pen_.attrs);
+    const uint32_t right = cell_look_word(0, pen_.attrs);
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = p[i];
+        const int w = c < 0x300 ? 1 : char_width(c);
+        if (w == 0 || (w == 2 && (cursor_col_ >= cols - 1 || wrap_pending_))) {
+            put_char(c);
+            continue;
+        }
+        if (wrap_pending_) wrap_line();
+        Row& row = grid_.row(cursor_row_);
+        Cell* at = row.cells.data() + cursor_col_;
+        if (!row.simple && (at[0].width != 1 || (at[0].attrs & AttrMarks) ||
+                            (w == 2 && (at[1].width != 1 || (at[1].attrs & AttrMarks))))) {
+            put_char(c);
+            continue;
+        }
+        const uint32_t first[2] = {(w == 2 ? wide : narrow) | static_cast<uint32_t>(cell_char(c)),
+                                   right};
+        for (int k = 0; k < w; ++k) {
+            const uint32_t words[3] = {first[k], pen_.fg, pen_.bg};
+            std::memcpy(static_cast<void*>(at + k), words, sizeof words);
+        }
+        if (w == 2) row.simple = false;
+        last_char_ = c;
+        cursor_col_ += w;
+        if (cursor_col_ > row.extent) row.extent = cursor_col_;
+        row.dirty = true;
+        if (cursor_col_ >= cols) {
+            cursor_col_ = cols - 1;
+            wrap_pending_ = true;
+        }
+    }
 }
 
 // Printable ASCII in the usual modes goes into the row's cells directly,
@@ -108,23 +151,32 @@ void Emulator::text_ascii(const char* p, size_t n) {
         return;
     }
     const int cols = grid_.cols();
-    const Cell look{0, pen_.fg, pen_.bg, 1, pen_.attrs};
-    const uint32_t look_word = cell_first_word(look);
+    const uint32_t look_word = cell_look_word(1, pen_.attrs);
+    const Color fg = pen_.fg, bg = pen_.bg;
     while (n > 0) {
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(cursor_row_);
         size_t k = std::min(n, static_cast<size_t>(cols - cursor_col_));
         if (!row.simple) {
-            // Wide characters or marks in the row: each cell as put() does it.
-            for (size_t i = 0; i < k; ++i) put_char(static_cast<unsigned char>(p[i]));
-            p += k;
-            n -= k;
-            continue;
+            // Wide characters or marks somewhere in the row: the narrow
+            // unmarked cells ahead take the run as they are; the first cell
+            // that is part of a wide character or has marks goes through
+            // put(), which mends what it covers.
+            size_t plain = 0;
+            const Cell* at = row.cells.data() + cursor_col_;
+            while (plain < k && at[plain].width == 1 && !(at[plain].attrs & AttrMarks)) ++plain;
+            if (plain == 0) {
+                put_char(static_cast<unsigned char>(*p));
+                ++p;
+                --n;
+                continue;
+            }
+            k = plain;
         }
         // A cell's first word is its character or'ed into the look's.
         char* cells = reinterpret_cast<char*>(row.cells.data() + cursor_col_);
         for (size_t i = 0; i < k; ++i) {
-            uint32_t w[3] = {look_word | static_cast<unsigned char>(p[i]), look.fg, look.bg};
+            uint32_t w[3] = {look_word | static_cast<unsigned char>(p[i]), fg, bg};
             std::memcpy(cells + i * sizeof(Cell), w, sizeof w);
         }
         last_char_ = static_cast<unsigned char>(p[k - 1]);

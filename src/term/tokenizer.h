@@ -108,6 +108,7 @@ private:
     };
     void code(char32_t c);  // one decoded code point
     void flush_text();
+    const char* decode_text(const char* p, const char* end);
     void c0(unsigned char c);
     void c1(unsigned c);
     void esc_final(char32_t c);

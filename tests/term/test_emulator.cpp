@@ -24,15 +24,18 @@ TEST(TermGrid, ACellsFirstWordIsItsCodePointOredIntoItsLook) {
         want.ch = c;
         EXPECT_EQ(term::cell_first_word(want),
                   term::cell_first_word(look) | static_cast<uint32_t>(c));
+        EXPECT_EQ(term::cell_first_word(want),
+                  term::cell_look_word(1, look.attrs) | static_cast<uint32_t>(c));
         const auto words = std::bit_cast<std::array<uint32_t, 3>>(want);
         EXPECT_EQ(words[1], look.fg);
         EXPECT_EQ(words[2], look.bg);
     }
 }
 
-// The scrollback keeps rows of one look as a byte a cell and the rest
-// whole; either way a row comes back cell for cell as it left the screen,
-// when scrolled back to and when a taller screen takes it back.
+// The scrollback keeps rows of one look as a byte a cell, rows of one
+// pair of colours as a word a cell and the rest whole; either way a row
+// comes back cell for cell as it left the screen, when scrolled back to
+// and when a taller screen takes it back.
 TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
     static const std::vector<std::string> rows = {
         "plain text",
@@ -41,6 +44,10 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
         "wide \xe4\xb8\xad here",
         "e\xcc\x81 marked",
         "latin-1 \xc3\xa9 and beyond \xc5\x93",
+        "\xe2\x94\x8c\xe2\x94\x80\xe4\xb8\xad\xe6\x96\x87"
+        "e\xcc\x81\xcc\x82\033[1m\xe2\x94\x90",
+        "\033[1mbold\033[22m, \033[4munderlined\033[24m, one colour",
+        "a \033]8;;http://x/\033\\link\033]8;;\033\\ in it",
         "\033[44m  \033[m",
         "",
         "wrapped row that goes on past the edge of the pane",
@@ -63,6 +70,7 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
                                ? back.cells[static_cast<size_t>(c)]
                                : term::Cell{};
             EXPECT_TRUE(x == want.cells[static_cast<size_t>(c)]) << "col " << c;
+            EXPECT_EQ(back.link_at(c), want.link_at(c)) << "col " << c;
             if (x.attrs & term::AttrMarks) {
                 EXPECT_EQ(*back.marks_at(c), *want.marks_at(c));
             }
@@ -213,6 +221,15 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         "\033]8;;http://a/\033\\",
         "\033]8;id=1;file:///x\007",
         "\033]8;;\033\\",
+        // Text past ASCII decoded whole: four bytes, wide runs, and forms
+        // that must fall back to U+FFFD (overlong, surrogate, past U+10FFFF).
+        "\xf0\x9f\x98\x80",
+        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+        "\xe2\x94\x80\xe2\x94\x82\xc3\xa9",
+        "\xe0\x80\xaf",
+        "\xed\xa0\x80",
+        "\xf4\x90\x80\x80",
+        "\xf0\x9f",
     };
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
