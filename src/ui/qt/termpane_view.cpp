@@ -153,6 +153,12 @@ public:
         QObject::connect(&blink_timer_, &QTimer::timeout, this, [this] { blink(); });
         settle_timer_.setSingleShot(true);
         QObject::connect(&settle_timer_, &QTimer::timeout, this, [this] {
+            // Frames still coming (a flood) wait for the X server in their
+            // own paint, a frame later, when it is long done.
+            if (timer_.isActive() || since_flush_.elapsed() < kFrameMs) {
+                settle_timer_.start(kFrameMs);
+                return;
+            }
             settle(painted_);
             painted_ = QRegion();
         });
@@ -265,7 +271,7 @@ protected:
         paint_preedit(p);
         if (xcb_) {
             painted_ += e->region();
-            if (!settle_timer_.isActive()) settle_timer_.start(0);
+            if (!settle_timer_.isActive()) settle_timer_.start(kFrameMs);
         }
     }
 
@@ -827,9 +833,9 @@ private:
 
     // The window system may still be reading a frame's pixels from the
     // memory it shares with us; the next paint over them first waits for it
-    // to finish (a round trip). That wait is taken when the event loop is
-    // next free after a paint, and again when a key was sent (while the
-    // shell echoes), so that the echo's paint does not wait.
+    // to finish (a round trip). That wait is taken a frame after a paint
+    // once no more frames come, and when a key was sent (while the shell
+    // echoes), so that the echo's paint does not wait.
     void settle(const QRegion& area) {
         if (!xcb_ || !isVisible() || window()->testAttribute(Qt::WA_TranslucentBackground)) return;
         QBackingStore* store = backingStore();
