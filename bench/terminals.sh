@@ -12,7 +12,9 @@
 # limits the peers (names as in the tables), BENCH_FIGURES the figures
 # (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
 # sizes each 80x24 workload. BENCH_PANE_BEFORE names an earlier build's
-# termpane_latency, run on the workloads beside the pane as "before".
+# termpane_latency, run on the workloads and the keystrokes beside the pane
+# as "before"; BENCH_PLEXA_BEFORE an earlier build's plexa, measured beside
+# ours as "plexa-before" (never counted as a peer).
 set -u
 BUILD=$(readlink -f "${1:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +25,7 @@ PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
 FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
 WORKLOAD_KIB=${BENCH_WORKLOAD_KIB:-2048}
 BEFORE=${BENCH_PANE_BEFORE:-}
+PLEXA_BEFORE=${BENCH_PLEXA_BEFORE:-}
 want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
 
 for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
@@ -94,6 +97,8 @@ term_cmd() {
                  "$BEFORE" hold "$work/flood.go") ;;
     plexa) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
                 PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$BUILD/plexa") ;;
+    plexa-before) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
+                       PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$PLEXA_BEFORE") ;;
     xterm) cmd=(env HOME="$work/peerhome" xterm -geometry 80x24 -sl 10000 -e "${shell[@]}") ;;
     st) cmd=(env HOME="$work/peerhome" stterm -g 80x24 -e "${shell[@]}") ;;
     qterminal) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb qterminal -e "${shell[@]}") ;;
@@ -104,7 +109,7 @@ term_cmd() {
                 -o initial_window_width=80c -o initial_window_height=24c "${shell[@]}") ;;
   esac
 }
-bin_of() { case $1 in plexa) echo "$BUILD/plexa" ;; st) echo stterm ;; *) echo "$1" ;; esac; }
+bin_of() { case $1 in plexa) echo "$BUILD/plexa" ;; plexa-before) echo "$PLEXA_BEFORE" ;; st) echo stterm ;; *) echo "$1" ;; esac; }
 
 # The terminal in a session of its own, so that it and its helpers can be
 # found (and stopped) by its session id.
@@ -149,6 +154,7 @@ note() { echo "terminals: $*" >&2; }
 # --- start-up: exec to the first prompt painted, then SIGTERM and reaped ------
 write_rc "$prompt" </dev/null
 terms=(plexa)
+[ -n "$PLEXA_BEFORE" ] && terms+=(plexa-before)
 for t in $PEERS; do
   if command -v "$(bin_of "$t")" >/dev/null; then terms+=("$t"); else echo "$t: not installed; skipped"; fi
 done
@@ -172,7 +178,7 @@ for t in "${terms[@]}"; do
   if awk '$1!="-"{ok=1} END{exit !ok}' "$res/start.$t"; then started+=("$t"); else echo "$t: did not start under Xvfb; skipped"; fi
 done
 peers_ok=()
-for t in "${started[@]}"; do [ "$t" != plexa ] && peers_ok+=("$t"); done
+for t in "${started[@]}"; do [ "$t" != plexa ] && [ "$t" != plexa-before ] && peers_ok+=("$t"); done
 
 # --- throughput: cat timed by the shell inside each terminal -------------------
 if want throughput; then
@@ -290,9 +296,13 @@ stty size >$work/size
 { while [ ! -e $work/flood.go ]; do sleep 0.05; done; exec $tool flood 60; } &
 EOF
 }
+# The pane's view alone in a bare Qt window ("pane") and the earlier
+# build's ("before") are typed into beside the terminals.
+key_terms=("${started[@]}" pane)
+[ -n "$BEFORE" ] && key_terms+=(before)
 if want keys; then
 note "keystrokes"
-for t in "${started[@]}"; do
+for t in "${key_terms[@]}"; do
   rm -f "$work/flood.go" "$work/size"
   flood_rc
   launch "$t"
@@ -413,11 +423,12 @@ echo
 echo "== Keystroke to screen, from outside: XTEST key press to the echo's pixels (ms, median and 90th percentile of $KEYS)"
 printf '%-12s %8s %8s %8s %8s %8s %8s\n' terminal idle p90 "ours/it" flood p90 "ours/it"
 oi=$(awk '$1=="idle"{print $2}' "$res/keys.plexa" 2>/dev/null); of=$(awk '$1=="flood"{print $2}' "$res/keys.plexa" 2>/dev/null)
-for t in "${started[@]}"; do
+for t in "${key_terms[@]}"; do
   read -r _ i ip ic <<<"$(grep '^idle' "$res/keys.$t" 2>/dev/null || echo 'idle - - -')"
   read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t" 2>/dev/null || echo 'flood - - -')"
   printf '%-12s %8s %8s %8s %8s %8s %8s   (%s, %s seen)\n' "$t" "$i" "$ip" "$(ratio "${oi:--}" "$i")" "$f" "$fp" "$(ratio "${of:--}" "$f")" "$ic" "$fc"
 done
+echo "  (pane: the pane's view alone in a bare Qt window${BEFORE:+; before: the same of the earlier build})"
 echo "  goal: idle no slower than xterm (ours/xterm at most 1)"
 echo
 echo "== Keystroke to frame, inside the pane: key event to the frame showing the echo flushed (ms)"

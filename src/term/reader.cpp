@@ -75,11 +75,13 @@ void PtyReader::close_pipes() {
 }
 
 // The event thread is told once some bytes wait: at once when they make a
-// batch, else when the pty has been quiet for a moment (a typed key's echo
-// waits that long; a flood wakes the event thread per batch, not per read).
+// batch or end an idle spell (a typed key's echo, the first output after a
+// pause), else when the pty has been quiet for a moment (a flood wakes the
+// event thread per batch, not per read).
 void PtyReader::run() {
     std::vector<char> chunk(kReadChunk);
     bool due = false;  // bytes wait that the event thread was not told of
+    timespec last_read{0, 0};
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -110,7 +112,12 @@ void PtyReader::run() {
             return;
         }
         buffer_.append(chunk.data(), static_cast<size_t>(n));
-        due = !notified_ && buffer_.size() - taken_ < kBatch;
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long since =
+            (now.tv_sec - last_read.tv_sec) * 1000000000LL + (now.tv_nsec - last_read.tv_nsec);
+        last_read = now;
+        due = !notified_ && buffer_.size() - taken_ < kBatch && since < kIdleNs;
         if (!due) tell();
     }
 }

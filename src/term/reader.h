@@ -40,6 +40,8 @@ private:
     static constexpr size_t kCap = 256 * 1024;  // some 4 ms of parsing
     static constexpr size_t kBatch = kReadChunk;
     static constexpr long kQuietNs = 500 * 1000;
+    // A read this long after the one before starts new output: told at once.
+    static constexpr long long kIdleNs = 4 * 1000 * 1000;
 
     void run();
     void tell();  // with mutex_ held

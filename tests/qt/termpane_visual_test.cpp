@@ -1,15 +1,19 @@
 // The terminal view's drawing of what the application chose: the frame of
 // a synchronized update stays painted until the update ends, the cursor
 // takes its shape, link text is underlined and Ctrl-click hands the link's
-// URI to the pane's handler. No shell: output is shown with ttysw_output.
+// URI to the pane's handler; output reaching an idle pane is painted before
+// the call that brought it returns. No shell: output is shown with
+// ttysw_output.
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/termpane.h"
@@ -147,6 +151,40 @@ TEST_F(TermVisualView, CharactersBeyondAsciiAndCombiningMarksShow) {
     QApplication::processEvents();
     for (int c : {0, 1, 2, 3}) EXPECT_NE(grab(cells(0, c, c + 1)), grab(cells(1, c, c + 1))) << c;
     EXPECT_NE(grab(cells(0, 5, 6)), grab(cells(0, 7, 8))) << "the mark is not drawn";
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A pane that painted nothing for longer than a frame paints what arrives
+// at once: a key's echo does not wait for the event loop. During a
+// synchronized update nothing is painted until it ends.
+TEST_F(TermVisualView, OutputToAnIdlePaneIsPaintedBeforeTheCallReturns) {
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    const auto idle = [&] {
+        QTest::qWait(50);  // what was pending is painted
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        counter.paints = 0;
+    };
+    idle();
+    win->term.ttysw_output("a");
+    EXPECT_GE(counter.paints, 1) << "the output waited for the event loop";
+
+    idle();
+    win->term.ttysw_output("\033[?2026hhalf a frame");
+    EXPECT_EQ(counter.paints, 0) << "a frame being drawn was painted";
+    const QImage held = shot(view);
+    win->term.ttysw_output(" and the rest\033[?2026l");
+    QApplication::processEvents();
+    EXPECT_NE(shot(view), held);
+    view->viewport()->removeEventFilter(&counter);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -150,6 +151,17 @@ public:
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
         QObject::connect(&blink_timer_, &QTimer::timeout, this, [this] { blink(); });
+        settle_timer_.setSingleShot(true);
+        QObject::connect(&settle_timer_, &QTimer::timeout, this, [this] {
+            // Frames still coming (a flood) wait for the X server in their
+            // own paint, a frame later, when it is long done.
+            if (timer_.isActive() || since_flush_.elapsed() < kFrameMs) {
+                settle_timer_.start(kFrameMs);
+                return;
+            }
+            settle(painted_);
+            painted_ = QRegion();
+        });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (syncing_) return;
             int back = verticalScrollBar()->maximum() - v;
@@ -182,7 +194,10 @@ public:
     }
 
     // Coalesces: whatever changed until the timer fires is painted once,
-    // no sooner than a frame after the previous paint.
+    // no sooner than a frame after the previous paint. An idle pane (no
+    // frame within the last frame interval) paints what comes at once and
+    // hands it to the window system before returning: a key's echo or the
+    // first output after a pause shows without waiting for the event loop.
     void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
         // A synchronized update that ended shows its frame at once.
@@ -196,6 +211,11 @@ public:
         // Right after a key, what comes may be its echo: painted at once.
         bool now = pane_.awaiting_echo();
         if (timer_.isActive() && !(now && timer_.remainingTime() > 0)) return;
+        if (since_flush_.elapsed() >= kFrameMs && !resizing_ && isVisible()) {
+            timer_.stop();
+            flush(true);
+            return;
+        }
         qint64 wait = now ? 0 : kFrameMs - since_flush_.elapsed();
         timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kFrameMs)));
     }
@@ -247,6 +267,10 @@ protected:
                        bg);
         paint_cursor(p);
         paint_preedit(p);
+        if (xcb_) {
+            painted_ += e->region();
+            if (!settle_timer_.isActive()) settle_timer_.start(kFrameMs);
+        }
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -416,7 +440,11 @@ private:
     void fit() {
         int rows = std::max(1, viewport()->height() / ch_);
         int cols = std::max(2, static_cast<int>(viewport()->width() / cw_));
-        if (rows != pane_.rows() || cols != pane_.cols()) pane_.resize(rows, cols);
+        if (rows == pane_.rows() && cols == pane_.cols()) return;
+        // The new size is painted by the resize's own update.
+        resizing_ = true;
+        pane_.resize(rows, cols);
+        resizing_ = false;
     }
 
     QColor default_fg() const {
@@ -442,7 +470,9 @@ private:
         return QRect(x0, r * ch_, x1 - x0, ch_);
     }
 
-    void flush() {
+    // The dirty rows and the cursor's painted: queued for the event loop,
+    // or at once.
+    void flush(bool at_once = false) {
         since_flush_.restart();
         // While the application draws a synchronized update the last whole
         // frame stays; its end marks everything for the next flush.
@@ -480,7 +510,11 @@ private:
         }
         g.clear_dirty();
         drawn_offset_ = off;
-        if (!region.isEmpty()) viewport()->update(region);
+        if (region.isEmpty()) return;
+        if (at_once)
+            viewport()->repaint(region);
+        else
+            viewport()->update(region);
     }
 
     void sync_scrollbar() {
@@ -798,6 +832,21 @@ private:
         }
         e->accept();
         pane_.deliver(ev);
+        if (type == ui::TermEvent::KeyDown && pane_.awaiting_echo())
+            settle(row_rect(pane_.cursor_row()));
+    }
+
+    // The window system may still be reading a frame's pixels from the
+    // memory it shares with us; the next paint over them first waits for it
+    // to finish (a round trip). That wait is taken a frame after a paint
+    // once no more frames come, and when a key was sent (while the shell
+    // echoes), so that the echo's paint does not wait.
+    void settle(const QRegion& area) {
+        if (!xcb_ || !isVisible() || window()->testAttribute(Qt::WA_TranslucentBackground)) return;
+        QBackingStore* store = backingStore();
+        if (!store || area.isEmpty()) return;
+        store->beginPaint(area.translated(viewport()->mapTo(window(), QPoint())));
+        store->endPaint();
     }
 
     void mouse(QMouseEvent* e, ui::TermEvent::Type type, int button) {
@@ -858,6 +907,8 @@ private:
     QTimer drag_timer_;
     QTimer timer_;
     QTimer blink_timer_;
+    QTimer settle_timer_;
+    QRegion painted_;  // painted since settle_timer_ was started
     bool blink_on_ = true;
     static constexpr int kTipChars = 300;
     bool held_ = false;  // a synchronized update's frame is what shows
@@ -893,6 +944,8 @@ private:
     int drawn_offset_ = -1, drawn_row_ = -1, drawn_col_ = -1;
     bool drawn_visible_ = false;
     bool syncing_ = false;
+    const bool xcb_ = QGuiApplication::platformName() == QLatin1String("xcb");
+    bool resizing_ = false;  // inside fit(): no painting at once
     QElapsedTimer last_click_;
     QPoint last_pos_;
     int last_button_ = 0, clicks_ = 1;
