@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -12,9 +13,11 @@
 // X11 after Qt: its macros (Status, Bool) break Qt headers read after it.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
+#include <cstring>
 #include <thread>
 
 #include "ui/qt/label_text.h"
@@ -24,6 +27,26 @@
 namespace ui::qt {
 
 namespace {
+
+// The X platform plugin where Qt is going to load it, or "" where Qt may
+// choose another: a platform or plugin folder the user named (on the command
+// line, QT_QPA_PLATFORM, QT_PLUGIN_PATH, QT_QPA_PLATFORM_PLUGIN_PATH) or a
+// Wayland session is left to Qt.
+std::string x_platform_plugin(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "-platform", 9) == 0) return {};
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty()) {
+        if (qgetenv("XDG_SESSION_TYPE") == "wayland") return {};
+    } else if (platform != "xcb") {
+        return {};
+    }
+    if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        return {};
+    return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms/libqxcb.so";
+}
 
 // Start-up's own work (the shell's first prompt, the first paints) is over
 // well within this.
@@ -37,6 +60,12 @@ struct QtBackend::Impl {
     // its own while Qt connects to the display, and Qt's own use of it
     // finds it ready. Alone, it would be done on the first font drawn.
     std::thread font_config{[] { FcInit(); }};
+    // Loading the X platform plugin and the twenty libraries under it is
+    // the longest single step of QApplication's start. Loaded on a thread,
+    // it runs beside the rest of Qt's set-up, and Qt's own load of the same
+    // file finds it in memory.
+    void* platform_plugin = nullptr;
+    std::thread platform_load;
     std::unique_ptr<QApplication> app;
     // On X, the first widget drawn makes Qt's accessibility bridge connect
     // to the session bus, and the window waits for it; where no bus is
@@ -56,7 +85,11 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     // time and memory. A setting of the user's own wins.
     if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (std::string plugin = x_platform_plugin(argc, argv); !plugin.empty())
+        d_->platform_load = std::thread(
+            [d = d_.get(), plugin] { d->platform_plugin = dlopen(plugin.c_str(), RTLD_LAZY); });
     d_->app = std::make_unique<QApplication>(argc, argv);
+    if (d_->platform_load.joinable()) d_->platform_load.join();
     if (QGuiApplication::platformName() == "xcb")
         d_->session_bus = std::thread([] { QDBusConnection::sessionBus(); });
     QApplication::setApplicationName("plexa");
@@ -66,6 +99,7 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
 QtBackend::~QtBackend() {
     for (std::thread* t : {&d_->font_config, &d_->session_bus})
         if (t->joinable()) t->join();
+    if (d_->platform_plugin) dlclose(d_->platform_plugin);
     d_->watches.clear();
     if (d_->db) XrmDestroyDatabase(d_->db);
 }
