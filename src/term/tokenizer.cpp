@@ -98,21 +98,22 @@ void Tokenizer::feed(const char* p, size_t n) {
 const char* Tokenizer::decode_text(const char* p, const char* end) {
     auto cont = [](const char* at) { return (static_cast<unsigned char>(*at) & 0xc0) == 0x80; };
     while (p < end) {
-        const auto b = static_cast<unsigned char>(p[0]);
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        const unsigned b = u[0];
         char32_t c;
         if (b >= 0xc2 && b <= 0xdf) {
             if (end - p < 2 || !cont(p + 1)) break;
-            c = (b & 0x1fu) << 6 | (p[1] & 0x3fu);
+            c = (b & 0x1fu) << 6 | (u[1] & 0x3fu);
             if (c < 0xa0) break;
             p += 2;
         } else if (b >= 0xe0 && b <= 0xef) {
             if (end - p < 3 || !cont(p + 1) || !cont(p + 2)) break;
-            c = (b & 0x0fu) << 12 | (p[1] & 0x3fu) << 6 | (p[2] & 0x3fu);
+            c = (b & 0x0fu) << 12 | (u[1] & 0x3fu) << 6 | (u[2] & 0x3fu);
             if (c < 0x800 || (c >= 0xd800 && c < 0xe000)) break;
             p += 3;
         } else if (b >= 0xf0 && b <= 0xf4) {
             if (end - p < 4 || !cont(p + 1) || !cont(p + 2) || !cont(p + 3)) break;
-            c = (b & 0x07u) << 18 | (p[1] & 0x3fu) << 12 | (p[2] & 0x3fu) << 6 | (p[3] & 0x3fu);
+            c = (b & 0x07u) << 18 | (u[1] & 0x3fu) << 12 | (u[2] & 0x3fu) << 6 | (u[3] & 0x3fu);
             if (c < 0x10000 || c > 0x10ffff) break;
             p += 4;
         } else {
