@@ -311,8 +311,8 @@ const std::string& shell_files_dir() {
 void remove_shell_files() {
     std::string& dir = files_dir();
     if (dir.empty()) return;
-    for (const char* name :
-         {"bashrc", "kshrc", ".zshenv", ".zprofile", ".zshrc", ".zlogin", ".tcshrc", ".cshrc"})
+    for (const char* name : {"bashrc", "kshrc", ".zshenv", ".zprofile", ".zshrc", ".zlogin",
+                             ".tcshrc", ".cshrc", "hook.csh"})
         unlink((dir + "/" + name).c_str());
     rmdir(dir.c_str());
     dir.clear();

@@ -7,9 +7,11 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "command/quit.h"
 #include "core/status.h"
+#include "support/env_guard.h"
 #include "support/program.h"
 #include "ui/window.h"
 #include "ui/windows/base_window.h"
@@ -208,3 +210,24 @@ TEST(Program, FontsAndTimingFromResources) {
 }
 
 }  // namespace
+
+// Every shell's start-up files, the csh family's hook file among them, go
+// with the program's end, and so does their directory.
+TEST(Program, TheShellsStartUpFilesGoAtTheEnd) {
+    for (const char* shell : {"/bin/bash", "/bin/zsh", "/bin/ksh", "/bin/tcsh", "/bin/csh"}) {
+        if (access(shell, X_OK) != 0) continue;
+        plexa_test::TempDir tmp;
+        plexa_test::EnvGuard dir("TMPDIR", tmp.path().c_str());
+        auto entries = [&] {
+            size_t n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+                if (e.path().filename().string().starts_with("plexa-shell-")) ++n;
+            return n;
+        };
+        {
+            Program p(shell);
+            EXPECT_EQ(entries(), 1u) << shell;
+        }
+        EXPECT_EQ(entries(), 0u) << shell;
+    }
+}
