@@ -1,5 +1,7 @@
 #include "ui/qt/qt_backend.h"
 
+#include "ui/qt/idle_pages.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -107,8 +109,12 @@ QtBackend::~QtBackend() {
 int QtBackend::run() {
     // Building the windows and Qt's font database leaves free memory spread
     // through the heap, which free() never gives back (it only trims the
-    // heap's top). Once start-up has settled it goes back to the system.
-    QTimer::singleShot(kSettledMs, d_->app.get(), [] { malloc_trim(0); });
+    // heap's top). Once start-up has settled it goes back to the system,
+    // and so do the pages of code and constant data only start-up used.
+    QTimer::singleShot(kSettledMs, d_->app.get(), [] {
+        malloc_trim(0);
+        release_idle_file_pages();
+    });
     return QApplication::exec();
 }
 
