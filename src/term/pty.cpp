@@ -1,8 +1,9 @@
 #include "term/pty.h"
 
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,8 +25,7 @@ Pty::~Pty() {
     close();
 }
 
-// PATH search done before fork: the child may only call async-signal-safe
-// functions, and execvp is not one.
+// PATH search done here, so that an exec failure names the file tried.
 static std::string resolve(const std::string& shell) {
     if (shell.find('/') != std::string::npos) return shell;
     const char* path = std::getenv("PATH");
@@ -124,49 +124,76 @@ bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, 
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::string fail = "plexa: cannot run " + path + ": ";
 
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows > 0 ? rows : 24);
     ws.ws_col = static_cast<unsigned short>(cols > 0 ? cols : 80);
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char slave[64];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, slave, sizeof slave) != 0) {
         if (error) *error = std::strerror(errno);
+        if (master >= 0) ::close(master);
         return false;
     }
-    if (pid == 0) {
-        // The child: forkpty made the pty its controlling terminal and
-        // stdio. Signal state and descriptors must not leak from the tool.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGALRM, SIGTSTP, SIGTTIN,
-                      SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2})
-            signal(s, SIG_DFL);
-        // What the pane sends and shows is UTF-8: the tty's own line editing
-        // (a read on the cooked tty) erases a whole character, not its last byte.
-        termios modes;
-        if (tcgetattr(0, &modes) == 0) {
-            modes.c_iflag |= IUTF8;
-            tcsetattr(0, TCSANOW, &modes);
+    // The size and the line modes are the slave's, set through the master
+    // before the shell opens it. What the pane sends and shows is UTF-8: the
+    // tty's own line editing (a read on the cooked tty) erases a whole
+    // character, not its last byte.
+    ioctl(master, TIOCSWINSZ, &ws);
+    termios modes;
+    if (tcgetattr(master, &modes) == 0) {
+        modes.c_iflag |= IUTF8;
+        tcsetattr(master, TCSANOW, &modes);
+    }
+
+    // The shell is started without copying this process (posix_spawn shares
+    // the memory until the exec): a session of its own, whose first terminal
+    // opened, the slave, becomes its controlling terminal and its stdio.
+    // Signal state and descriptors must not leak from the tool.
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t acts;
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&acts);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGALRM, SIGTSTP, SIGTTIN,
+                  SIGTTOU, SIGWINCH, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_addopen(&acts, 0, slave, O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&acts, 0, 1);
+    posix_spawn_file_actions_adddup2(&acts, 0, 2);
+    posix_spawn_file_actions_addclosefrom_np(&acts, 3);
+    pid_t pid = -1;
+    int err = posix_spawn(&pid, path.c_str(), &acts, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&acts);
+    posix_spawnattr_destroy(&attr);
+    if (err != 0) {
+        // The program could not be run: the pane shows why, as the program's
+        // own output, and then ends as a command not found does.
+        int tty = open(slave, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0) {
+            if (error) *error = std::strerror(err);
+            ::close(master);
+            return false;
         }
-        if (close_range(3, ~0U, 0) != 0) {
-            long max = sysconf(_SC_OPEN_MAX);
-            for (long fd = 3; fd < (max > 0 ? max : 1024); ++fd) ::close(static_cast<int>(fd));
-        }
-        execve(path.c_str(), argv.data(), envp.data());
-        int err = errno;
-        ssize_t w = ::write(2, fail.data(), fail.size());
         const char* why = strerrordesc_np(err);
-        if (why) w = ::write(2, why, std::strlen(why));
-        w = ::write(2, "\r\n", 2);
+        std::string text = "plexa: cannot run " + path + ": " + (why ? why : "") + "\r\n";
+        ssize_t w = ::write(tty, text.data(), text.size());
         (void)w;
-        _exit(127);
+        ::close(tty);
+        pid = -1;
+        failed_status_ = 127 << 8;
+    } else {
+        failed_status_ = -1;
     }
     int fl = fcntl(master, F_GETFL);
     fcntl(master, F_SETFL, fl | O_NONBLOCK);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
     fd_ = master;
     pid_ = pid;
     queue_.clear();
@@ -247,7 +274,11 @@ int Pty::close() {
     }
     queue_.clear();
     queue_off_ = 0;
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0) {
+        const int failed = failed_status_;
+        failed_status_ = -1;
+        return failed;
+    }
     int status = -1;
     pid_t r;
     while ((r = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {

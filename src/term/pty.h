@@ -64,6 +64,7 @@ private:
              std::string* error, const std::vector<std::string>& extra_env);
     int fd_ = -1;
     pid_t pid_ = -1;
+    int failed_status_ = -1;  // the wait status of a program that could not be run
     std::string queue_;
     size_t queue_off_ = 0;
 };

@@ -190,6 +190,51 @@ TEST_F(TermShell, TheShellInheritsNoOtherDescriptor) {
     close(57);
 }
 
+// The shell leads a session of its own whose controlling terminal is the
+// pty, at the pane's size from its first line, with job control: ^C stops
+// the job in front, not the shell.
+TEST_F(TermShell, ThePtyIsTheShellsControllingTerminal) {
+    ui::TermPane pane(21, 67);
+    start(pane);
+    pane.ttysw_input("stty size; [ \"$(ps -o sid= -p $$)\" -eq $$ ] && echo LEADER >/dev/tty\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "LEADER"); })) << pane.screen_text();
+    EXPECT_TRUE(shows(pane, "21 67"));
+    pane.ttysw_input("sleep 60; echo AFTER\n");
+    ASSERT_TRUE(wait_for([&] {
+        termios modes;
+        bool in_front = true;
+        return pane.line_state(modes, in_front) && !in_front;
+    }));
+    pane.ttysw_input("\003echo BACK\n");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, "BACK"); })) << pane.screen_text();
+    EXPECT_FALSE(shows(pane, "AFTER"));
+}
+
+// A program that cannot be run says so in the pane, as its own output, and
+// ends as a command that was not found.
+TEST(TermProgram, AProgramThatCannotRunSaysWhyAndEndsWith127) {
+    plexa_test::TempDir dir;
+    dir.write("plain", "not a program\n");
+    chmod(dir.file("plain").c_str(), 0644);
+    struct Case {
+        std::string path, shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {dir.file("missing"), "No such file or directory"},
+             {dir.file("plain"), "Permission denied"},
+         }) {
+        ui::TermPane pane(5, 120);
+        int status = -2;
+        pane.on_ended = [&](int s) { status = s; };
+        ASSERT_TRUE(pane.start_program({c.path, "arg"}));
+        ASSERT_TRUE(wait_for([&] { return status != -2; })) << pane.screen_text();
+        EXPECT_TRUE(shows(pane, "plexa: cannot run " + c.path + ": " + c.shown))
+            << pane.screen_text();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 127);
+    }
+}
+
 // An application that floods device-attribute queries and never reads its
 // input: the replies that wait for the pty stay bounded, the program keeps
 // its memory, and what the user types still goes in the queue.
