@@ -260,6 +260,16 @@ int startup(int argc, char** argv) {
         if (XQueryTree(dpy, root, &root, &parent, &kids, &n)) old.assign(kids, kids + n);
         if (kids) XFree(kids);
     }
+    // One grab of the whole screen first: the shared segment every later
+    // grab reuses is then made and faulted in on both sides, instead of the
+    // server faulting in a fresh one while the new window maps (which costs
+    // a big window's start more than a small one's).
+    {
+        Shot screen;
+        grab(dpy,
+             {0, 0, DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy))},
+             &screen);
+    }
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
