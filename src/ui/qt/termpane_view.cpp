@@ -161,6 +161,7 @@ public:
             }
             settle(painted_);
             painted_ = QRegion();
+            if (!warmed_) warm_glyphs();
         });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (syncing_) return;
@@ -256,6 +257,7 @@ protected:
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
+        if (warming_) draw_warm_glyphs(p, r0);
         for (int r = r0; r <= r1; ++r) paint_row(p, r);
         // The margin right of and below the cells.
         QColor bg = default_bg();
@@ -267,10 +269,8 @@ protected:
                        bg);
         paint_cursor(p);
         paint_preedit(p);
-        if (xcb_) {
-            painted_ += e->region();
-            if (!settle_timer_.isActive()) settle_timer_.start(kFrameMs);
-        }
+        if (xcb_) painted_ += e->region();
+        if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -416,6 +416,21 @@ protected:
     }
 
 private:
+    struct Glyphs {
+        QRawFont raw;
+        quint32 index[95] = {};         // for U+0020..U+007E
+        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
+        bool made = false, ok = false;
+        quint32 glyph(char32_t ch) {
+            auto it = more.constFind(ch);
+            if (it != more.constEnd()) return *it;
+            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
+            more.insert(ch, gi);
+            return gi;
+        }
+    };
+
     void apply_font() {
         applied_ = pane_.font;
         font_ = to_qfont(pane_.font);
@@ -424,6 +439,8 @@ private:
         font_.setKerning(false);
         for (bool& made : styled_made_) made = false;
         for (Glyphs& g : glyphs_) g.made = false;
+        warmed_ = false;
+        warm_quarters_ = 0;
         QFontMetricsF fm(font_);
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
@@ -624,18 +641,7 @@ private:
     // for a text layout (a glyph the font lacks, combining marks) go to
     // laid_out_.
     void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
-        Glyphs& g = glyphs_[painter_font_];
-        if (!g.made) {
-            g.made = true;
-            g.raw = QRawFont::fromFont(styled_[painter_font_]);
-            g.more.clear();
-            QString ascii;
-            for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
-            QList<quint32> idx =
-                g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
-            g.ok = idx.size() == 95;
-            for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
-        }
+        Glyphs& g = painter_glyphs();
         run_glyphs_.clear();
         run_positions_.clear();
         laid_out_.clear();
@@ -654,6 +660,67 @@ private:
             run_positions_.append(QPointF(c * cw_, y + ascent_));
         }
         if (run_glyphs_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(g.raw);
+        run.setGlyphIndexes(run_glyphs_);
+        run.setPositions(run_positions_);
+        p.drawGlyphRun(QPointF(), run);
+    }
+
+    // The glyphs of the painter's font, looked up when first drawn.
+    Glyphs& painter_glyphs() {
+        Glyphs& g = glyphs_[painter_font_];
+        if (!g.made) {
+            g.made = true;
+            g.raw = QRawFont::fromFont(styled_[painter_font_]);
+            g.more.clear();
+            QString ascii;
+            for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
+            QList<quint32> idx =
+                g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
+            g.ok = idx.size() == 95;
+            for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
+        }
+        return g;
+    }
+
+    // The font's first drawing of a glyph renders it (some 40 us a glyph),
+    // which would fall on the echo of each character the first time it is
+    // typed. Once the pane has settled after its first frames, a repaint of
+    // the top row draws every printable ASCII glyph of the plain font under
+    // the row's own paint, which covers them before the frame is shown: at
+    // each offset within a pixel that the cells start at, one offset (about
+    // a millisecond) each time the pane settles.
+    void warm_glyphs() {
+        if (!isVisible() || holding()) return;
+        warming_ = true;
+        viewport()->repaint(row_rect(0));
+        warming_ = false;  // not painted: another time
+    }
+
+    void draw_warm_glyphs(QPainter& p, int r) {
+        warming_ = false;
+        set_font(p, 0);
+        Glyphs& g = painter_glyphs();
+        // A glyph is rendered once for each quarter of a pixel its cell's
+        // left edge may start at: the next column that starts at another.
+        int column = -1;
+        for (int c = 0; c < pane_.cols() && column < 0; ++c) {
+            const int q = static_cast<int>((c * cw_ - std::floor(c * cw_)) * 4) & 3;
+            if (!(warm_quarters_ & (1u << q))) column = c;
+            warm_quarters_ |= 1u << q;
+        }
+        if (column < 0 || !g.ok) {
+            warmed_ = true;
+            return;
+        }
+        run_glyphs_.clear();
+        run_positions_.clear();
+        for (int k = 1; k < 95; ++k) {
+            run_glyphs_.append(g.index[k]);
+            run_positions_.append(QPointF(column * cw_, r * ch_ + ascent_));
+        }
+        p.setPen(default_fg());
         QGlyphRun run;
         run.setRawFont(g.raw);
         run.setGlyphIndexes(run_glyphs_);
@@ -920,21 +987,10 @@ private:
     QFont styled_[16];
     bool styled_made_[16] = {};
     int painter_font_ = -1;
-    struct Glyphs {
-        QRawFont raw;
-        quint32 index[95] = {};         // for U+0020..U+007E
-        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
-        bool made = false, ok = false;
-        quint32 glyph(char32_t ch) {
-            auto it = more.constFind(ch);
-            if (it != more.constEnd()) return *it;
-            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
-            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
-            more.insert(ch, gi);
-            return gi;
-        }
-    };
     Glyphs glyphs_[16];
+    bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
+    bool warming_ = false;        // the next paint renders some first
+    unsigned warm_quarters_ = 0;  // the offsets within a pixel rendered at, a bit each
     QList<quint32> run_glyphs_;
     QList<QPointF> run_positions_;
     std::vector<int> laid_out_;
