@@ -209,6 +209,32 @@ TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
     EXPECT_EQ(pane.input_waiting(), before + 5000);
 }
 
+// Output after pauses of every length (handed on at once, or after a
+// moment of quiet) and in a flood (handed on by the batch): every byte
+// arrives, in order, and a key's echo after the flood too.
+TEST(TermReading, OutputInPausesAndFloodsArrivesWholeAndInOrder) {
+    plexa_test::TempDir dir;
+    dir.write("bursts",
+              "#!/bin/bash\nstty -icanon\n"
+              "burst() { for i in $(seq $1 $2); do printf '%d ' $i\n"
+              "  case $((i % 4)) in 0) sleep 0.01;; 2) sleep 0.002;; esac; done; }\n"
+              "burst 0 39; printf 'one\\r\\n'; read -n 1 k\n"
+              "head -c 300000 /dev/zero | tr '\\0' x; printf '\\r\\n'\n"
+              "burst 40 79; printf 'two\\r\\n'; exec cat\n");
+    chmod(dir.file("bursts").c_str(), 0755);
+    ui::TermPane pane(4, 200);
+    ASSERT_TRUE(pane.start_shell(dir.file("bursts")));
+    std::string first, second;
+    for (int i = 0; i < 40; ++i) first += std::to_string(i) + " ";
+    for (int i = 40; i < 80; ++i) second += std::to_string(i) + " ";
+    ASSERT_TRUE(wait_for([&] { return shows(pane, first + "one"); })) << pane.screen_text();
+    pane.ttysw_input("g");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, second + "two"); })) << pane.screen_text();
+    EXPECT_EQ(pane.row_text(pane.rows() - 4), std::string(200, 'x'));
+    pane.ttysw_input("q");
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "q"; })) << pane.screen_text();
+}
+
 // cat -vT on a raw tty as the pane's shell: every byte the pane writes to
 // the pty comes back visible.
 void start_cat(ui::TermPane& pane, const plexa_test::TempDir& dir) {
