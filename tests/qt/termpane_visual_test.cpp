@@ -205,7 +205,7 @@ TEST_F(TermVisualView, OutputToAnIdlePaneIsPaintedBeforeTheCallReturns) {
 // them under the top row's own paint: nothing of them shows.
 TEST_F(TermVisualView, GlyphsRenderedAheadLeaveNoTraceOnTheScreen) {
     win->term.ttysw_output("\033[44mthe top row\033[0m");
-    QTest::qWait(200);  // painted, settled, the glyphs rendered
+    QTest::qWait(500);  // painted, settled, the glyphs rendered
     EXPECT_EQ(shown(), shot(view));
 }
 

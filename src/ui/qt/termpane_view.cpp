@@ -39,6 +39,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// The glyphs are rendered ahead no sooner than this after the first paint.
+constexpr qint64 kWarmAfterMs = 300;
 // A drag held above or below the pane scrolls it a step this often.
 constexpr int kDragScrollMs = 50;
 
@@ -161,7 +163,11 @@ public:
             }
             settle(painted_);
             painted_ = QRegion();
-            if (!warmed_) warm_glyphs();
+            if (warmed_) return;
+            if (const qint64 left = kWarmAfterMs - first_paint_.elapsed(); left > 0)
+                settle_timer_.start(static_cast<int>(left));  // start-up is not held up
+            else
+                warm_glyphs();
         });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (syncing_) return;
@@ -251,6 +257,7 @@ protected:
     }
 
     void paintEvent(QPaintEvent* e) override {
+        if (!first_paint_.isValid()) first_paint_.start();
         QPainter p(viewport());
         painter_font_ = -1;
         const QRect clip = e->rect();
@@ -686,31 +693,42 @@ private:
 
     // The font's first drawing of a glyph renders it (some 40 us a glyph),
     // which would fall on the echo of each character the first time it is
-    // typed. Once the pane has settled after its first frames, a repaint of
+    // typed. Once the pane has settled after its first frames (and well
+    // after they were shown, so as not to hold up start-up), a repaint of
     // the top row draws every printable ASCII glyph of the plain font under
     // the row's own paint, which covers them before the frame is shown: at
     // each offset within a pixel that the cells start at, one offset (about
     // a millisecond) each time the pane settles.
     void warm_glyphs() {
+        if (warm_column() < 0) {
+            warmed_ = true;
+            return;
+        }
         if (!isVisible() || holding()) return;
         warming_ = true;
         viewport()->repaint(row_rect(0));
         warming_ = false;  // not painted: another time
     }
 
+    // A glyph is rendered once for each quarter of a pixel its cell's left
+    // edge may start at: the first column that starts at one not done yet.
+    int warm_column() const {
+        for (int c = 0; c < pane_.cols(); ++c)
+            if (!(warm_quarters_ & (1u << quarter_of(c)))) return c;
+        return -1;
+    }
+    unsigned quarter_of(int c) const {
+        return static_cast<unsigned>((c * cw_ - std::floor(c * cw_)) * 4) & 3;
+    }
+
     void draw_warm_glyphs(QPainter& p, int r) {
         warming_ = false;
+        const int column = warm_column();
+        if (column < 0) return;
+        warm_quarters_ |= 1u << quarter_of(column);
         set_font(p, 0);
         Glyphs& g = painter_glyphs();
-        // A glyph is rendered once for each quarter of a pixel its cell's
-        // left edge may start at: the next column that starts at another.
-        int column = -1;
-        for (int c = 0; c < pane_.cols() && column < 0; ++c) {
-            const int q = static_cast<int>((c * cw_ - std::floor(c * cw_)) * 4) & 3;
-            if (!(warm_quarters_ & (1u << q))) column = c;
-            warm_quarters_ |= 1u << q;
-        }
-        if (column < 0 || !g.ok) {
+        if (!g.ok) {
             warmed_ = true;
             return;
         }
@@ -991,6 +1009,7 @@ private:
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
     unsigned warm_quarters_ = 0;  // the offsets within a pixel rendered at, a bit each
+    QElapsedTimer first_paint_;
     QList<quint32> run_glyphs_;
     QList<QPointF> run_positions_;
     std::vector<int> laid_out_;
