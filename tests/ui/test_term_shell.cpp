@@ -234,8 +234,8 @@ TEST(TermReading, OutputInPausesAndFloodsArrivesWholeAndInOrder) {
     pane.ttysw_input("g");
     ASSERT_TRUE(wait_for([&] { return shows(pane, second + "two"); })) << pane.screen_text();
     EXPECT_EQ(pane.row_text(pane.rows() - 4), std::string(200, 'x'));
-    pane.ttysw_input("q");
-    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "q"; })) << pane.screen_text();
+    pane.ttysw_input("q");  // the tty's echo, then cat's copy
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "qq"; })) << pane.screen_text();
 }
 
 // cat -vT on a raw tty as the pane's shell: every byte the pane writes to
