@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -37,7 +39,19 @@ protected:
         v = dynamic_cast<QAbstractScrollArea*>(w->term.view);
         ASSERT_NE(v, nullptr);
     }
-    static QImage shot(QAbstractScrollArea* v) { return v->viewport()->grab().toImage(); }
+    static QImage shot(QAbstractScrollArea* v) {
+        return v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // What the window shows of the viewport: its backing store.
+    QImage shown() const {
+        QWidget* top = view->window();
+        const QPoint at = view->viewport()->mapTo(top, QPoint(0, 0));
+        return top->screen()
+            ->grabWindow(top->winId(), at.x(), at.y(), view->viewport()->width(),
+                         view->viewport()->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // The middle of a cell, in the viewport.
     QPoint cell(int row, int col) const {
         const double cw = double(view->viewport()->width()) / win->term.cols();
@@ -185,6 +199,14 @@ TEST_F(TermVisualView, OutputToAnIdlePaneIsPaintedBeforeTheCallReturns) {
     QApplication::processEvents();
     EXPECT_NE(shot(view), held);
     view->viewport()->removeEventFilter(&counter);
+}
+
+// Once the pane has settled it renders the font's glyphs ahead, painting
+// them under the top row's own paint: nothing of them shows.
+TEST_F(TermVisualView, GlyphsRenderedAheadLeaveNoTraceOnTheScreen) {
+    win->term.ttysw_output("\033[44mthe top row\033[0m");
+    QTest::qWait(500);  // painted, settled, the glyphs rendered
+    EXPECT_EQ(shown(), shot(view));
 }
 
 }  // namespace

@@ -238,20 +238,49 @@ TEST(TermProgram, AProgramThatCannotRunSaysWhyAndEndsWith127) {
 // An application that floods device-attribute queries and never reads its
 // input: the replies that wait for the pty stay bounded, the program keeps
 // its memory, and what the user types still goes in the queue.
+// A script of the test's own as the pane's shell.
+void start_script(ui::TermPane& pane, const plexa_test::TempDir& dir, const std::string& script) {
+    dir.write("script", "#!/bin/bash\n" + script);
+    chmod(dir.file("script").c_str(), 0755);
+    ASSERT_TRUE(pane.start_shell(dir.file("script")));
+}
+
 TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
     plexa_test::TempDir dir;
-    dir.write("flood",
-              "#!/bin/bash\nstty -echo -icanon\n"
-              "for i in $(seq 2000); do printf '\\033[c%.0s' {1..100}; done\n"
-              "printf 'asked\\r\\n'\nexec sleep 60\n");
-    chmod(dir.file("flood").c_str(), 0755);
     ui::TermPane pane(5, 40);
-    ASSERT_TRUE(pane.start_shell(dir.file("flood")));
+    start_script(pane, dir,
+                 "stty -echo -icanon\n"
+                 "for i in $(seq 2000); do printf '\\033[c%.0s' {1..100}; done\n"
+                 "printf 'asked\\r\\n'\nexec sleep 60\n");
     ASSERT_TRUE(wait_for([&] { return shows(pane, "asked"); })) << pane.screen_text();
     EXPECT_LE(pane.input_waiting(), 4096u);
     size_t before = pane.input_waiting();
     pane.ttysw_input(std::string(5000, 'k'));
     EXPECT_EQ(pane.input_waiting(), before + 5000);
+}
+
+// Output after pauses of every length (handed on at once, or after a
+// moment of quiet) and in a flood (handed on by the batch): every byte
+// arrives, in order, and a key's echo after the flood too.
+TEST(TermReading, OutputInPausesAndFloodsArrivesWholeAndInOrder) {
+    plexa_test::TempDir dir;
+    ui::TermPane pane(4, 200);
+    start_script(pane, dir,
+                 "stty -icanon\n"
+                 "burst() { for i in $(seq $1 $2); do printf '%d ' $i\n"
+                 "  case $((i % 4)) in 0) sleep 0.01;; 2) sleep 0.002;; esac; done; }\n"
+                 "burst 0 39; printf 'one\\r\\n'; read -n 1 k\n"
+                 "head -c 300000 /dev/zero | tr '\\0' x; printf '\\r\\n'\n"
+                 "burst 40 79; printf 'two\\r\\n'; exec cat\n");
+    std::string first, second;
+    for (int i = 0; i < 40; ++i) first += std::to_string(i) + " ";
+    for (int i = 40; i < 80; ++i) second += std::to_string(i) + " ";
+    ASSERT_TRUE(wait_for([&] { return shows(pane, first + "one"); })) << pane.screen_text();
+    pane.ttysw_input("g");
+    ASSERT_TRUE(wait_for([&] { return shows(pane, second + "two"); })) << pane.screen_text();
+    EXPECT_EQ(pane.row_text(pane.rows() - 4), std::string(200, 'x'));
+    pane.ttysw_input("q");  // the tty's echo, then cat's copy
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "qq"; })) << pane.screen_text();
 }
 
 // cat -vT on a raw tty as the pane's shell: every byte the pane writes to

@@ -39,6 +39,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// The glyphs are rendered ahead no sooner than this after the first paint.
+constexpr qint64 kWarmAfterMs = 300;
 // A drag held above or below the pane scrolls it a step this often.
 constexpr int kDragScrollMs = 50;
 
@@ -161,6 +163,11 @@ public:
             }
             settle(painted_);
             painted_ = QRegion();
+            if (warmed_) return;
+            if (const qint64 left = kWarmAfterMs - first_paint_.elapsed(); left > 0)
+                settle_timer_.start(static_cast<int>(left));  // start-up is not held up
+            else
+                warm_glyphs();
         });
         QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (syncing_) return;
@@ -250,12 +257,14 @@ protected:
     }
 
     void paintEvent(QPaintEvent* e) override {
+        if (!first_paint_.isValid()) first_paint_.start();
         QPainter p(viewport());
         painter_font_ = -1;
         const QRect clip = e->rect();
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
+        if (warming_) draw_warm_glyphs(p, r0);
         for (int r = r0; r <= r1; ++r) paint_row(p, r);
         // The margin right of and below the cells.
         QColor bg = default_bg();
@@ -267,10 +276,8 @@ protected:
                        bg);
         paint_cursor(p);
         paint_preedit(p);
-        if (xcb_) {
-            painted_ += e->region();
-            if (!settle_timer_.isActive()) settle_timer_.start(kFrameMs);
-        }
+        if (xcb_) painted_ += e->region();
+        if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -416,6 +423,21 @@ protected:
     }
 
 private:
+    struct Glyphs {
+        QRawFont raw;
+        quint32 index[95] = {};         // for U+0020..U+007E
+        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
+        bool made = false, ok = false;
+        quint32 glyph(char32_t ch) {
+            auto it = more.constFind(ch);
+            if (it != more.constEnd()) return *it;
+            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
+            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
+            more.insert(ch, gi);
+            return gi;
+        }
+    };
+
     void apply_font() {
         applied_ = pane_.font;
         font_ = to_qfont(pane_.font);
@@ -424,6 +446,8 @@ private:
         font_.setKerning(false);
         for (bool& made : styled_made_) made = false;
         for (Glyphs& g : glyphs_) g.made = false;
+        warmed_ = false;
+        warm_quarters_ = 0;
         QFontMetricsF fm(font_);
         cw_ = std::max<qreal>(1.0, fm.horizontalAdvance(QLatin1Char('M')));
         ch_ = std::max(1, static_cast<int>(std::ceil(fm.height())));
@@ -624,18 +648,7 @@ private:
     // for a text layout (a glyph the font lacks, combining marks) go to
     // laid_out_.
     void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
-        Glyphs& g = glyphs_[painter_font_];
-        if (!g.made) {
-            g.made = true;
-            g.raw = QRawFont::fromFont(styled_[painter_font_]);
-            g.more.clear();
-            QString ascii;
-            for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
-            QList<quint32> idx =
-                g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
-            g.ok = idx.size() == 95;
-            for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
-        }
+        Glyphs& g = painter_glyphs();
         run_glyphs_.clear();
         run_positions_.clear();
         laid_out_.clear();
@@ -654,6 +667,78 @@ private:
             run_positions_.append(QPointF(c * cw_, y + ascent_));
         }
         if (run_glyphs_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(g.raw);
+        run.setGlyphIndexes(run_glyphs_);
+        run.setPositions(run_positions_);
+        p.drawGlyphRun(QPointF(), run);
+    }
+
+    // The glyphs of the painter's font, looked up when first drawn.
+    Glyphs& painter_glyphs() {
+        Glyphs& g = glyphs_[painter_font_];
+        if (!g.made) {
+            g.made = true;
+            g.raw = QRawFont::fromFont(styled_[painter_font_]);
+            g.more.clear();
+            QString ascii;
+            for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
+            QList<quint32> idx =
+                g.raw.isValid() ? g.raw.glyphIndexesForString(ascii) : QList<quint32>();
+            g.ok = idx.size() == 95;
+            for (int k = 0; g.ok && k < 95; ++k) g.index[k] = idx[k];
+        }
+        return g;
+    }
+
+    // The font's first drawing of a glyph renders it (some 40 us a glyph),
+    // which would fall on the echo of each character the first time it is
+    // typed. Once the pane has settled after its first frames (and well
+    // after they were shown, so as not to hold up start-up), a repaint of
+    // the top row draws every printable ASCII glyph of the plain font under
+    // the row's own paint, which covers them before the frame is shown: at
+    // each offset within a pixel that the cells start at, one offset (about
+    // a millisecond) each time the pane settles.
+    void warm_glyphs() {
+        if (warm_column() < 0) {
+            warmed_ = true;
+            return;
+        }
+        if (!isVisible() || holding()) return;
+        warming_ = true;
+        viewport()->repaint(row_rect(0));
+        warming_ = false;  // not painted: another time
+    }
+
+    // A glyph is rendered once for each quarter of a pixel its cell's left
+    // edge may start at: the first column that starts at one not done yet.
+    int warm_column() const {
+        for (int c = 0; c < pane_.cols(); ++c)
+            if (!(warm_quarters_ & (1u << quarter_of(c)))) return c;
+        return -1;
+    }
+    unsigned quarter_of(int c) const {
+        return static_cast<unsigned>((c * cw_ - std::floor(c * cw_)) * 4) & 3;
+    }
+
+    void draw_warm_glyphs(QPainter& p, int r) {
+        warming_ = false;
+        const int column = warm_column();
+        if (column < 0) return;
+        warm_quarters_ |= 1u << quarter_of(column);
+        set_font(p, 0);
+        Glyphs& g = painter_glyphs();
+        if (!g.ok) {
+            warmed_ = true;
+            return;
+        }
+        run_glyphs_.clear();
+        run_positions_.clear();
+        for (int k = 1; k < 95; ++k) {
+            run_glyphs_.append(g.index[k]);
+            run_positions_.append(QPointF(column * cw_, r * ch_ + ascent_));
+        }
+        p.setPen(default_fg());
         QGlyphRun run;
         run.setRawFont(g.raw);
         run.setGlyphIndexes(run_glyphs_);
@@ -920,21 +1005,11 @@ private:
     QFont styled_[16];
     bool styled_made_[16] = {};
     int painter_font_ = -1;
-    struct Glyphs {
-        QRawFont raw;
-        quint32 index[95] = {};         // for U+0020..U+007E
-        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
-        bool made = false, ok = false;
-        quint32 glyph(char32_t ch) {
-            auto it = more.constFind(ch);
-            if (it != more.constEnd()) return *it;
-            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
-            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
-            more.insert(ch, gi);
-            return gi;
-        }
-    };
     Glyphs glyphs_[16];
+    bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
+    bool warming_ = false;        // the next paint renders some first
+    unsigned warm_quarters_ = 0;  // the offsets within a pixel rendered at, a bit each
+    QElapsedTimer first_paint_;
     QList<quint32> run_glyphs_;
     QList<QPointF> run_positions_;
     std::vector<int> laid_out_;
