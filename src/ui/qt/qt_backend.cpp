@@ -84,13 +84,15 @@ struct QtBackend::Impl {
 QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     // Every window paints with QPainter into shared memory: loading the GL
     // integration (and the GL driver behind it) would only cost start-up
-    // time and memory. A setting of the user's own wins.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // time and memory. A setting of the user's own wins; ours is for this
+    // process only, and is gone before the shell or any program starts.
+    const bool no_gl = qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION");
+    if (no_gl) qputenv("QT_XCB_GL_INTEGRATION", "none");
     if (std::string plugin = x_platform_plugin(argc, argv); !plugin.empty())
         d_->platform_load = std::thread(
             [d = d_.get(), plugin] { d->platform_plugin = dlopen(plugin.c_str(), RTLD_LAZY); });
     d_->app = std::make_unique<QApplication>(argc, argv);
+    if (no_gl) qunsetenv("QT_XCB_GL_INTEGRATION");
     if (d_->platform_load.joinable()) d_->platform_load.join();
     if (QGuiApplication::platformName() == "xcb")
         d_->session_bus = std::thread([] { QDBusConnection::sessionBus(); });
