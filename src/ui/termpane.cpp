@@ -393,6 +393,8 @@ struct TermPane::Impl {
     // pasted text cannot end the paste early and run as typed commands.
     void paste(std::string t) {
         if (t.empty()) return;
+        // What is typed goes where the shell writes: the live screen.
+        if (scroll) self.scroll_view(-scroll);
         std::string s;
         s.reserve(t.size());
         for (size_t i = 0; i < t.size(); ++i) {

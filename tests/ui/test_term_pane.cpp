@@ -38,6 +38,24 @@ TEST(TermReplay, ScrollbackKeepsTheNewestTenThousandRows) {
     EXPECT_EQ(pane.row_text(2), "more");
 }
 
+TEST(TermReplay, AKeyOrAPasteGoesBackToTheLiveScreen) {
+    ui::TermEvent key;
+    key.text = "x";
+    const std::vector<std::pair<const char*, void (*)(ui::TermPane&, const ui::TermEvent&)>> ways{
+        {"key", [](ui::TermPane& p, const ui::TermEvent& k) { p.deliver(k); }},
+        {"paste", [](ui::TermPane& p, const ui::TermEvent&) { p.paste("pasted"); }},
+    };
+    for (const auto& [name, type] : ways) {
+        ui::TermPane pane(5, 20);
+        for (int i = 0; i < 40; ++i) pane.ttysw_output("line " + std::to_string(i) + "\r\n");
+        pane.scroll_view(10);
+        ASSERT_EQ(pane.scroll_offset(), 10) << name;
+        type(pane, key);
+        EXPECT_EQ(pane.scroll_offset(), 0) << name;
+        EXPECT_EQ(pane.row_text(3), "line 39") << name;
+    }
+}
+
 TEST(TermReplay, ClearDisplayAndScrollback) {
     ui::TermPane pane(3, 10);
     pane.ttysw_output("1\r\n2\r\n3\r\n4\r\n5");
