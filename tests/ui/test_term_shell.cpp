@@ -200,12 +200,22 @@ TEST_F(TermShell, ThePtyIsTheShellsControllingTerminal) {
     ASSERT_TRUE(wait_for([&] { return shows(pane, "LEADER"); })) << pane.screen_text();
     EXPECT_TRUE(shows(pane, "21 67"));
     pane.ttysw_input("sleep 60; echo AFTER\n");
-    ASSERT_TRUE(wait_for([&] {
+    auto shell_in_front = [&] {
         termios modes;
-        bool in_front = true;
-        return pane.line_state(modes, in_front) && !in_front;
-    }));
-    pane.ttysw_input("\003echo BACK\n");
+        bool in_front = false;
+        return pane.line_state(modes, in_front) && in_front;
+    };
+    ASSERT_TRUE(wait_for([&] { return !shell_in_front(); }));
+    // A ^C that comes while the job is still between its fork and its exec
+    // is caught by the shell's handler the job still has: it is sent again
+    // until the shell is back in front.
+    bool back = false;
+    for (int i = 0; i < 40 && !back; ++i) {
+        pane.ttysw_input("\003");
+        back = plexa_test::headless().wait_for(shell_in_front, 500);
+    }
+    ASSERT_TRUE(back) << pane.screen_text();
+    pane.ttysw_input("echo BACK\n");
     ASSERT_TRUE(wait_for([&] { return shows(pane, "BACK"); })) << pane.screen_text();
     EXPECT_FALSE(shows(pane, "AFTER"));
 }
