@@ -16,14 +16,31 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and says which: two runs at once (a CI
-# check beside a local one) can never share a server.
+# check beside a local one) can never share a server. A server that named its
+# display but does not answer there (it lost the display to another starting
+# at the same moment) is replaced by a new one.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  if [ ! -s "$work/display" ]; then echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; fi
-  export DISPLAY=:$(head -n 1 "$work/display")
-  for i in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  local attempt i
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    if [ -s "$work/display" ]; then
+      export DISPLAY=:$(head -n 1 "$work/display")
+      for i in $(seq 1 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    echo "Xvfb (attempt $attempt) did not answer on ${DISPLAY:-no display}:"
+    sed 's/^/  /' "$work/xvfb.log"
+  done
+  echo "FAIL: Xvfb did not start"
+  exit 1
 }
 
 # Sets win to the base window, or says why not and returns 1.
@@ -34,5 +51,11 @@ find_base_window() {
     [ -n "$win" ] && break
     sleep 0.1
   done
-  if [ -z "$win" ]; then echo "FAIL: no base window"; cat "$work/app.log"; return 1; fi
+  if [ -z "$win" ]; then
+    echo "FAIL: no base window"
+    cat "$work/app.log"
+    echo "Xvfb on $DISPLAY (pid $xvfb, $(kill -0 "$xvfb" 2>/dev/null && echo running || echo gone)):"
+    sed 's/^/  /' "$work/xvfb.log"
+    return 1
+  fi
 }
