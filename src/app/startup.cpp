@@ -172,10 +172,13 @@ void start_user_shell() {
     hook_in_files() = prepare_shell_start(shell_name, w.status_display.display.value() == 0,
                                           w.clearcase_setup.enable.value() == 1,
                                           w.status_display.status_file.value(), how);
+    // A shell we have no start-up files for (sh, fish), or files that
+    // could not be written, starts as a login shell of its own; the hook is
+    // typed into it once it runs.
     if (hook_in_files())
         w.base.term.start_shell(shell_name, how);
     else
-        start_user_shell();
+        w.base.term.start_shell(shell_name);
 }
 
 void fonts_from_resources() {
