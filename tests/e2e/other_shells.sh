@@ -3,26 +3,18 @@
 # start-up files cannot be written (no usable TMPDIR), still start in the
 # pane: the shell runs its own login profile and the program keeps running
 # until it is told to end.
-set -u
-bin=$(readlink -f "$1")
-work=$(mktemp -d /tmp/plexa-shells.XXXXXX)
-app=""
-trap '[ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/start"
-status=0
-check() {   # message, test command
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; status=1; fi
-}
+. "$(dirname "$0")/lib/offscreen.sh"
 # NAME SHELL [VAR=VALUE...]: the program with that login shell; the shell's
 # profile leaves its environment in $work/NAME.env.
 run() {
-  local name=$1 shell=$2 rc=""
+  local name=$1 shell=$2 app rc
   shift 2
   printf 'env >%s.tmp; mv %s.tmp %s\n' "$work/$name" "$work/$name" "$work/$name.env" \
     | tee "$work/home/.profile" >"$work/home/.bash_profile"
   (cd "$work/start" && exec env "$@" HOME="$work/home" LOGNAME=tester SHELL="$shell" \
     PLEXA_HOME="$work" QT_QPA_PLATFORM=offscreen "$bin" >>"$work/app.log" 2>&1) &
   app=$!
+  apps=("$app")
   for _ in $(seq 1 200); do
     [ -e "$work/$name.env" ] && break
     kill -0 "$app" 2>/dev/null || break
@@ -32,12 +24,11 @@ run() {
   kill -TERM "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   rc=$?
-  app=""
+  apps=()
   check "$name: the program ran until SIGTERM ended it (status $rc)" "[ $rc = 143 ]"
 }
 
 run sh /bin/sh
 run bash-no-tmpdir /bin/bash TMPDIR="$work/missing"
 check "no start-up files were made in the missing TMPDIR" "[ ! -e $work/missing ]"
-[ $status = 0 ] || sed 's/^/  app: /' "$work/app.log" | tail -20
-exit $status
+finish

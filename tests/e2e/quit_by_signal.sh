@@ -3,12 +3,8 @@
 # the shell's start-up directory go, and it ends by the signal. A status file
 # left behind by an instance that was killed is taken again; one that a
 # running instance holds is not.
-set -u
-bin=$(readlink -f "$1")
-work=$(mktemp -d /tmp/plexa-quit.XXXXXX)
-apps=()
-trap 'for p in "${apps[@]}"; do kill -9 "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/tmp" "$work/start"
+. "$(dirname "$0")/lib/offscreen.sh"
+mkdir -p "$work/tmp"
 printf 'PS1="sig$ "\n' >"$work/home/.bash_profile"
 echo "left by a killed instance" >"$work/home/.plexa-status0"
 
@@ -20,10 +16,6 @@ start_app() {
 wait_for() {   # a test command, then up to 20 s
   for _ in $(seq 1 200); do eval "$1" && return 0; sleep 0.1; done
   return 1
-}
-status=0
-check() {   # message, test command
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; status=1; fi
 }
 shell_dirs() { find "$work/tmp" -maxdepth 1 -name 'plexa-shell-*' | wc -l; }
 
@@ -51,5 +43,4 @@ rc=$?
 check "SIGHUP ends the program by that signal (status $rc)" "[ $rc = 129 ]"
 check "no status file is left" "[ -z \"\$(ls $work/home | grep plexa-status)\" ]"
 check "no shell start-up directory is left" "[ \$(shell_dirs) = 0 ]"
-[ $status = 0 ] || sed 's/^/  app: /' "$work/app.log" | tail -20
-exit $status
+finish

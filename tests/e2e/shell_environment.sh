@@ -2,28 +2,20 @@
 # What the program sets in its own environment for Qt stays its own: the
 # shell (and so every program run from it) sees the user's environment, a
 # setting the user made included.
-set -u
-bin=$(readlink -f "$1")
-work=$(mktemp -d /tmp/plexa-env.XXXXXX)
-app=""
-trap '[ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/start"
-status=0
+. "$(dirname "$0")/lib/offscreen.sh"
 run() {   # NAME [VAR=VALUE...]: the shell's environment into $work/NAME.env
-  local name=$1
+  local name=$1 app
   shift
   printf 'env >%s.tmp; mv %s.tmp %s\n' "$work/$name" "$work/$name" "$work/$name.env" \
     >"$work/home/.bash_profile"
   (cd "$work/start" && exec env "$@" HOME="$work/home" LOGNAME=tester SHELL=/bin/bash \
     PLEXA_HOME="$work" QT_QPA_PLATFORM=offscreen "$bin" >>"$work/app.log" 2>&1) &
   app=$!
+  apps=("$app")
   for _ in $(seq 1 200); do [ -e "$work/$name.env" ] && break; sleep 0.1; done
   kill -TERM "$app"
   wait "$app" 2>/dev/null
-  app=""
-}
-check() {   # message, test command
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; status=1; fi
+  apps=()
 }
 
 run plain -u QT_XCB_GL_INTEGRATION
@@ -33,5 +25,4 @@ check "the shell does not get the program's own Qt setting" \
 run users QT_XCB_GL_INTEGRATION=xcb_egl
 check "a setting of the user's own reaches the shell" \
   "grep -qx 'QT_XCB_GL_INTEGRATION=xcb_egl' $work/users.env"
-[ $status = 0 ] || sed 's/^/  app: /' "$work/app.log" | tail -20
-exit $status
+finish
