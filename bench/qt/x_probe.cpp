@@ -198,8 +198,11 @@ ShmGrab& shm_grab() {
     return g;
 }
 
-bool grab(Display* dpy, const Rect& r, Shot* s) {
-    // A rectangle that leaves the screen makes XGetImage fail: clip it.
+// The screen's image of a rectangle (clipped to the screen, where
+// XGetImage would fail), handed to `use` as an XImage and given back; false
+// when there was none.
+template <typename Use>
+bool with_image(Display* dpy, const Rect& r, Use use) {
     int sw = DisplayWidth(dpy, DefaultScreen(dpy)), sh = DisplayHeight(dpy, DefaultScreen(dpy));
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     int x1 = std::min(sw, r.x + r.w), y1 = std::min(sh, r.y + r.h);
@@ -209,26 +212,33 @@ bool grab(Display* dpy, const Rect& r, Shot* s) {
     const bool shared = img != nullptr;
     if (!img) img = XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, gw, gh, AllPlanes, ZPixmap);
     if (!img) return false;
-    s->w = x1 - x0;
-    s->h = y1 - y0;
-    s->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    bool fast = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 &&
-                img->green_mask == 0xff00 && img->blue_mask == 0xff;
-    for (int y = 0; y < s->h; ++y) {
-        for (int x = 0; x < s->w; ++x) {
-            uint32_t v;
-            if (fast) {
-                std::memcpy(&v, img->data + y * img->bytes_per_line + x * 4, 4);
-            } else {
-                unsigned long p = XGetPixel(img, x, y);
-                v = static_cast<uint32_t>(p);
-            }
-            s->px[static_cast<size_t>(y * s->w + x)] = v & 0xffffff;
-        }
-    }
+    use(*img);
     if (shared) img->data = nullptr;  // the segment stays for the next grab
     XDestroyImage(img);
     return true;
+}
+
+// Pixel (x, y) of an image as 0xRRGGBB: read in place for the usual 32-bit
+// layout.
+uint32_t pixel_at(const XImage& img, int x, int y) {
+    if (img.bits_per_pixel == 32 && img.red_mask == 0xff0000 && img.green_mask == 0xff00 &&
+        img.blue_mask == 0xff) {
+        uint32_t v;
+        std::memcpy(&v, img.data + y * img.bytes_per_line + x * 4, 4);
+        return v & 0xffffff;
+    }
+    return static_cast<uint32_t>(XGetPixel(const_cast<XImage*>(&img), x, y)) & 0xffffff;
+}
+
+bool grab(Display* dpy, const Rect& r, Shot* s) {
+    return with_image(dpy, r, [s](const XImage& img) {
+        s->w = img.width;
+        s->h = img.height;
+        s->px.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                s->px[static_cast<size_t>(y * s->w + x)] = pixel_at(img, x, y);
+    });
 }
 
 bool magenta(uint32_t p) {
@@ -236,16 +246,21 @@ bool magenta(uint32_t p) {
     return r >= 240 && g <= 16 && b >= 240;
 }
 
-// The prompt's marker: a run of magenta pixels at least a cell wide.
-bool shows_prompt(const Shot& s) {
-    for (int y = 0; y < s.h; y += 2) {
-        int run = 0;
-        for (int x = 0; x < s.w; ++x) {
-            run = magenta(s.px[static_cast<size_t>(y * s.w + x)]) ? run + 1 : 0;
-            if (run >= 6) return true;
+// The prompt's marker: a run of magenta pixels at least a cell wide, looked
+// for in the screen's image of the rectangle where it lands (no copy: a big
+// window must not take the probe longer to look at than a small one).
+bool shows_prompt(Display* dpy, const Rect& r) {
+    bool found = false;
+    with_image(dpy, r, [&found](const XImage& img) {
+        for (int y = 0; y < img.height && !found; y += 2) {
+            int run = 0;
+            for (int x = 0; x < img.width && !found; ++x) {
+                run = magenta(pixel_at(img, x, y)) ? run + 1 : 0;
+                found = run >= 6;
+            }
         }
-    }
-    return false;
+    });
+    return found;
 }
 
 int startup(int argc, char** argv) {
@@ -284,15 +299,25 @@ int startup(int argc, char** argv) {
     double paint = -1;
     int status = 0;
     bool reaped = false;
-    while (ms_between(t0, Clock::now()) < 15000) {
+    // Once the terminal's window is found, each look asks about that window
+    // alone (a look at every top-level window costs a round trip per window,
+    // and a Qt program has several unmapped ones); every tenth look searches
+    // them all again, for a larger window that came later.
+    Window w = 0;
+    Rect r;
+    for (int look = 0; ms_between(t0, Clock::now()) < 15000; ++look) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             reaped = true;
             break;
         }
-        Window w;
-        Rect r;
-        Shot s;
-        if (find_window(dpy, &w, &r, old) && grab(dpy, r, &s) && shows_prompt(s)) {
+        XWindowAttributes a;
+        bool known =
+            w && look % 10 != 0 && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable;
+        if (known)
+            r = {a.x, a.y, a.width, a.height};
+        else if (!find_window(dpy, &w, &r, old))
+            w = 0;
+        if (w && shows_prompt(dpy, r)) {
             paint = ms_between(t0, Clock::now());
             break;
         }
