@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <chrono>
 #include <memory>
@@ -123,6 +124,31 @@ TEST_F(TermVisualView, TheCursorTakesItsShapeAndIsHollowWithoutTheFocus) {
     EXPECT_EQ(hollow[1], hollow[2]);
     EXPECT_NE(hollow[0], shapes[0]);
     EXPECT_NE(hollow[0], none);
+}
+
+// A blinking cursor caught in its dark phase shows again as soon as a key
+// is pressed (one the shell never sees as well), and blinks again after.
+TEST_F(TermVisualView, AKeyShowsTheBlinkingCursorAtOnce) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flash = hints->cursorFlashTime();
+    hints->setCursorFlashTime(200);
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 20000));
+    const QRect at(0, 0, cell(0, 1).x(), cell(1, 0).y());  // about the home cell
+    win->term.ttysw_output("\033[?25l");
+    const QImage none = grab(at);
+    win->term.ttysw_output("\033[1 q\033[?25h");  // a blinking block
+    const QImage lit = grab(at);
+    ASSERT_NE(lit, none);
+    for (auto key : {Qt::Key_Shift, Qt::Key_A}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grab(at) == none; }, 20000)) << "no blink";
+        QTest::keyPress(view, key);
+        EXPECT_EQ(grab(at), lit) << "the cursor stayed dark after key " << key;
+        QTest::keyRelease(view, key);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grab(at) == none; }, 20000)) << "blinking stopped";
+    hints->setCursorFlashTime(flash);
 }
 
 TEST_F(TermVisualView, LinksAreUnderlinedAndCtrlClickHandsOnTheUri) {

@@ -503,7 +503,6 @@ private:
         held_ = holding();
         if (held_) return;
         term::Grid& g = pane_.emulator().grid();
-        sync_scrollbar();
         int rows = pane_.rows();
         int off = pane_.scroll_offset();
         QRegion region;
@@ -524,21 +523,26 @@ private:
             region += row_rect(cr);
             restart_blink();
         }
-        if (cr != drawn_row_ || cc != drawn_col_ || cv != drawn_visible_) {
+        const bool moved = cr != drawn_row_ || cc != drawn_col_ || cv != drawn_visible_;
+        if (moved) {
             if (drawn_row_ >= 0 && drawn_row_ < rows) region += row_rect(drawn_row_);
             region += row_rect(cr);
             drawn_row_ = cr;
             drawn_col_ = cc;
             drawn_visible_ = cv;
-            if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
         }
         g.clear_dirty();
         drawn_offset_ = off;
-        if (region.isEmpty()) return;
-        if (at_once)
-            viewport()->repaint(region);
-        else
-            viewport()->update(region);
+        // The frame first (an echo waits for it); the scroll bar and the
+        // input method's cursor follow.
+        if (!region.isEmpty()) {
+            if (at_once)
+                viewport()->repaint(region);
+            else
+                viewport()->update(region);
+        }
+        sync_scrollbar();
+        if (moved && hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
     }
 
     void sync_scrollbar() {
@@ -825,13 +829,16 @@ private:
     // Blinking at the desktop's cursor flash time (none when it is 0), only
     // with the focus, shown again whenever the user types.
     void restart_blink() {
-        if (!blink_on_) viewport()->update(cursor_rect());
-        blink_on_ = true;
+        if (!blink_on_) show_cursor();
         const int flash = QGuiApplication::styleHints()->cursorFlashTime();
         if (hasFocus() && flash > 0 && pane_.emulator().cursor_blinks())
             blink_timer_.start(std::max(flash / 2, 50));
         else
             blink_timer_.stop();
+    }
+    void show_cursor() {
+        viewport()->update(cursor_rect());
+        blink_on_ = true;
     }
     void blink() {
         if (holding()) return;
@@ -886,8 +893,19 @@ private:
         find_->move(std::max(vp.left(), vp.right() + 1 - find_->width() - 2), vp.top() + 2);
     }
 
+    // The key goes to the shell before anything else is done for it: the
+    // cursor shows steady while typing, and its blink starts again once the
+    // key is on its way.
     void key_event(QKeyEvent* e, ui::TermEvent::Type type) {
-        if (type == ui::TermEvent::KeyDown) restart_blink();  // steady while typing
+        const bool down = type == ui::TermEvent::KeyDown;
+        if (down && !blink_on_) show_cursor();
+        send_key(e, type);
+        if (!down) return;
+        restart_blink();
+        if (pane_.awaiting_echo()) settle(row_rect(pane_.cursor_row()));
+    }
+
+    void send_key(QKeyEvent* e, ui::TermEvent::Type type) {
         ui::TermEvent ev;
         ev.type = type;
         ev.mods = qt_mods(e->modifiers());
@@ -917,8 +935,6 @@ private:
         }
         e->accept();
         pane_.deliver(ev);
-        if (type == ui::TermEvent::KeyDown && pane_.awaiting_echo())
-            settle(row_rect(pane_.cursor_row()));
     }
 
     // The window system may still be reading a frame's pixels from the
