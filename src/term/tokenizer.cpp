@@ -1,5 +1,7 @@
 #include "term/tokenizer.h"
 
+#include <algorithm>
+
 namespace term {
 
 static bool printable_ascii(unsigned char c) {
@@ -34,6 +36,7 @@ void Tokenizer::feed(const char* p, size_t n) {
                     state_ = CsiParam;
                     begin_sequence();
                     p += 2;
+                    if (runs_) p = csi_params(p, end);
                     continue;
                 }
                 ++p;
@@ -299,6 +302,34 @@ void Tokenizer::esc_final(char32_t c) {
     if (sequence_.intermediate_count > 2) return;
     sequence_.final = static_cast<char>(c);
     sink_.escape(sequence_);
+}
+
+// A CSI sequence's digits and ';' in one loop, and the final byte when it
+// comes next: what param_byte() makes of them one at a time. Anything else
+// (a private marker, ':', an intermediate, a control, the buffer's end)
+// is left to the byte-at-a-time path, which goes on from the same state.
+const char* Tokenizer::csi_params(const char* p, const char* end) {
+    Sequence& s = sequence_;
+    for (; p < end; ++p) {
+        const unsigned d = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (d < 10) {
+            if (s.param_count == 0) s.params[s.param_count++] = Sequence::kDefault;
+            int& v = s.params[s.param_count - 1];
+            v = std::min((v == Sequence::kDefault ? 0 : v) * 10 + static_cast<int>(d),
+                         Sequence::kMaxValue);
+        } else if (*p == ';' && s.param_count < Sequence::kMaxParams) {
+            if (s.param_count == 0) s.params[s.param_count++] = Sequence::kDefault;
+            s.params[s.param_count++] = Sequence::kDefault;
+        } else {
+            break;
+        }
+    }
+    if (p < end && *p >= 0x40 && *p < 0x7f) {
+        s.final = *p++;
+        state_ = Ground;
+        sink_.csi(s);
+    }
+    return p;
 }
 
 void Tokenizer::param_byte(char32_t c, bool dcs) {

@@ -113,6 +113,7 @@ private:
     void c1(unsigned c);
     void esc_final(char32_t c);
     void param_byte(char32_t c, bool dcs);
+    const char* csi_params(const char* p, const char* end);
     void string_byte(char32_t c);
     void begin_sequence();
     void end_string(bool ok);

@@ -230,6 +230,17 @@ TEST(TermReplay, TextInRunsMatchesOneCharacterAtATime) {
         "\xed\xa0\x80",
         "\xf4\x90\x80\x80",
         "\xf0\x9f",
+        // Parameters at their limits: a value past the largest, 32 of them
+        // and one too many (the whole sequence is ignored), and digits cut
+        // by a control or a sub-parameter.
+        "\033[2147483648C",
+        "\033[7;65536;65535;4m",
+        "\033[1;2;3;4;5;6;7;8;9;1;2;3;4;5;6;7;8;9;1;2;3;4;5;6;7;8;9;1;2;3;4;7m",
+        "\033[1;2;3;4;5;6;7;8;9;1;2;3;4;5;6;7;8;9;1;2;3;4;5;6;7;8;9;1;2;3;4;5;7m",
+        "\033[;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;4m",
+        "\033[3\n8;5;9m",
+        "\033[38;5:9;1m",
+        "\033[1;3 q",
     };
     std::mt19937 rng(20240611);
     for (int round = 0; round < 1500; ++round) {
