@@ -77,6 +77,14 @@ protected:
         return output_of("svnlook log -r " + std::to_string(rev) + " " + q(repo));
     }
     std::string status(const std::string& path) { return output_of("svn status " + q(path)); }
+    // A commit runs in the background: the working copy is its own again
+    // once the commit has recorded revision rev for file there and let go
+    // of the copy's lock.
+    bool committed(const std::string& file, int rev) {
+        return output_of("svn info --show-item last-changed-revision " + q(file)) ==
+                   std::to_string(rev) + "\n" &&
+               output_of("svn status " + q(wc) + " | grep -c '^..L'") == "0\n";
+    }
     // Roots the tree at dir again and selects the entry name of it ("" for
     // the root itself).
     void select(const std::string& dir, const std::string& name = "") {
@@ -137,6 +145,7 @@ TEST_P(SvnShell, CheckOutChangeCommitUpdateAndTagFromTheTree) {
     EXPECT_EQ(ci.left_footer(), "svn commit started in the terminal");
     ASSERT_TRUE(wait([&] { return youngest() == "2\n"; })) << screen();
     EXPECT_EQ(log_message(2), message + "\n");
+    ASSERT_TRUE(wait([&] { return committed(wc + "/" + added, 2); })) << screen();
 
     // A message that names a file in the shell's directory is still a message.
     p->startup().write("notes", "");
@@ -146,13 +155,7 @@ TEST_P(SvnShell, CheckOutChangeCommitUpdateAndTagFromTheTree) {
     ci.commit.press();
     ASSERT_TRUE(wait([&] { return youngest() == "3\n"; })) << screen();
     EXPECT_EQ(log_message(3), "notes\n");
-    // The commit ran in the background: the working copy is its own again
-    // once the commit has recorded the new revision there and let go of it.
-    ASSERT_TRUE(wait([&] {
-        return output_of("svn info --show-item last-changed-revision " + q(wc + "/hello.txt")) ==
-                   "3\n" &&
-               output_of("svn status " + q(wc) + " | grep -c '^..L'") == "0\n";
-    })) << screen();
+    ASSERT_TRUE(wait([&] { return committed(wc + "/hello.txt", 3); })) << screen();
 
     // The copy is out of date after its commits until Update brings it to r3;
     // then Log shows the first message and the copy goes to tags/ as one
