@@ -245,9 +245,6 @@ TEST(TermProgram, AProgramThatCannotRunSaysWhyAndEndsWith127) {
     }
 }
 
-// An application that floods device-attribute queries and never reads its
-// input: the replies that wait for the pty stay bounded, the program keeps
-// its memory, and what the user types still goes in the queue.
 // A script of the test's own as the pane's shell.
 void start_script(ui::TermPane& pane, const plexa_test::TempDir& dir, const std::string& script) {
     dir.write("script", "#!/bin/bash\n" + script);
@@ -255,6 +252,9 @@ void start_script(ui::TermPane& pane, const plexa_test::TempDir& dir, const std:
     ASSERT_TRUE(pane.start_shell(dir.file("script")));
 }
 
+// An application that floods device-attribute queries and never reads its
+// input: the replies that wait for the pty stay bounded, the program keeps
+// its memory, and what the user types still goes in the queue.
 TEST(TermReplies, AnApplicationThatNeverReadsLosesRepliesNotMemory) {
     plexa_test::TempDir dir;
     ui::TermPane pane(5, 40);

@@ -670,9 +670,13 @@ private:
             run_glyphs_.append(gi);
             run_positions_.append(QPointF(c * cw_, y + ascent_));
         }
-        if (run_glyphs_.isEmpty()) return;
+        if (!run_glyphs_.isEmpty()) draw_run(p, g.raw);
+    }
+
+    // The glyphs gathered in run_glyphs_ at run_positions_, in one draw.
+    void draw_run(QPainter& p, const QRawFont& raw) {
         QGlyphRun run;
-        run.setRawFont(g.raw);
+        run.setRawFont(raw);
         run.setGlyphIndexes(run_glyphs_);
         run.setPositions(run_positions_);
         p.drawGlyphRun(QPointF(), run);
@@ -743,11 +747,7 @@ private:
             run_positions_.append(QPointF(column * cw_, r * ch_ + ascent_));
         }
         p.setPen(default_fg());
-        QGlyphRun run;
-        run.setRawFont(g.raw);
-        run.setGlyphIndexes(run_glyphs_);
-        run.setPositions(run_positions_);
-        p.drawGlyphRun(QPointF(), run);
+        draw_run(p, g.raw);
     }
 
     // The font for the attributes, made once per font change, and set only
