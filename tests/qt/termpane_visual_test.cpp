@@ -129,9 +129,13 @@ TEST_F(TermVisualView, TheCursorTakesItsShapeAndIsHollowWithoutTheFocus) {
 // A blinking cursor caught in its dark phase shows again as soon as a key
 // is pressed (one the shell never sees as well), and blinks again after.
 TEST_F(TermVisualView, AKeyShowsTheBlinkingCursorAtOnce) {
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int flash = hints->cursorFlashTime();
-    hints->setCursorFlashTime(200);
+    // The desktop's flash time goes back however the test ends.
+    struct FlashTime {
+        QStyleHints* hints = QGuiApplication::styleHints();
+        const int was = hints->cursorFlashTime();
+        ~FlashTime() { hints->setCursorFlashTime(was); }
+    } flash;
+    flash.hints->setCursorFlashTime(200);
     view->activateWindow();
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 20000));
@@ -148,7 +152,6 @@ TEST_F(TermVisualView, AKeyShowsTheBlinkingCursorAtOnce) {
         QTest::keyRelease(view, key);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return grab(at) == none; }, 20000)) << "blinking stopped";
-    hints->setCursorFlashTime(flash);
 }
 
 TEST_F(TermVisualView, LinksAreUnderlinedAndCtrlClickHandsOnTheUri) {
