@@ -50,9 +50,12 @@ std::string x_platform_plugin(int argc, char** argv) {
     return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms/libqxcb.so";
 }
 
-// Start-up's own work (the shell's first prompt, the first paints) is over
-// well within this.
-constexpr int kSettledMs = 1000;
+// Start-up's own work is over well within this: the shell's first prompt,
+// the first paints, and the first status display, which start-up arms for
+// 999 ms before the event loop runs. Its repaint (text laid out and drawn,
+// some 6 MiB of Qt's and the fonts' pages touched again) follows it within
+// a frame, so the pages are given back a good while after it.
+constexpr int kSettledMs = 1200;
 
 }  // namespace
 
