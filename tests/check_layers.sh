@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a file under src/ includes a header of a room (folder) its room
 # may not include, naming the file, the line and the include. Rooms are the
-# folders of src/; ui/windows is two rooms: its headers are the window
-# records and include only ui/, and its .cpp files (the room "wiring") build
-# each window and bind its controls to their handlers, so they may include
-# the subsystems' headers.
+# folders of src/. ui/windows holds the window records (headers that
+# include only ui/); windows/ holds the wiring that builds each window and
+# binds its controls to their handlers, so it may include the subsystems'
+# headers, and nothing below it may include it.
 # A room may always include its own headers; <...> includes are not ours.
 # A new folder fails until it has its row.
 set -u
@@ -28,8 +28,8 @@ subversion      filetree filelist settings core ui/windows ui term desktop text 
 menus           subversion filetree filelist settings core ui/windows ui term desktop text files
 command         menus subversion filetree filelist settings core ui/windows ui term desktop text files
 tools           command menus subversion filetree filelist settings core ui/windows ui term desktop text files
-wiring          tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
-app             wiring tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+windows         tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
+app             windows tools command menus subversion filetree filelist settings core ui/windows ui term desktop text files
 main            app ui/qt ui desktop
 '
 
@@ -41,7 +41,6 @@ done <<<"$table"
 room_of() {  # file path under src/ -> its room, in $room
   case $1 in
     main.cpp) room=main ;;
-    ui/windows/*.cpp) room=wiring ;;
     */*) room=${1%/*} ;;
     *) room="?" ;;
   esac
