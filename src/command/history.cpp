@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "files/file_lock.h"
 #include "files/line_file.h"
 #include "files/safe_file.h"
+#include "files/safe_read.h"
 #include "text/strutil.h"
 #include "ui/list.h"
 #include "ui/menu.h"
@@ -35,20 +37,17 @@ bool& history_save_failure_told() {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The history file's rows as this instance last read or wrote them, and
-// this list's rows at that moment: what the list gained since is what this
-// instance adds, what the file gained since is what others added.
+// A history file's rows as this instance last read or wrote them, and this
+// list's rows at that moment: what the list gained since is what this
+// instance adds, what the file gained since is what others added. A file
+// this instance never read nor wrote (none was there at start-up, or the
+// list went to the other directory's file) counts as read empty.
 struct FileRows {
-    std::string path;
     std::vector<std::string> rows, mine;
 };
-FileRows& last_file_rows() {
-    static FileRows rows;
-    return rows;
+FileRows& last_file_rows(const std::string& path) {
+    static std::map<std::string, FileRows> by_path;
+    return by_path[path];
 }
 
 std::vector<std::string> row_texts(const ui::List& list) {
@@ -59,7 +58,7 @@ std::vector<std::string> row_texts(const ui::List& list) {
 
 // The commands of a history file, or nothing when it is missing or not one.
 std::optional<std::vector<std::string>> read_history_rows(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "r"));
+    SafeRead f(path, FileTrust::Own);
     if (!f) return std::nullopt;
     std::string line;
     if (!read_line(f.get(), line) || line.find("PLEXA_HISTORY") == std::string::npos)
@@ -79,9 +78,9 @@ std::optional<std::vector<std::string>> read_history_rows(const std::string& pat
 std::vector<std::string> merged_rows(const ui::List& list, const std::string& path) {
     std::vector<std::string> mine = row_texts(list);
     std::optional<std::vector<std::string>> disk = read_history_rows(path);
-    FileRows& base = last_file_rows();
-    // A file this instance never read (or none at all) gets the list.
-    if (!disk || base.path != path) return mine;
+    const FileRows& base = last_file_rows(path);
+    // No file (or none that holds a history) gets the list.
+    if (!disk) return mine;
     if (*disk == base.rows && base.rows == base.mine) return mine;
     std::unordered_map<std::string, int> had;
     for (const std::string& r : base.mine) ++had[r];
@@ -136,41 +135,51 @@ bool append_history_row(ui::List& list, std::string_view command) {
     return true;
 }
 
-int load_history(ui::List& list, const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "r"));
+int load_history(ui::List& list, const std::string& path, std::string* why) {
+    // Its rows are run from the history menu.
+    SafeRead f(path, FileTrust::Own);
+    if (f.refused()) {
+        if (why) *why = f.refusal();
+        return -1;
+    }
     if (!f) return 0;
     std::string line;
     if (!read_line(f.get(), line) || line.find("PLEXA_HISTORY") == std::string::npos) return -1;
     list.set_shown(false);
     list.begin_bulk();
     int lines = 0, row = 0;
-    FileRows read{path, {}, {}};
+    FileRows read;
     while (read_line(f.get(), line)) {
         ++lines;
         read.rows.push_back(line);
         if (list.insert(row, line)) list.set_font(row++, fixed_font);
     }
     read.mine = row_texts(list);
-    last_file_rows() = std::move(read);
+    last_file_rows(path) = std::move(read);
     list.end_bulk();
     list.set_shown(true);
     W().history.position.set(lines);
     return 1;
 }
 
-int save_history(const ui::List& list, const std::string& path) {
+int save_history(const ui::List& list, const std::string& path, std::string* why) {
     // Instances sharing the file save one at a time, each merging what the
-    // others saved since it last read the file.
-    FileLock lock(path);
+    // others saved since it last read the file. A name that is no file of
+    // the user's to save into is left as it is.
+    FileLock lock(path, FileTrust::Own);
+    if (lock.refused()) {
+        if (why) *why = lock.refusal();
+        return 0;
+    }
     std::vector<std::string> rows = merged_rows(list, path);
     std::string text = "$PLEXA_HISTORY\n";
     for (const std::string& r : rows) text += r + "\n";
     // An older file is made private before the new content replaces it, so
     // the commands are never readable by others, not even for a moment.
-    chmod(path.c_str(), 0600);
+    if (lock.locked()) (void)!fchmod(lock.fd(), 0600);
     if (!write_file_safely(path, text, 0600, true)) return 0;
     chmod(path.c_str(), 0600);
-    last_file_rows() = {path, std::move(rows), row_texts(list)};
+    last_file_rows(path) = {std::move(rows), row_texts(list)};
     history_save_failure_told() = false;
     return 1;
 }
@@ -226,9 +235,10 @@ void load_history_at_startup() {
     Windows& w = W();
     w.history.list.refuse_duplicates = w.history_setup.insert_duplicates.value() == 0;
     std::string path = history_file_path();
-    int r = load_history(w.history.list, path);
+    std::string why;
+    int r = load_history(w.history.list, path, &why);
     if (r == 0) board("History file not found\n");
-    if (r == -1) board("Not a valid history file\n");
+    if (r == -1) board(with_reason("Not a valid history file", why) + "\n");
     if (r == 1) w.history_setup.file_loaded.set(path);
 }
 
@@ -237,8 +247,10 @@ void build_history_menu_at_startup() {
 }
 
 void save_history_after_command() {
-    if (save_history(W().history.list, history_file_path())) return;
-    if (!history_save_failure_told()) W().base.set_left_footer("Can't save history file");
+    std::string why;
+    if (save_history(W().history.list, history_file_path(), &why)) return;
+    if (!history_save_failure_told())
+        W().base.set_left_footer(with_reason("Can't save history file", why));
     history_save_failure_told() = true;
 }
 
@@ -246,8 +258,9 @@ void save_history_at_quit() {
     Windows& w = W();
     if (w.history_setup.save_to_file.value() != 1) return;
     const std::string path = history_file_path();
-    if (!save_history(w.history.list, path))
-        std::fprintf(stderr, "Can't save history file %s\n", path.c_str());
+    std::string why;
+    if (!save_history(w.history.list, path, &why))
+        std::fprintf(stderr, "%s\n", with_reason("Can't save history file " + path, why).c_str());
 }
 
 }  // namespace plexa

@@ -25,13 +25,17 @@ bool append_history_row(ui::List& list, std::string_view command);
 // 1 loaded, 0 the file cannot be opened, -1 its first line lacks
 // "PLEXA_HISTORY". Each following line becomes the next row from row 0 on
 // (a line past 1023 bytes is cut there), and "Position" becomes the number of
-// lines read.
-int load_history(ui::List& list, const std::string& path);
+// lines read. A file that is not regular, not the user's own (or root's), or
+// writable by others is refused unread: -1, and why (naming it) in *why.
+int load_history(ui::List& list, const std::string& path, std::string* why = nullptr);
 // 1 written, 0 not: the header and every row, each with a newline. Under a
 // lock shared with the other instances: when the file changed since this
-// instance last read or wrote it, the file's rows are kept and this list's
-// new rows follow them, so no instance's commands are lost.
-int save_history(const ui::List& list, const std::string& path);
+// instance last read or wrote it (or it appeared after start-up), the file's
+// rows are kept and this list's new rows follow them, so no instance's
+// commands are lost. A path that names no file to save into (a FIFO, a
+// directory, a device, a link to nothing, a file load_history refuses) is
+// left as it is: 0, and why in *why.
+int save_history(const ui::List& list, const std::string& path, std::string* why = nullptr);
 void clear_history(ui::List& list);
 
 // An empty first item, then the newest min(n, rows) rows, newest first; each

@@ -15,6 +15,7 @@
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "files/safe_read.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/command_history_manager.h"
 #include "ui/windows/command_history_setup.h"
@@ -85,8 +86,9 @@ void find_from(int start) {
 
 bool save_and_show() {
     std::string path = history_file_path();
-    if (!save_history(manager().list, path)) {
-        manager().set_left_footer("Can't save history file");
+    std::string why;
+    if (!save_history(manager().list, path, &why)) {
+        manager().set_left_footer(with_reason("Can't save history file", why));
         return false;
     }
     W().history_setup.file_loaded.set(path);
@@ -157,9 +159,10 @@ void CommandHistoryUpdate() {
     m.clear_footer();
     clear_history(m.list);
     std::string path = history_file_path();
-    int r = load_history(m.list, path);
+    std::string why;
+    int r = load_history(m.list, path, &why);
     if (r == 0) m.set_left_footer("History file not found");
-    if (r == -1) m.set_left_footer("Not a valid history file");
+    if (r == -1) m.set_left_footer(with_reason("Not a valid history file", why));
     if (r == 1) W().history_setup.file_loaded.set(path);
 }
 

@@ -1,15 +1,14 @@
 #include "command/history_status.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
 #include "files/file_lock.h"
 #include "files/line_file.h"
 #include "files/safe_file.h"
+#include "files/safe_read.h"
 
 namespace plexa {
 
@@ -24,14 +23,13 @@ bool plain(const std::string& s) {
 std::vector<std::string> read_lines(const std::string& path, bool& valid) {
     std::vector<std::string> lines;
     valid = false;
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    SafeRead f(path);
     if (!f) return lines;
     std::string line;
-    if (read_line(f, line) && line.find(kKeyword) != std::string::npos) {
+    if (read_line(f.get(), line) && line.find(kKeyword) != std::string::npos) {
         valid = true;
-        while (read_line(f, line)) lines.push_back(line);
+        while (read_line(f.get(), line)) lines.push_back(line);
     }
-    std::fclose(f);
     return lines;
 }
 
@@ -44,16 +42,18 @@ std::string history_status_path(const std::string& history_path) {
 bool append_history_status(const std::string& path, int exit_status, const std::string& directory,
                            const std::string& command) {
     if (!plain(directory) || !plain(command) || command.empty()) return true;
-    // Instances append under a lock, so lines never mix and a trim never
-    // drops a line another instance is adding.
-    FileLock lock(path);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    // Instances append under a lock on the file, so lines never mix and a
+    // trim never drops a line another instance is adding. Only a regular
+    // file of the user's own is written to (the lock refuses anything else).
+    FileLock lock(path, FileTrust::Own);
+    if (!lock.locked()) return false;
+    const int fd = lock.fd();
     off_t size = lseek(fd, 0, SEEK_END);
+    if (size < 0) return false;
     std::string text;
     if (size == 0) text = std::string(kKeyword) + "\n";
     text += std::to_string(exit_status) + "\t" + directory + "\t" + command + "\n";
-    bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    bool ok = pwrite(fd, text.data(), text.size(), size) == static_cast<ssize_t>(text.size());
     if (ok) {
         bool valid = false;
         std::vector<std::string> lines = read_lines(path, valid);
@@ -64,7 +64,6 @@ bool append_history_status(const std::string& path, int exit_status, const std::
             ok = write_file_safely(path, kept, 0600, true);
         }
     }
-    close(fd);
     return ok;
 }
 

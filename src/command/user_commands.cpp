@@ -11,6 +11,7 @@
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
+#include "files/safe_read.h"
 #include "settings/list_files.h"
 #include "text/quote.h"
 #include "text/strutil.h"
@@ -189,10 +190,11 @@ void Update_commands_list() {
     std::string path = loaded_commands_file();
     if (path.empty()) return;
     clm().list.set_shown(false);
-    int r = load_list(clm().list, path);
+    std::string why;
+    int r = load_list(clm().list, path, &why);
     clm().list.set_shown(true);
     if (r == 0) clm().set_left_footer("File not found");
-    if (r == -1) clm().set_left_footer("Not a valid file");
+    if (r == -1) clm().set_left_footer(with_reason("Not a valid file", why));
 }
 
 void Edit_commands_file() {

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "files/line_file.h"
+#include "files/safe_read.h"
 #include "text/quote.h"
 #include "text/strutil.h"
 #include "ui/windows/base_window.h"
@@ -38,8 +39,10 @@ std::string exit_piece() {
 bool read_status_file(const std::string& path, ShellStatus& out) {
     out = ShellStatus{};
     if (path.empty()) return false;
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return false;
+    // The program's own file at a fixed name, which the shell rewrites.
+    SafeRead in(path, FileTrust::Any, FileLinks::Refuse);
+    if (!in) return false;
+    std::FILE* f = in.get();
     struct Tag {
         const char* tag;
         std::string* value;
@@ -62,7 +65,6 @@ bool read_status_file(const std::string& path, ShellStatus& out) {
             break;
         }
     }
-    std::fclose(f);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "filelist/file_status.h"
 #include "filelist/listing.h"
 #include "filelist/shell_words.h"
+#include "files/safe_read.h"
 #include "text/strutil.h"
 #include "text/subst.h"
 #include "ui/windows/base_window.h"
@@ -220,23 +221,23 @@ void FileListBrowserHead(FileListBrowser& w) {
         return;
     }
     // Opening a FIFO or a terminal would wait for a writer: only regular
-    // files are read.
-    if (!S_ISREG(st.st_mode)) {
+    // files are read (looked at again once open).
+    SafeRead in(path);
+    if (!S_ISREG(st.st_mode) || in.refused()) {
         w.set_left_footer("Not a regular file");
         return;
     }
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
+    if (!in) {
         w.set_left_footer("Can't open file for read");
         return;
     }
+    std::FILE* f = in.get();
     std::string out = " \n\n" + path + " \n\n";
     char line[1024];
     for (int i = 0; i < 10 && std::fgets(line, sizeof line, f); ++i) out += line;
     MessageBoard& board = W().message_board;
     display_message(board.pane, out);
     if (!board.shown()) show_popup(board);
-    std::fclose(f);
 }
 
 void fill_file_list_at_startup(bool setup_loaded, bool work_given) {

@@ -13,6 +13,7 @@
 #include "filelist/browser.h"
 #include "filelist/shell_words.h"
 #include "files/file_copy.h"
+#include "files/safe_read.h"
 #include "settings/list_files.h"
 #include "settings/setup_file.h"
 #include "text/quote.h"
@@ -344,12 +345,13 @@ void FileListLoadCommand(FileListBrowser& w) {
     load_checks_then(w, [&w](const std::string& path) {
         ui::List& list = W().command_list.list;
         list.set_shown(false);
-        int r = load_list(list, path);
+        std::string why;
+        int r = load_list(list, path, &why);
         list.set_shown(true);
         if (r == 0)
             w.set_left_footer("File not found");
         else if (r == -1)
-            w.set_left_footer("Not a valid file");
+            w.set_left_footer(with_reason("Not a valid file", why));
         else if (r == 1)
             W().command_list_setup.commands_file_loaded.set(path);
     });
@@ -357,11 +359,12 @@ void FileListLoadCommand(FileListBrowser& w) {
 
 void FileListLoadSetup(FileListBrowser& w) {
     load_checks_then(w, [&w](const std::string& path) {
-        int r = load_setup(path);
+        std::string why;
+        int r = load_setup(path, &why);
         if (r == 0)
             w.set_left_footer("Setup file not found");
         else if (r == -1)
-            w.set_left_footer("Not a valid setup file");
+            w.set_left_footer(with_reason("Not a valid setup file", why));
     });
 }
 

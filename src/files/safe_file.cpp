@@ -147,11 +147,17 @@ bool rewrite_in_place(const std::string& path, std::string_view content) {
 
 bool write_file_safely(const std::string& path, std::string_view content, mode_t mode_for_new,
                        bool force_mode) {
-    // Write through a link to its target, so a linked dot file stays a link.
+    // Write through a link to its target, so a linked dot file stays a link;
+    // but only through a link of the user's own (or root's): one that someone
+    // else put in a shared directory would make the save overwrite, or
+    // create, whatever file of the user's it names.
     std::string target = path;
     char resolved[4096];
     ssize_t ln = readlink(path.c_str(), resolved, sizeof resolved - 1);
     if (ln > 0) {
+        struct stat link;
+        if (::lstat(path.c_str(), &link) != 0 || (link.st_uid != geteuid() && link.st_uid != 0))
+            return false;
         resolved[ln] = 0;
         if (resolved[0] == '/') {
             target = resolved;
@@ -163,7 +169,9 @@ bool write_file_safely(const std::string& path, std::string_view content, mode_t
     }
     struct stat st;
     bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && !S_ISREG(st.st_mode)) return false;
+    // Never replaced: a FIFO, a directory, a device. Nor made: the missing
+    // target of a link (a file would appear wherever the link points).
+    if (existed ? !S_ISREG(st.st_mode) : target != path) return false;
 
     const std::string dir = directory_of(target);
     remove_stale_temporaries(dir);

@@ -17,6 +17,11 @@
 
 namespace plexa {
 
+// A link is written through to the file it names, when the link is the
+// user's own or root's. Refused (false, nothing changed): a path that names
+// something other than a regular file (a FIFO, a directory, a device), a link
+// to nothing, a link of another user's.
+//
 // mode_for_new is used when the file does not exist yet (subject to the umask
 // unless force_mode is set, as for files that must be private).
 //

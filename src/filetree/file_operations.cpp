@@ -1,5 +1,5 @@
 // The "File Operations :" items that compose commands or open windows.
-#include <fstream>
+#include <cstdio>
 
 #include "core/document_commands.h"
 #include "core/globals.h"
@@ -8,6 +8,7 @@
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "filelist/operations.h"
+#include "files/safe_read.h"
 #include "filetree/name_dialogs.h"
 #include "filetree/operation_support.h"
 #include "filetree/selection_walk.h"
@@ -150,7 +151,9 @@ void move_file_to_work() {
 void header_file() {
     MessageBoard& board = W().message_board;
     each_regular(per_file_rules(), false, [&board](const WalkedNode& n) {
-        std::ifstream in(n.path, std::ios::binary);
+        // Opened without waiting: the walk saw a regular file, but the name
+        // may have become a FIFO since.
+        SafeRead in(n.path);
         if (!in) {
             tree_say("Can't open file for read");
             return false;
@@ -159,9 +162,8 @@ void header_file() {
         // Ten lines, a line longer than a buffer counting as several.
         std::string line;
         int lines = 0;
-        char c;
-        while (lines < 10 && in.get(c)) {
-            line += c;
+        for (int c; lines < 10 && (c = std::getc(in.get())) != EOF;) {
+            line += static_cast<char>(c);
             if (c == '\n' || line.size() == kMaxLine) {
                 text += line;
                 line.clear();

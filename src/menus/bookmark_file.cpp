@@ -1,11 +1,11 @@
 #include "menus/bookmark_file.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 #include "files/line_file.h"
 #include "files/safe_file.h"
+#include "files/safe_read.h"
 
 namespace plexa {
 namespace {
@@ -23,16 +23,6 @@ constexpr BookmarkKindInfo kKinds[kBookmarkKinds] = {
 bool holds(std::string_view s, std::string_view part) {
     return s.find(part) != s.npos;
 }
-
-struct File {
-    explicit File(const std::string& path) : f(std::fopen(path.c_str(), "r")) {}
-    ~File() {
-        if (f) std::fclose(f);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    std::FILE* f;
-};
 
 std::string name_of(const std::string& entry) {
     return entry.substr(0, entry.find(','));
@@ -68,7 +58,7 @@ int GetCount(std::string_view line) {
 }
 
 int AddNewBookmark(const std::string& path, const std::string& name, const std::string& target,
-                   int kind) {
+                   int kind, std::string* why) {
     if (kind < 0 || kind >= kBookmarkKinds) return -1;
     const std::string entry = name + "," + target;
     // An entry the file could not give back as it was written: a line break
@@ -78,15 +68,19 @@ int AddNewBookmark(const std::string& path, const std::string& name, const std::
         bookmark_section(entry) >= 0 || entry.size() > kMaxFileLine)
         return 4;
 
-    File in(path);
-    if (!in.f) return 0;
+    SafeRead in(path);
+    if (in.refused()) {
+        if (why) *why = in.refusal();
+        return -1;
+    }
+    if (!in) return 0;
     std::string line;
-    if (!read_line(in.f, line) || !holds(line, "_BOOKMARK")) return -1;
+    if (!read_line(in.get(), line) || !holds(line, "_BOOKMARK")) return -1;
     long counts[kBookmarkKinds];  // long: a count read as INT_MAX still takes one more
     for (int k = 0; k < kBookmarkKinds; ++k) {
         // A negative count would never name a last entry, and the addition
         // would be dropped while reported as made.
-        if (!read_line(in.f, line) || !holds(line, kKinds[k].count_label) ||
+        if (!read_line(in.get(), line) || !holds(line, kKinds[k].count_label) ||
             (counts[k] = GetCount(line)) < 0)
             return -1;
     }
@@ -101,7 +95,7 @@ int AddNewBookmark(const std::string& path, const std::string& name, const std::
         placed = true;
     };
     LineCut cut;
-    while (read_line(in.f, line, cut)) {
+    while (read_line(in.get(), line, cut)) {
         int section = bookmark_section(line);
         if (section == kDirectoryBookmark) seen_directory = true;
         if (!seen_directory) continue;
@@ -142,15 +136,19 @@ int AddNewBookmark(const std::string& path, const std::string& name, const std::
     return write_file_safely(path, text) ? 1 : 0;
 }
 
-int read_bookmarks(const std::string& path, std::vector<Bookmark>& out) {
-    File in(path);
-    if (!in.f) return 0;
+int read_bookmarks(const std::string& path, std::vector<Bookmark>& out, std::string* why) {
+    SafeRead in(path);
+    if (in.refused()) {
+        if (why) *why = in.refusal();
+        return -1;
+    }
+    if (!in) return 0;
     std::string line;
-    if (!read_line(in.f, line) || !holds(line, "_BOOKMARK")) return -1;
+    if (!read_line(in.get(), line) || !holds(line, "_BOOKMARK")) return -1;
     out.clear();
     bool seen_directory = false;
     int current = -1;
-    while (read_line(in.f, line)) {
+    while (read_line(in.get(), line)) {
         int section = bookmark_section(line);
         if (section >= 0) {
             current = section;

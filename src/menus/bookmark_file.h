@@ -51,9 +51,10 @@ int GetCount(std::string_view line);
 // by the file (a line break or NUL in it, a name read back as a section
 // header, or a line past 1023 bytes), or a line of the body the file has
 // already cannot be written back whole (past 1023 bytes, or a NUL in it). On
-// every result but 1 the file is as it was.
+// every result but 1 the file is as it was. A path that is no regular file
+// is -1, with why (naming it) in *why.
 int AddNewBookmark(const std::string& path, const std::string& name, const std::string& target,
-                   int kind);
+                   int kind, std::string* why = nullptr);
 inline constexpr int kMaxBookmarkBody = 999;
 
 struct Bookmark {
@@ -61,7 +62,8 @@ struct Bookmark {
     std::string name, target;
 };
 // Every entry after the first directory header, in file order. 1, 0 when the
-// file cannot be opened, -1 when its first line lacks "_BOOKMARK".
-int read_bookmarks(const std::string& path, std::vector<Bookmark>& out);
+// file cannot be opened, -1 when its first line lacks "_BOOKMARK" or it is
+// no regular file (why, naming it, in *why).
+int read_bookmarks(const std::string& path, std::vector<Bookmark>& out, std::string* why = nullptr);
 
 }  // namespace plexa

@@ -16,6 +16,7 @@
 #include "filelist/listing.h"
 #include "filelist/operations.h"
 #include "filelist/shell_words.h"
+#include "files/safe_read.h"
 #include "filetree/construction.h"
 #include "menus/bookmark_file.h"
 #include "text/strutil.h"
@@ -93,16 +94,19 @@ ui::MenuItem::Handler handler(Action a) {
     };
 }
 
+// No entry at all (a link to nothing is an entry), or an empty file: a new
+// bookmark file is made there.
 bool missing_or_empty(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) != 0 || st.st_size == 0;
+    if (lstat(path.c_str(), &st) != 0) return true;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 }  // namespace
 
-int SetupBookmarksMenu(const std::string& path) {
+int SetupBookmarksMenu(const std::string& path, std::string* why) {
     std::vector<Bookmark> entries;
-    int r = read_bookmarks(path, entries);
+    int r = read_bookmarks(path, entries, why);
     if (r != 1) return r;
     Windows& w = W();
     std::shared_ptr<ui::Menu> kinds[kBookmarkKinds];
@@ -203,12 +207,13 @@ namespace {
 // The menus read again from path; the footer of w says what stopped it, or
 // done (when given) once they are read.
 void read_menus(ui::Window& w, const std::string& path, const char* done) {
-    switch (SetupBookmarksMenu(path)) {
+    std::string why;
+    switch (SetupBookmarksMenu(path, &why)) {
         case 1:
             if (done) w.set_left_footer(done);
             break;
         case -1:
-            w.set_left_footer("Not a valid bookmarks file");
+            w.set_left_footer(with_reason("Not a valid bookmarks file", why));
             break;
         default:
             w.set_left_footer("Bookmark file not found");
@@ -232,13 +237,14 @@ void BookmarkDefinitionAdd() {
     const std::string path = expand_path(w.bookmarks.bookmark_file.value());
     if (missing_or_empty(path) && GenerateNewBookmarkFile(path) != 1)
         return d.set_left_footer("Couldn't open bookmarks file");
-    switch (AddNewBookmark(path, name, d.bookmarked_file.value(), d.file_type.value())) {
+    std::string why;
+    switch (AddNewBookmark(path, name, d.bookmarked_file.value(), d.file_type.value(), &why)) {
         case 1:
             break;
         case 0:
             return d.set_left_footer("Bookmark file not found");
         case -1:
-            return d.set_left_footer("Not a valid bookmarks file");
+            return d.set_left_footer(with_reason("Not a valid bookmarks file", why));
         case 2:
             return d.set_left_footer("Can't store more bookmarks");
         case 3:
@@ -278,10 +284,15 @@ void refresh_bookmark_menus(ui::Window& w) {
 
 void load_bookmarks_at_startup() {
     Windows& w = W();
-    auto board = [&w](const char* text) { display_message(w.message_board.pane, text); };
+    auto board = [&w](std::string_view text) { display_message(w.message_board.pane, text); };
     if (w.bookmarks.bookmark_file.empty()) return board("Bookmarks file not specified\n");
-    switch (SetupBookmarksMenu(expand_path(w.bookmarks.bookmark_file.value()))) {
+    std::string why;
+    switch (SetupBookmarksMenu(expand_path(w.bookmarks.bookmark_file.value()), &why)) {
         case -1:
+            if (!why.empty()) {
+                board(with_reason("Not a valid bookmarks file", why) + "\n");
+                break;
+            }
             board("Not a valid bookmarks file\n");
             board("First line of text must be _BOOKMARK\n");
             break;

@@ -21,8 +21,9 @@ class Window;
 namespace plexa {
 
 // 1 when read and the three menus replaced; 0 when the file cannot be
-// opened, -1 when its first line lacks "_BOOKMARK" (menus unchanged).
-int SetupBookmarksMenu(const std::string& path);
+// opened, -1 when its first line lacks "_BOOKMARK" or it is no regular file
+// (why, naming it, in *why; menus unchanged).
+int SetupBookmarksMenu(const std::string& path, std::string* why = nullptr);
 
 // Fills "Bookmarked File:" and "File Type" and shows the Bookmark Definition
 // window beside the base window; fresh also empties "Bookmark Name:" and the

@@ -13,6 +13,7 @@
 #include "core/quicksort.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
+#include "files/safe_read.h"
 #include "settings/list_files.h"
 #include "text/strutil.h"
 #include "text/subst.h"
@@ -106,12 +107,13 @@ void my_action_proc2(ui::Menu&, ui::MenuItem& item) {
     if (path.empty() || is_directory(path)) return;
     Windows& w = W();
     w.base.clear_footer();
-    switch (load_list(w.command_list.list, path)) {
+    std::string why;
+    switch (load_list(w.command_list.list, path, &why)) {
         case 1:
             w.command_list_setup.commands_file_loaded.set(path);
             break;
         case -1:
-            w.base.set_left_footer("Illegal format of commands file");
+            w.base.set_left_footer(with_reason("Illegal format of commands file", why));
             break;
         default:
             w.base.set_left_footer("Couldn't open commands file for reading");

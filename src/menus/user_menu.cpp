@@ -8,6 +8,7 @@
 #include "core/shell_run.h"
 #include "core/status.h"
 #include "files/line_file.h"
+#include "files/safe_read.h"
 #include "text/strutil.h"
 #include "ui/menu.h"
 #include "ui/windows/base_window.h"
@@ -42,14 +43,17 @@ std::shared_ptr<ui::Menu> make_user_menu(ui::Window* owner) {
     return menu;
 }
 
-int menu_setup(ui::Menu& menu, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return 0;
-    std::string line;
-    if (!read_line(f, line) || line.find("_MENU") == line.npos) {
-        std::fclose(f);
+int menu_setup(ui::Menu& menu, const std::string& path, std::string* why) {
+    // Its items are commands the program types.
+    SafeRead in(path, FileTrust::Own);
+    if (in.refused()) {
+        if (why) *why = in.refusal();
         return -1;
     }
+    if (!in) return 0;
+    std::FILE* f = in.get();
+    std::string line;
+    if (!read_line(f, line) || line.find("_MENU") == line.npos) return -1;
     int result = 1;
     LineCut cut;
     while (read_line(f, line, cut)) {
@@ -89,7 +93,6 @@ int menu_setup(ui::Menu& menu, const std::string& path) {
                      comma == rest.npos ? std::string() : rest.substr(comma + 1));
         }
     }
-    std::fclose(f);
     return result;
 }
 
@@ -105,7 +108,8 @@ void UserMenuUpdate() {
     ui::Menu* menu = base.user.menu();
     if (!menu) return;
     if (menu->items.size() > kUserMenuFixedItems) menu->items.resize(kUserMenuFixedItems);
-    switch (menu_setup(*menu, menu_file())) {
+    std::string why;
+    switch (menu_setup(*menu, menu_file(), &why)) {
         case 0:
             base.set_left_footer(".plexa-menu not found");
             break;
@@ -113,7 +117,7 @@ void UserMenuUpdate() {
             base.set_left_footer("Illegal file format");
             break;
         case -1:
-            base.set_left_footer("Not a valid menu definition file");
+            base.set_left_footer(with_reason("Not a valid menu definition file", why));
             break;
         default:
             break;
@@ -134,9 +138,14 @@ void UserMenuEdit() {
 void load_user_menu_at_startup() {
     ui::Menu* menu = W().base.user.menu();
     if (!menu) return;
-    auto board = [](const char* text) { display_message(W().message_board.pane, text); };
-    switch (menu_setup(*menu, menu_file())) {
+    auto board = [](std::string_view text) { display_message(W().message_board.pane, text); };
+    std::string why;
+    switch (menu_setup(*menu, menu_file(), &why)) {
         case -1:
+            if (!why.empty()) {
+                board(with_reason("Not a valid menu definition file", why) + "\n");
+                break;
+            }
             board("Not a valid menu definition file\n");
             board("First line of text must be _MENU\n");
             break;

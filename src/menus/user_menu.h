@@ -33,8 +33,10 @@ std::shared_ptr<ui::Menu> make_user_menu(ui::Window* owner);
 // file was read; 0 when it cannot be opened; -1 when the first line lacks
 // "_MENU"; 2 when a "$BUTTON_NAME" or "$MENU_TITLE" line has nothing after a
 // first comma, or a line that is no comment has more than 1023 bytes or a NUL
-// byte: the items of the lines before it stay, the rest is not read.
-int menu_setup(ui::Menu& menu, const std::string& path);
+// byte: the items of the lines before it stay, the rest is not read. A file
+// that is not regular, not the user's own (or root's), or writable by others
+// is refused unread: -1, and why (naming it) in *why.
+int menu_setup(ui::Menu& menu, const std::string& path, std::string* why = nullptr);
 
 // An item's action: its command and a newline typed into the shell, unchanged,
 // then the status timer at 500 ms. An empty command does nothing.

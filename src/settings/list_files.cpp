@@ -1,26 +1,19 @@
 #include "settings/list_files.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "core/globals.h"
 #include "files/line_file.h"
 #include "files/safe_file.h"
+#include "files/safe_read.h"
 #include "ui/list.h"
 
 namespace plexa {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
-
-int load_list(ui::List& list, const std::string& path) {
-    File f(std::fopen(path.c_str(), "r"));
+int load_list(ui::List& list, const std::string& path, std::string* why) {
+    SafeRead f(path);
+    if (f.refused()) {
+        if (why) *why = f.refusal();
+        return -1;
+    }
     if (!f) return 0;
     std::string line;
     if (!read_line(f.get(), line) || line.find("_COMMANDS") == std::string::npos) return -1;
@@ -40,8 +33,9 @@ int load_list(ui::List& list, const std::string& path) {
     return 1;
 }
 
-void LoadEmailAddresses(ui::List& list, const std::string& path) {
-    File f(std::fopen(path.c_str(), "r"));
+void LoadEmailAddresses(ui::List& list, const std::string& path, std::string* why) {
+    SafeRead f(path);
+    if (f.refused() && why) *why = f.refusal();
     if (!f) return;
     std::string line;
     if (!read_line(f.get(), line) || line.find("EMAIL") == std::string::npos) return;

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "files/safe_file.h"
+#include "files/safe_read.h"
 #include "settings/setup_format.h"
 #include "text/strutil.h"
 #include "ui/windows/base_window.h"
@@ -147,20 +148,21 @@ constexpr bool covers_every_line() {
 static_assert(std::size(kSettings) == 87);
 static_assert(covers_every_line());
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::span<const Setting> setup_settings() {
     return kSettings;
 }
 
-int load_setup(const std::string& path) {
+int load_setup(const std::string& path, std::string* why) {
     SetupLines lines;
     {
-        std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "r"));
+        // Its lines can name commands the program runs ("Print Command:").
+        SafeRead f(path, FileTrust::Own);
+        if (f.refused()) {
+            if (why) *why = f.refusal();
+            return -1;
+        }
         if (!f) return 0;
         if (read_setup_lines(f.get(), lines) != 1) return -1;
     }
@@ -180,10 +182,18 @@ int save_setup(const std::string& path) {
 }
 
 int load_setup_at_startup(const std::string& start_dir, const std::string& home) {
-    int result = load_setup(start_dir + "/Plexa.setup");
-    if (result != 1) result = load_setup(home + "/Plexa.setup");
-    if (result == 0) display_message(W().message_board.pane, "Setup file not found\n");
-    if (result == -1) display_message(W().message_board.pane, "Not a valid setup file\n");
+    ui::TextPane& board = W().message_board.pane;
+    std::string why;
+    int result = load_setup(start_dir + "/Plexa.setup", &why);
+    // A refused file in the start-up directory is told, and the home
+    // directory's is tried as after any other failure.
+    if (!why.empty()) display_message(board, with_reason("Not a valid setup file", why) + "\n");
+    if (result != 1) {
+        why.clear();
+        result = load_setup(home + "/Plexa.setup", &why);
+    }
+    if (result == 0) display_message(board, "Setup file not found\n");
+    if (result == -1) display_message(board, with_reason("Not a valid setup file", why) + "\n");
     return result;
 }
 

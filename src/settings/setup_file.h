@@ -26,8 +26,10 @@ std::span<const Setting> setup_settings();
 // Reads the file into the controls. 1 when read, 0 when it cannot be opened,
 // -1 when its first line lacks "PLEXA_SETUP" (no control changed). Lines the
 // file does not have, lines over 1023 bytes, and numeric lines without a
-// number, leave their controls as they are.
-int load_setup(const std::string& path);
+// number, leave their controls as they are. A file that is not regular, or
+// that is not the user's own (or root's) or may be written by others, is
+// refused unread: -1, and why (naming the file) in *why.
+int load_setup(const std::string& path, std::string* why = nullptr);
 
 // Writes the current values. 1 on success; 0 when the file cannot be written,
 // in which case any previous file is left as it was.
@@ -35,7 +37,9 @@ int save_setup(const std::string& path);
 
 // Start-up: "Plexa.setup" in the start-up directory, else the one in the home
 // directory. Returns the last result and writes "Setup file not found\n" (0)
-// or "Not a valid setup file\n" (-1) to the Message Board.
+// or "Not a valid setup file\n" (-1) to the Message Board; a refused file
+// says why ("Not a valid setup file: PATH is not a regular file\n"), also
+// the start-up directory's before the home directory's is tried.
 int load_setup_at_startup(const std::string& start_dir, const std::string& home);
 
 // Setup > "Save Setup": writes "Plexa.setup" in the start-up directory (the

@@ -192,7 +192,9 @@ void EmailAddressesEdit(EmailAddresses& w) {
 void EmailAddressesLoad(EmailAddresses& w) {
     w.clear_footer();
     w.list.clear();
-    LoadEmailAddresses(w.list, address_file());
+    std::string why;
+    LoadEmailAddresses(w.list, address_file(), &why);
+    if (!why.empty()) w.set_left_footer(why);
 }
 
 void EmailAddressesSave(EmailAddresses& w) {
