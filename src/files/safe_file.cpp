@@ -143,21 +143,20 @@ bool rewrite_in_place(const std::string& path, std::string_view content) {
     return ok;
 }
 
-}  // namespace
-
-bool write_file_safely(const std::string& path, std::string_view content, mode_t mode_for_new,
-                       bool force_mode) {
-    // Write through a link to its target, so a linked dot file stays a link;
-    // but only through a link of the user's own (or root's): one that someone
-    // else put in a shared directory would make the save overwrite, or
-    // create, whatever file of the user's it names.
-    std::string target = path;
+// Where a save of path goes: path itself, or the file named by a link of
+// the user's own (or root's), so a linked dot file stays a link. A link that
+// someone else put in a shared directory would make the save overwrite, or
+// create, whatever file of the user's it names. "" and the target (existed
+// and st say whether it is there and what it is), or why not.
+std::string save_target(const std::string& path, std::string& target, struct stat& st,
+                        bool& existed) {
+    target = path;
     char resolved[4096];
     ssize_t ln = readlink(path.c_str(), resolved, sizeof resolved - 1);
     if (ln > 0) {
         struct stat link;
         if (::lstat(path.c_str(), &link) != 0 || (link.st_uid != geteuid() && link.st_uid != 0))
-            return false;
+            return path + " is a link owned by another user";
         resolved[ln] = 0;
         if (resolved[0] == '/') {
             target = resolved;
@@ -167,11 +166,29 @@ bool write_file_safely(const std::string& path, std::string_view content, mode_t
                 (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + resolved;
         }
     }
-    struct stat st;
-    bool existed = ::stat(target.c_str(), &st) == 0;
+    existed = ::stat(target.c_str(), &st) == 0;
     // Never replaced: a FIFO, a directory, a device. Nor made: the missing
     // target of a link (a file would appear wherever the link points).
-    if (existed ? !S_ISREG(st.st_mode) : target != path) return false;
+    if (existed && !S_ISREG(st.st_mode)) return path + " is not a regular file";
+    if (!existed && target != path) return path + " is a link to a missing file";
+    return "";
+}
+
+}  // namespace
+
+std::string save_refusal(const std::string& path) {
+    std::string target;
+    struct stat st;
+    bool existed;
+    return save_target(path, target, st, existed);
+}
+
+bool write_file_safely(const std::string& path, std::string_view content, mode_t mode_for_new,
+                       bool force_mode) {
+    std::string target;
+    struct stat st;
+    bool existed = false;
+    if (!save_target(path, target, st, existed).empty()) return false;
 
     const std::string dir = directory_of(target);
     remove_stale_temporaries(dir);

@@ -45,6 +45,11 @@ int create_fresh_file(const std::string& path, mode_t mode = 0600);
 bool write_fresh_file(const std::string& path, std::string_view content, mode_t mode = 0600,
                       bool to_disk = true);
 
+// Why write_file_safely would refuse path, naming it ("PATH is not a regular
+// file", "PATH is a link to a missing file", "PATH is a link owned by another
+// user"), or "".
+std::string save_refusal(const std::string& path);
+
 // For tests: called with the temporary file's path once it holds the new
 // content, just before it replaces the old file.
 void set_save_hook(void (*hook)(const std::string& temporary));

@@ -48,12 +48,12 @@ void LoadEmailAddresses(ui::List& list, const std::string& path, std::string* wh
     list.end_bulk();
 }
 
-void SaveEmailAddresses(const ui::List& list, const std::string& path) {
+void SaveEmailAddresses(const ui::List& list, const std::string& path, std::string* why) {
     if (list.size() == 0) return;
     std::string text = "$$EMAIL_ADDRESSES\n";
     for (const ui::ListRow& r : list.rows())
         if (!r.text.empty()) text += r.text + "\n";
-    write_file_safely(path, text);
+    if (!write_file_safely(path, text) && why) *why = save_refusal(path);
 }
 
 }  // namespace plexa

@@ -26,7 +26,8 @@ void LoadEmailAddresses(ui::List& list, const std::string& path, std::string* wh
 
 // Writes "$$EMAIL_ADDRESSES" and every non-empty row, one per line. An empty
 // list writes nothing, so the old file stays; a file that cannot be written
-// is skipped silently and the old one kept.
-void SaveEmailAddresses(const ui::List& list, const std::string& path);
+// is skipped silently and the old one kept, but a path that is no file to
+// save into (a FIFO, a directory, a link to nothing) says so in *why.
+void SaveEmailAddresses(const ui::List& list, const std::string& path, std::string* why = nullptr);
 
 }  // namespace plexa

@@ -200,8 +200,9 @@ int load_setup_at_startup(const std::string& start_dir, const std::string& home)
 void Setup_menu_save() {
     BaseWindow& base = W().base;
     base.clear_footer();
-    if (save_setup(startup_dir + "/Plexa.setup") != 1)
-        base.set_left_footer("Could not save Plexa.setup");
+    const std::string path = startup_dir + "/Plexa.setup";
+    if (save_setup(path) != 1)
+        base.set_left_footer(with_reason("Could not save Plexa.setup", save_refusal(path)));
 }
 
 }  // namespace plexa

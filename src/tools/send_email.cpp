@@ -199,7 +199,9 @@ void EmailAddressesLoad(EmailAddresses& w) {
 
 void EmailAddressesSave(EmailAddresses& w) {
     w.clear_footer();
-    SaveEmailAddresses(w.list, address_file());
+    std::string why;
+    SaveEmailAddresses(w.list, address_file(), &why);
+    if (!why.empty()) w.set_left_footer(why);
 }
 
 void EmailAddressesSort(EmailAddresses& w) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "command/base_tools.h"
 #include "command/command_line.h"
 #include "command/history_manager.h"
@@ -396,6 +398,60 @@ TEST_F(History, TwoInstancesSavingTogetherLoseNothing) {
         ASSERT_EQ(theirs.size(), 50u) << who;
         for (int i = 0; i < 50; ++i)
             EXPECT_EQ(theirs[static_cast<size_t>(i)], who + std::to_string(i));
+    }
+}
+
+// Two instances started on a home without a history file, saving after every
+// command or when quitting: the second one's saves keep the first one's
+// commands, in the order the saves came, and no lock file is left behind.
+TEST_F(History, InstancesStartedWithoutAFileLoseNothing) {
+    const struct {
+        int save_to_file;
+        Rows expected;
+    } cases[] = {
+        {0, {"first one", "first two", "second one", "first three"}},
+        {1, {"first one", "first two", "first three", "second one"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.save_to_file);
+        unlink(file().c_str());
+        history().clear();
+        w().history_setup.save_to_file.set(c.save_to_file);
+        plexa::load_history_at_startup();
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(go), 0);
+        char byte = 0;
+        pid_t second = fork();
+        ASSERT_GE(second, 0);
+        if (second == 0) {
+            plexa::load_history_at_startup();  // finds no file either
+            if (write(ready[1], "r", 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+            plexa::record_command("second one");
+            plexa::save_history_at_quit();
+            _exit(0);
+        }
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        plexa::record_command("first one");
+        plexa::record_command("first two");
+        if (c.save_to_file == 1) {
+            plexa::record_command("first three");
+            plexa::save_history_at_quit();
+        }
+        ASSERT_EQ(write(go[1], "g", 1), 1);
+        int status = 0;
+        ASSERT_EQ(waitpid(second, &status, 0), second);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (c.save_to_file == 0) plexa::record_command("first three");
+        for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+
+        std::string want = "$PLEXA_HISTORY\n";
+        for (const auto& r : c.expected) want += r + "\n";
+        EXPECT_EQ(read_file(file()), want);
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(home.path()))
+            names.push_back(e.path().filename());
+        EXPECT_EQ(names, Rows{".plexa-history"});
     }
 }
 

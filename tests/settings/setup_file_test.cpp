@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "settings/setup_format.h"
 #include "settings/setup_windows.h"
 #include "setup_values.h"
+#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/bookmarks.h"
@@ -374,8 +376,11 @@ TEST_F(SetupFile, SaveSetupWritesTheStartupDirectoryOnly) {
     EXPECT_EQ(w().base.left_footer(), "Could not save Plexa.setup");
 }
 
+// A file someone else could have written is refused with the reason and
+// the home directory's tried, as after any other failure ({S} and {H} stand
+// for the two directories).
 TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
-    enum File { Missing, Invalid, Valid };
+    enum File { Missing, Invalid, Valid, Planted, Shared };
     struct Case {
         File startup, home;
         int result;
@@ -390,6 +395,17 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         {Missing, Missing, 0, "", "Setup file not found\n"},
         {Missing, Invalid, -1, "", "Not a valid setup file\n"},
         {Invalid, Invalid, -1, "", "Not a valid setup file\n"},
+        {Planted, Valid, 1, "from home",
+         "Not a valid setup file: {S}/Plexa.setup is owned by another user\n"},
+        {Shared, Missing, 0, "",
+         "Not a valid setup file: {S}/Plexa.setup is writable by group or others\n"
+         "Setup file not found\n"},
+        {Valid, Planted, 1, "from startup", ""},
+        {Missing, Planted, -1, "",
+         "Not a valid setup file: {H}/Plexa.setup is owned by another user\n"},
+        {Planted, Shared, -1, "",
+         "Not a valid setup file: {S}/Plexa.setup is owned by another user\n"
+         "Not a valid setup file: {H}/Plexa.setup is writable by group or others\n"},
     };
     const std::vector<std::string> base = default_lines();
     auto put = [&](const TempDir& d, File f, const char* label) {
@@ -398,6 +414,14 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         if (f == Invalid) lines[0] = "PLEXA_HISTORY";
         lines[15] = label;
         d.write("Plexa.setup", join(lines));
+        const std::string file = d.file("Plexa.setup");
+        // The tests run as root, so another user's file is nobody's.
+        if (f == Planted) {
+            ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+        }
+        if (f == Shared) {
+            ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.startup) + "/" + std::to_string(c.home));
@@ -405,9 +429,60 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         TempDir startup, home;
         put(startup, c.startup, "from startup");
         put(home, c.home, "from home");
+        std::string message = c.message;
+        for (auto [mark, where] : {std::pair{"{S}", &startup}, std::pair{"{H}", &home}})
+            for (size_t at; (at = message.find(mark)) != std::string::npos;)
+                message.replace(at, 3, where->path());
         EXPECT_EQ(plexa::load_setup_at_startup(startup.path(), home.path()), c.result);
         EXPECT_EQ(w().define_label.label.value(), c.label);
-        EXPECT_EQ(w().message_board.pane.text(), c.message);
+        EXPECT_EQ(w().message_board.pane.text(), message);
+    }
+}
+
+// As an ordinary user: root's files and the user's own are obeyed, another
+// user's is not, nor the user's own when its group (not the user's alone)
+// may write it. The home directory's file is the user's own.
+TEST_F(SetupFile, AsAnOrdinaryUserOnlyTrustedFilesAreObeyed) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files away";
+    const uid_t uid = plexa_test::unprivileged_uid();
+    const gid_t gid = plexa_test::unprivileged_gid();
+    const struct {
+        uid_t owner;
+        mode_t mode;
+        const char* label;  // what start-up takes
+        const char* reason;
+    } cases[] = {
+        {0, 0644, "from startup", ""},
+        {uid, 0600, "from startup", ""},
+        {12345, 0644, "from home", "is owned by another user"},
+        {uid, 0664, "from home", "is writable by group or others"},
+    };
+    const std::vector<std::string> base = default_lines();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label + std::string(" ") + std::to_string(c.owner));
+        TempDir startup, home;
+        for (const TempDir* d : {&startup, &home}) {
+            std::vector<std::string> lines = base;
+            lines[15] = d == &startup ? "from startup" : "from home";
+            d->write("Plexa.setup", join(lines));
+            ASSERT_EQ(chmod(d->path().c_str(), 0755), 0);
+        }
+        const std::string file = startup.file("Plexa.setup");
+        ASSERT_EQ(chown(file.c_str(), c.owner, gid), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        ASSERT_EQ(chown(home.file("Plexa.setup").c_str(), uid, gid), 0);
+        reset_windows();
+        const std::string result = plexa_test::run_in_child([&] {
+            std::string why = plexa_test::become_unprivileged();
+            if (!why.empty()) return plexa_test::kSkipPrefix + why;
+            const int r = plexa::load_setup_at_startup(startup.path(), home.path());
+            return std::to_string(r) + "|" + w().define_label.label.value() + "|" +
+                   w().message_board.pane.text();
+        });
+        if (result.starts_with(plexa_test::kSkipPrefix)) GTEST_SKIP() << result;
+        const std::string told =
+            *c.reason ? "Not a valid setup file: " + file + " " + c.reason + "\n" : "";
+        EXPECT_EQ(result, "1|" + std::string(c.label) + "|" + told);
     }
 }
 
