@@ -1,5 +1,7 @@
 #include "settings/setup_file.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -186,9 +188,13 @@ int load_setup_at_startup(const std::string& start_dir, const std::string& home)
     std::string why;
     int result = load_setup(start_dir + "/Plexa.setup", &why);
     // A refused file in the start-up directory is told, and the home
-    // directory's is tried as after any other failure.
-    if (!why.empty()) display_message(board, with_reason("Not a valid setup file", why) + "\n");
-    if (result != 1) {
+    // directory's is tried as after any other failure (unless it is the
+    // same directory: the same file would be refused again).
+    struct stat a, b;
+    const bool same = ::stat(start_dir.c_str(), &a) == 0 && ::stat(home.c_str(), &b) == 0 &&
+                      a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    if (result != 1 && !same) {
+        if (!why.empty()) display_message(board, with_reason("Not a valid setup file", why) + "\n");
         why.clear();
         result = load_setup(home + "/Plexa.setup", &why);
     }

@@ -437,6 +437,13 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         EXPECT_EQ(w().define_label.label.value(), c.label);
         EXPECT_EQ(w().message_board.pane.text(), message);
     }
+    // Started in the home directory: a refused file is told once.
+    reset_windows();
+    TempDir both;
+    put(both, Planted, "planted");
+    EXPECT_EQ(plexa::load_setup_at_startup(both.path(), both.path()), -1);
+    EXPECT_EQ(w().message_board.pane.text(), "Not a valid setup file: " + both.file("Plexa.setup") +
+                                                 " is owned by another user\n");
 }
 
 // As an ordinary user: root's files and the user's own are obeyed, another
