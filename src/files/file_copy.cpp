@@ -38,11 +38,19 @@ int file_copy(const std::string& dest, const std::string& source) {
         return 2;
     }
     struct stat dst;
-    if (::stat(dest.c_str(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
-        ::close(in);  // truncating dest would empty the source
+    if (::stat(dest.c_str(), &dst) == 0 &&
+        ((dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) || !S_ISREG(dst.st_mode))) {
+        // Truncating dest would empty the source; a FIFO or a device as dest
+        // would wait for a reader or swallow the copy.
+        ::close(in);
         return 1;
     }
-    int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, src.st_mode & 0777);
+    int out = ::open(dest.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                     src.st_mode & 0777);
+    if (out >= 0 && (::fstat(out, &dst) != 0 || !S_ISREG(dst.st_mode))) {
+        ::close(out);
+        out = -1;
+    }
     if (out < 0) {
         ::close(in);
         return 1;

@@ -78,6 +78,9 @@ TEST(FileCopy, Failures) {
     EXPECT_EQ(file_copy(d.file("dst"), d.file("fifo")), 2);
     EXPECT_EQ(file_copy(d.file("dst"), "/dev/zero"), 2);
     EXPECT_EQ(d.read("dst"), "old contents");
+    // Nor is a FIFO written to: a copy onto one would wait for a reader.
+    EXPECT_EQ(file_copy(d.file("fifo"), d.file("src")), 1);
+    EXPECT_EQ(file_copy(d.file("dir"), d.file("src")), 1);
     EXPECT_EQ(file_copy(d.file("src"), d.file("src")), 1);
     EXPECT_EQ(file_copy(d.file("link"), d.file("src")), 1);
     EXPECT_EQ(d.read("src"), "data") << "copying a file onto itself must not empty it";
