@@ -83,6 +83,48 @@ TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
     }
 }
 
+// The largest list, text pane, terminal or tree of a window, if it has one.
+QWidget* main_area_of(ui::Window& rec) {
+    QWidget* frame = ui::qt::window_widget(rec);
+    QWidget* best = nullptr;
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (!w->property("plexa_main_area").toBool() || !w->isVisibleTo(frame)) continue;
+        if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
+    }
+    return best;
+}
+
+// Made bigger, every window gives the room to its main area, keeps every
+// control whole and inside it, and gives the room back when made small again.
+TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
+    std::vector<ui::Window*> all{&W().base};
+    for (ui::Window* w : W().popups()) all.push_back(w);
+    for (ui::Window* w : all) {
+        if (!w->resizable) continue;
+        w->show();
+        QApplication::processEvents();
+        QWidget* frame = ui::qt::window_widget(*w);
+        const QSize small = frame->size();
+        QWidget* main = main_area_of(*w);
+        const QSize before = main ? main->size() : QSize();
+        frame->resize(small + QSize(300, 200));
+        QApplication::processEvents();
+        expect_whole(*w);
+        ASSERT_TRUE(main || !w->controls().empty()) << w->title();
+        if (main) {
+            EXPECT_EQ(main->width(), before.width() + 300) << w->title();
+            EXPECT_EQ(main->height(), before.height() + 200) << w->title();
+        }
+        frame->resize(small);
+        QApplication::processEvents();
+        expect_whole(*w);
+        if (main) {
+            EXPECT_EQ(main->size(), before) << w->title();
+        }
+        if (w != &W().base) w->hide();
+    }
+}
+
 // The File Tree Browser's top panel at each size the window is shown at: every
 // control whole, inside its panel, and the panel clear of the drawing area.
 TEST_F(WindowLayout, FileTreePanelIsWholeAtEachSize) {

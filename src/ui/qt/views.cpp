@@ -585,6 +585,7 @@ public:
             // Names the control for tests and for Qt's own tools.
             w->setObjectName(qs(c->label()));
             w->setProperty("plexa_control", true);
+            w->setProperty("plexa_main_area", is_main_area(*c));
             items_.push_back({c, w});
         }
         built_ = true;
@@ -597,6 +598,7 @@ public:
     // Where a child goes; a stretching side takes its length in place().
     struct Slot {
         QWidget* w;
+        const Control* c;
         const Geometry* g;
         QRect r;
     };
@@ -604,7 +606,8 @@ public:
     QSize arrange(std::vector<Slot>& spots) const {
         spots.clear();
         for (const auto& [c, w] : items_)
-            if (!w->isHidden()) spots.push_back({w, &c->geom, QRect(c->geom.x, c->geom.y, 0, 0)});
+            if (!w->isHidden())
+                spots.push_back({w, c, &c->geom, QRect(c->geom.x, c->geom.y, 0, 0)});
         for (Slot& s : spots) s.r.setSize(least_size(s));
         std::vector<Slot*> by_x, by_y;
         for (Slot& s : spots) {
@@ -652,6 +655,7 @@ public:
         const Geometry& g = *s.g;
         QWidget* w = s.w;
         QSize hint = w->sizeHint();
+        QSize own = natural_size(w);
         bool list = dynamic_cast<QListView*>(w) != nullptr;
         auto* panel = dynamic_cast<PanelWidget*>(w);
         bool text = dynamic_cast<QLabel*>(w) || dynamic_cast<Labelled*>(w) ||
@@ -665,13 +669,80 @@ public:
             if (list) return now;
             return std::max({hinted, held, keep && !text ? now : 0});
         };
-        QSize least(side(g.w, hint.width(), w->width(), inner.width(), true),
-                    side(g.h, hint.height(), w->height(), inner.height(), false));
+        QSize least(side(g.w, hint.width(), own.width(), inner.width(), true),
+                    side(g.h, hint.height(), own.height(), inner.height(), false));
         return least.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
     }
     QSize needed() const {
         std::vector<Slot> spots;
         return arrange(spots);
+    }
+    // A widget's own size, not counting what a bigger window lent it: the
+    // room it was given by spread() goes back when the window shrinks.
+    static QSize natural_size(const QWidget* w) {
+        QVariant grown = w->property("plexa_grown");
+        if (grown.isValid() && grown.toSize() == w->size())
+            return w->property("plexa_least").toSize();
+        return w->size();
+    }
+    // A list, text pane, terminal or tree, or a panel that holds one.
+    static bool is_main_area(const Control& c) {
+        switch (c.kind()) {
+            case Kind::List:
+            case Kind::TextPane:
+            case Kind::TermPane:
+            case Kind::Canvas:
+                return true;
+            case Kind::Panel:
+                for (const Control* k : static_cast<const ui::Panel&>(c).children())
+                    if (is_main_area(*k)) return true;
+                return false;
+            default:
+                return false;
+        }
+    }
+    // Gives the room beyond what the children need to them, each as its
+    // Follow says; by default the largest main area takes it all and the
+    // controls right of it or below it move with the edges, so no two of
+    // them come to overlap and none leaves the panel.
+    void spread(std::vector<Slot>& spots, QSize need) const {
+        int dw = std::max(0, width() - need.width());
+        int dh = std::max(0, height() - need.height());
+        const Slot* main = nullptr;
+        long long largest = -1;
+        for (const Slot& s : spots) {
+            if (s.c->follow != ui::kFollowPanel || !is_main_area(*s.c)) continue;
+            long long area = 1LL * s.r.width() * s.r.height();
+            if (area > largest) largest = area, main = &s;
+        }
+        const QRect m = main ? main->r : QRect();
+        // A main area narrower than the rows below it also takes the width
+        // up to them, where nothing stands right of it in its own rows.
+        int reach = 0;
+        if (main) {
+            reach = std::max(0, need.width() - std::min(m.left(), 10) - (m.right() + 1));
+            for (const Slot& s : spots)
+                if (&s != main && s.r.left() > m.right() && s.r.top() <= m.bottom() &&
+                    m.top() <= s.r.bottom())
+                    reach = 0;
+        }
+        if (!dw && !dh && !reach) return;
+        for (Slot& s : spots) {
+            unsigned f = s.c->follow;
+            if (f == ui::kFollowPanel) {
+                f = ui::kStay;
+                if (&s == main)
+                    f = ui::kGrow;
+                else if (main) {
+                    if (s.r.left() > m.right()) f |= ui::kMoveRight;
+                    if (s.r.top() > m.bottom()) f |= ui::kMoveDown;
+                }
+            }
+            if (f & ui::kGrowWidth) s.r.setWidth(s.r.width() + dw + (&s == main ? reach : 0));
+            if (f & ui::kGrowHeight) s.r.setHeight(s.r.height() + dh);
+            if (f & ui::kMoveRight) s.r.translate(dw, 0);
+            if (f & ui::kMoveDown) s.r.translate(0, dh);
+        }
     }
     void place() {
         if (!built_) return;
@@ -679,10 +750,20 @@ public:
         QSize need = arrange(spots);
         // The window's body holds everything: the frame can not shrink below it.
         if (!self_ && minimumSize() != need) setMinimumSize(need);
-        for (Slot& s : spots) {
+        std::vector<QSize> least;
+        for (const Slot& s : spots) least.push_back(s.r.size());
+        spread(spots, need);
+        for (size_t i = 0; i < spots.size(); ++i) {
+            Slot& s = spots[i];
             QRect r = s.r;
             if (s.g->w == -1) r.setWidth(std::max(r.width(), width() - r.x()));
             if (s.g->h == -1) r.setHeight(std::max(r.height(), height() - r.y()));
+            if (r.size() != least[i]) {
+                s.w->setProperty("plexa_least", least[i]);
+                s.w->setProperty("plexa_grown", r.size());
+            } else if (s.w->property("plexa_grown").isValid()) {
+                s.w->setProperty("plexa_grown", QVariant());
+            }
             s.w->setGeometry(r);
             if (auto* p = dynamic_cast<PanelWidget*>(s.w)) p->place();
         }
