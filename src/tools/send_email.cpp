@@ -13,6 +13,7 @@
 #include "settings/list_files.h"
 #include "text/quote.h"
 #include "ui/services.h"
+#include "ui/windows/base_window.h"
 #include "ui/windows/email_addresses.h"
 #include "ui/windows/send_email.h"
 #include "ui/windows/windows.h"
@@ -174,9 +175,13 @@ void SendEmailClear(SendEmail& w) {
     w.pane.reset();
 }
 
+// The address book opens beside the Send Email window, not on top of it, so
+// the fields it fills stay in view.
 void SendEmailAddresses() {
-    W().send_email.clear_footer();
-    show_popup(W().email_addresses);
+    SendEmail& mail = W().send_email;
+    mail.clear_footer();
+    const BaseWindow& base = W().base;
+    show_popup(W().email_addresses, mail.x() - base.x() + mail.width() + 10, mail.y() - base.y());
 }
 
 void EmailAddressesEdit(EmailAddresses& w) {

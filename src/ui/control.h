@@ -32,6 +32,21 @@ struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
+// How a control follows a panel that is given more room than its controls
+// need (the user made the window bigger). The panel decides by default: its
+// main area (a list, text pane, terminal or tree, or the panel holding one)
+// takes the new room, and the controls right of it and below it move with
+// the right and bottom edges. A window's file may choose otherwise per control.
+enum Follow : unsigned {
+    kFollowPanel = 0x80,
+    kStay = 0,
+    kGrowWidth = 1,
+    kGrowHeight = 2,
+    kGrow = kGrowWidth | kGrowHeight,
+    kMoveRight = 4,
+    kMoveDown = 8,
+};
+
 enum class Kind {
     Panel,
     Label,
@@ -64,6 +79,7 @@ public:
     Panel* parent() const { return parent_; }
 
     Geometry geom;
+    unsigned follow = kFollowPanel;  // a Follow mask
     bool border = false;
     std::string help_key;  // spot-help lookup key, may be empty
 

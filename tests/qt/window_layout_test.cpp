@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -33,6 +36,37 @@ bool text_is_cut(const QWidget* w) {
     return false;
 }
 
+// The least room the layout keeps between neighbours and to the edges.
+constexpr int kGap = 4;
+
+// A panel of controls, or a main area (list, text, terminal, tree): these may
+// meet one another and the window's edge; any other control keeps its gap.
+bool is_plain(const QWidget* w) {
+    if (w->property("plexa_main_area").toBool()) return false;
+    for (const QObject* k : w->children())
+        if (k->property("plexa_control").toBool()) return false;
+    return true;
+}
+
+// A panel that shows its edge: the window's body, or a framed panel.
+bool has_edge(const QWidget* panel, const QWidget* frame) {
+    if (panel->parentWidget() == frame) return true;
+    auto* f = qobject_cast<const QFrame*>(panel);
+    return f && f->frameShape() != QFrame::NoFrame;
+}
+
+// Where a labelled field's edit begins, in its control's parent.
+int field_x(const QWidget* w) {
+    for (const QWidget* k : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<const QLineEdit*>(k) || qobject_cast<const QAbstractSpinBox*>(k) ||
+            qobject_cast<const QComboBox*>(k))
+            return w->x() + k->x();
+    return -1;
+}
+bool has_label(const QWidget* w) {
+    return w->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 std::vector<std::string> faults_of(ui::Window& rec) {
     std::vector<std::string> faults;
     QWidget* frame = ui::qt::window_widget(rec);
@@ -44,10 +78,23 @@ std::vector<std::string> faults_of(ui::Window& rec) {
         QWidget* a = controls[i];
         QRect ra(a->mapTo(frame, QPoint(0, 0)), a->size());
         if (!inside.contains(ra)) faults.push_back(name_of(a) + " leaves the window");
+        QWidget* panel = a->parentWidget();
+        if (is_plain(a) &&
+            (!inside.adjusted(kGap, kGap, -kGap, -kGap).contains(ra) ||
+             (has_edge(panel, frame) &&
+              !panel->rect().adjusted(kGap, kGap, -kGap, -kGap).contains(a->geometry()))))
+            faults.push_back(name_of(a) + " sits on the edge of its panel or window");
         for (size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* b = controls[j];
-            if (b->parentWidget() == a->parentWidget() && a->geometry().intersects(b->geometry()))
+            if (b->parentWidget() != a->parentWidget()) continue;
+            if (a->geometry().intersects(b->geometry()))
                 faults.push_back(name_of(a) + " overlaps " + name_of(b));
+            else if ((is_plain(a) || is_plain(b)) &&
+                     a->geometry().adjusted(-kGap, -kGap, kGap, kGap).intersects(b->geometry()))
+                faults.push_back(name_of(a) + " touches " + name_of(b));
+            else if (a->x() == b->x() && has_label(a) && has_label(b) && field_x(a) >= 0 &&
+                     field_x(b) >= 0 && field_x(a) != field_x(b))
+                faults.push_back(name_of(a) + " and " + name_of(b) + " are a column out of line");
         }
         QList<QWidget*> texts = a->findChildren<QWidget*>();
         texts.push_back(a);
@@ -83,6 +130,48 @@ TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
     }
 }
 
+// The largest list, text pane, terminal or tree of a window, if it has one.
+QWidget* main_area_of(ui::Window& rec) {
+    QWidget* frame = ui::qt::window_widget(rec);
+    QWidget* best = nullptr;
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (!w->property("plexa_main_area").toBool() || !w->isVisibleTo(frame)) continue;
+        if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
+    }
+    return best;
+}
+
+// Made bigger, every window gives the room to its main area, keeps every
+// control whole and inside it, and gives the room back when made small again.
+TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
+    std::vector<ui::Window*> all{&W().base};
+    for (ui::Window* w : W().popups()) all.push_back(w);
+    for (ui::Window* w : all) {
+        if (!w->resizable) continue;
+        w->show();
+        QApplication::processEvents();
+        QWidget* frame = ui::qt::window_widget(*w);
+        const QSize small = frame->size();
+        QWidget* main = main_area_of(*w);
+        const QSize before = main ? main->size() : QSize();
+        frame->resize(small + QSize(300, 200));
+        QApplication::processEvents();
+        expect_whole(*w);
+        ASSERT_TRUE(main || !w->controls().empty()) << w->title();
+        if (main) {
+            EXPECT_EQ(main->width(), before.width() + 300) << w->title();
+            EXPECT_EQ(main->height(), before.height() + 200) << w->title();
+        }
+        frame->resize(small);
+        QApplication::processEvents();
+        expect_whole(*w);
+        if (main) {
+            EXPECT_EQ(main->size(), before) << w->title();
+        }
+        if (w != &W().base) w->hide();
+    }
+}
+
 // The File Tree Browser's top panel at each size the window is shown at: every
 // control whole, inside its panel, and the panel clear of the drawing area.
 TEST_F(WindowLayout, FileTreePanelIsWholeAtEachSize) {
@@ -113,6 +202,30 @@ TEST_F(WindowLayout, FileTreePanelIsWholeAtEachSize) {
     EXPECT_EQ(combo->itemText(0).toStdString(), "Extra Small");
     combo->activated(0);
     EXPECT_EQ(t.font_size.value(), 0);
+}
+
+// A long left footer never covers the right one.
+TEST_F(WindowLayout, TheRightFooterStaysWholeBesideALongLeftOne) {
+    BaseWindow& b = W().base;
+    b.show();
+    b.set_right_footer("/usr/share/doc");
+    QApplication::processEvents();
+    const int width = ui::qt::window_widget(b)->width();
+    b.set_left_footer(std::string(400, 'x'));
+    QApplication::processEvents();
+    // The message does not widen the window either.
+    EXPECT_EQ(ui::qt::window_widget(b)->width(), width);
+    QLabel* right = nullptr;
+    QLabel* left = nullptr;
+    for (QLabel* l : ui::qt::window_widget(b)->findChildren<QLabel*>()) {
+        if (l->text() == "/usr/share/doc") right = l;
+        if (l->text().startsWith("xxxx")) left = l;
+    }
+    ASSERT_TRUE(right && left);
+    EXPECT_FALSE(left->geometry().intersects(right->geometry()));
+    EXPECT_GE(right->width(), right->sizeHint().width());
+    EXPECT_TRUE(ui::qt::window_widget(b)->rect().contains(
+        QRect(right->mapTo(ui::qt::window_widget(b), QPoint(0, 0)), right->size())));
 }
 
 // A row shown later and labels the user chose lay the window out again.

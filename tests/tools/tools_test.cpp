@@ -8,6 +8,7 @@
 #include "tools/send_email.h"
 #include "tools/usb_system.h"
 #include "ui/headless.h"
+#include "ui/windows/base_window.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/email_addresses.h"
 #include "ui/windows/message_board.h"
@@ -277,6 +278,19 @@ TEST_F(EmailTest, MessageFileIsPrivateAndAnEmptyMessageKeepsTheOld) {
     ASSERT_EQ(book.size(), 2);
     EXPECT_EQ(book.text(0), "ann@x");
     EXPECT_EQ(book.text(1), "bob@y");
+}
+
+// The address book opens beside the message, whose fields it fills, not on it.
+TEST_F(EmailTest, AddressBookOpensBesideTheMessage) {
+    w().base.move(30, 20);
+    m().move(770, 120);
+    m().resize(500, 600);
+    m().show();
+    m().addresses.press();
+    const EmailAddresses& a = w().email_addresses;
+    ASSERT_TRUE(a.shown());
+    EXPECT_GE(a.x(), m().x() + m().width());
+    EXPECT_EQ(a.y(), m().y());
 }
 
 TEST_F(EmailTest, AddressBookPicksLoadsSavesSortsAndClears) {

@@ -585,6 +585,7 @@ public:
             // Names the control for tests and for Qt's own tools.
             w->setObjectName(qs(c->label()));
             w->setProperty("plexa_control", true);
+            w->setProperty("plexa_main_area", is_main_area(*c));
             items_.push_back({c, w});
         }
         built_ = true;
@@ -597,6 +598,7 @@ public:
     // Where a child goes; a stretching side takes its length in place().
     struct Slot {
         QWidget* w;
+        const Control* c;
         const Geometry* g;
         QRect r;
     };
@@ -604,7 +606,11 @@ public:
     QSize arrange(std::vector<Slot>& spots) const {
         spots.clear();
         for (const auto& [c, w] : items_)
-            if (!w->isHidden()) spots.push_back({w, &c->geom, QRect(c->geom.x, c->geom.y, 0, 0)});
+            if (!w->isHidden()) {
+                int e = edge(*c);
+                QRect at(std::max(c->geom.x, e), std::max(c->geom.y, e), 0, 0);
+                spots.push_back({w, c, &c->geom, at});
+            }
         for (Slot& s : spots) s.r.setSize(least_size(s));
         std::vector<Slot*> by_x, by_y;
         for (Slot& s : spots) {
@@ -617,32 +623,70 @@ public:
                          [](const Slot* a, const Slot* b) { return a->g->y < b->g->y; });
         // Across a row: rows are the children whose given vertical extents meet.
         for (size_t i = 0; i < by_x.size(); ++i)
-            push_clear(*by_x[i], by_x, i, [](Slot& s, const QRect& r) {
+            push_clear(*by_x[i], by_x, i, [](Slot& s, const Slot& o) {
+                const QRect& r = o.r;
                 bool same_row = r.top() <= s.r.bottom() && s.r.top() <= r.bottom();
-                if (same_row && r.right() >= s.r.left()) s.r.moveLeft(r.right() + 1 + kGap);
+                if (same_row && r.right() + gap(s, o) >= s.r.left())
+                    s.r.moveLeft(r.right() + 1 + kGap);
             });
         // Down the panel: a row never moves up against one above it.
         int lowered = 0, row_lowered = 0;
         for (size_t i = 0; i < by_y.size(); ++i) {
             Slot& s = *by_y[i];
             if (i > 0 && by_y[i - 1]->g->y < s.g->y) lowered = row_lowered;
-            s.r.moveTop(s.g->y + lowered);
-            push_clear(s, by_y, i, [](Slot& t, const QRect& r) {
-                if (r.intersects(t.r)) t.r.moveTop(r.bottom() + 1 + kGap);
+            s.r.moveTop(std::max(s.g->y, edge(*s.c)) + lowered);
+            push_clear(s, by_y, i, [](Slot& t, const Slot& o) {
+                const QRect& r = o.r;
+                if (r.adjusted(0, 0, 0, gap(t, o)).intersects(t.r))
+                    t.r.moveTop(r.bottom() + 1 + kGap);
             });
             row_lowered = std::max(row_lowered, s.r.y() - s.g->y);
         }
         QSize need(0, 0);
-        for (const Slot& s : spots)
-            need = need.expandedTo(QSize(s.r.right() + 1, s.r.bottom() + 1));
+        for (const Slot& s : spots) {
+            int e = edge(*s.c);
+            need = need.expandedTo(QSize(s.r.right() + 1 + e, s.r.bottom() + 1 + e));
+        }
         return need;
+    }
+    // The least room between two neighbours: panels and main areas may meet
+    // one another (a terminal right under the menu bar), other controls keep
+    // a gap from anything.
+    static int gap(const Slot& a, const Slot& b) {
+        auto plain = [](const Control& c) { return c.kind() != Kind::Panel && !is_main_area(c); };
+        return plain(*a.c) || plain(*b.c) ? kGap : 0;
+    }
+    // The least room between a control and the edge of its panel, and so of
+    // its window; a main area, or a panel of its own, may reach the edge.
+    static int edge(const Control& c) {
+        if (c.kind() == Kind::Panel || is_main_area(c)) return 0;
+        return kGap;
+    }
+    // Fields one above the other at the same place form a column: their
+    // labels take the width of the widest, so the fields line up.
+    void align_columns() {
+        std::vector<std::pair<int, Labelled*>> fields;
+        for (const auto& [c, w] : items_) {
+            auto* l = dynamic_cast<Labelled*>(w);
+            if (l && l->label && !w->isHidden()) fields.push_back({c->geom.x, l});
+        }
+        for (const auto& [x, l] : fields) {
+            int widest = 0, rows = 0;
+            for (const auto& [x2, l2] : fields) {
+                if (x2 != x) continue;
+                ++rows;
+                widest = std::max(widest, l2->label->sizeHint().width());
+            }
+            int least = rows > 1 ? widest : 0;
+            if (l->label->minimumWidth() != least) l->label->setMinimumWidth(least);
+        }
     }
     // Moves s with move against each earlier slot until none of them is in its way.
     template <class Move>
     static void push_clear(Slot& s, const std::vector<Slot*>& order, size_t before, Move move) {
         for (bool moved = true; moved;) {
             QRect was = s.r;
-            for (size_t j = 0; j < before; ++j) move(s, order[j]->r);
+            for (size_t j = 0; j < before; ++j) move(s, *order[j]);
             moved = s.r != was;
         }
     }
@@ -652,6 +696,7 @@ public:
         const Geometry& g = *s.g;
         QWidget* w = s.w;
         QSize hint = w->sizeHint();
+        QSize own = natural_size(w);
         bool list = dynamic_cast<QListView*>(w) != nullptr;
         auto* panel = dynamic_cast<PanelWidget*>(w);
         bool text = dynamic_cast<QLabel*>(w) || dynamic_cast<Labelled*>(w) ||
@@ -665,24 +710,103 @@ public:
             if (list) return now;
             return std::max({hinted, held, keep && !text ? now : 0});
         };
-        QSize least(side(g.w, hint.width(), w->width(), inner.width(), true),
-                    side(g.h, hint.height(), w->height(), inner.height(), false));
+        QSize least(side(g.w, hint.width(), own.width(), inner.width(), true),
+                    side(g.h, hint.height(), own.height(), inner.height(), false));
         return least.expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
     }
     QSize needed() const {
         std::vector<Slot> spots;
         return arrange(spots);
     }
+    // A widget's own size, not counting what a bigger window lent it: the
+    // room it was given by spread() goes back when the window shrinks.
+    static QSize natural_size(const QWidget* w) {
+        QVariant grown = w->property("plexa_grown");
+        if (grown.isValid() && grown.toSize() == w->size())
+            return w->property("plexa_least").toSize();
+        return w->size();
+    }
+    // A list, text pane, terminal or tree, or a panel that holds one.
+    static bool is_main_area(const Control& c) {
+        switch (c.kind()) {
+            case Kind::List:
+            case Kind::TextPane:
+            case Kind::TermPane:
+            case Kind::Canvas:
+                return true;
+            case Kind::Panel:
+                for (const Control* k : static_cast<const ui::Panel&>(c).children())
+                    if (is_main_area(*k)) return true;
+                return false;
+            default:
+                return false;
+        }
+    }
+    // Gives the room beyond what the children need to them, each as its
+    // Follow says; by default the largest main area takes it all and the
+    // controls right of it or below it move with the edges, so no two of
+    // them come to overlap and none leaves the panel.
+    void spread(std::vector<Slot>& spots, QSize need) const {
+        int dw = std::max(0, width() - need.width());
+        int dh = std::max(0, height() - need.height());
+        const Slot* main = nullptr;
+        long long largest = -1;
+        for (const Slot& s : spots) {
+            if (s.c->follow != ui::kFollowPanel || !is_main_area(*s.c)) continue;
+            long long area = 1LL * s.r.width() * s.r.height();
+            if (area > largest) largest = area, main = &s;
+        }
+        const QRect m = main ? main->r : QRect();
+        // A main area narrower than the rows below it also takes the width
+        // up to them, where nothing stands right of it in its own rows.
+        int reach = 0;
+        if (main) {
+            reach = std::max(0, need.width() - std::min(m.left(), 10) - (m.right() + 1));
+            for (const Slot& s : spots)
+                if (&s != main && s.r.left() > m.right() && s.r.top() <= m.bottom() &&
+                    m.top() <= s.r.bottom())
+                    reach = 0;
+        }
+        if (!dw && !dh && !reach) return;
+        for (Slot& s : spots) {
+            unsigned f = s.c->follow;
+            if (f == ui::kFollowPanel) {
+                f = ui::kStay;
+                if (&s == main)
+                    f = ui::kGrow;
+                else if (main) {
+                    if (s.r.left() > m.right()) f |= ui::kMoveRight;
+                    if (s.r.top() > m.bottom()) f |= ui::kMoveDown;
+                }
+            }
+            if (f & ui::kGrowWidth) s.r.setWidth(s.r.width() + dw + (&s == main ? reach : 0));
+            if (f & ui::kGrowHeight) s.r.setHeight(s.r.height() + dh);
+            if (f & ui::kMoveRight) s.r.translate(dw, 0);
+            if (f & ui::kMoveDown) s.r.translate(0, dh);
+        }
+    }
     void place() {
         if (!built_) return;
+        align_columns();
         std::vector<Slot> spots;
         QSize need = arrange(spots);
         // The window's body holds everything: the frame can not shrink below it.
         if (!self_ && minimumSize() != need) setMinimumSize(need);
-        for (Slot& s : spots) {
+        std::vector<QSize> least;
+        for (const Slot& s : spots) least.push_back(s.r.size());
+        spread(spots, need);
+        for (size_t i = 0; i < spots.size(); ++i) {
+            Slot& s = spots[i];
             QRect r = s.r;
-            if (s.g->w == -1) r.setWidth(std::max(r.width(), width() - r.x()));
-            if (s.g->h == -1) r.setHeight(std::max(r.height(), height() - r.y()));
+            int e = edge(*s.c);
+            if (s.g->w == -1) r.setWidth(std::max(r.width(), width() - r.x() - e));
+            if (s.g->h == -1) r.setHeight(std::max(r.height(), height() - r.y() - e));
+            if (r.size() != least[i]) {
+                s.w->setProperty("plexa_least", least[i]);
+                s.w->setProperty("plexa_grown", r.size());
+            } else if (s.w->property("plexa_grown").isValid()) {
+                s.w->setProperty("plexa_grown", QVariant());
+            }
             s.w->setGeometry(r);
             if (auto* p = dynamic_cast<PanelWidget*>(s.w)) p->place();
         }
@@ -775,6 +899,10 @@ public:
         left = new QLabel(footer);
         right = new QLabel(footer);
         left->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long message on the left gives way to the right one (the shell's
+        // directory, a count): it is cut at the right footer, and shown whole
+        // as its tooltip.
+        left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         frow->addWidget(left, 1);
         frow->addWidget(right, 0);
         col->addWidget(footer, 0);
@@ -790,6 +918,7 @@ public:
     void refresh() override {
         setWindowTitle(qs(win.title()));
         left->setText(qs(win.left_footer()));
+        left->setToolTip(qs(win.left_footer()));
         right->setText(qs(win.right_footer()));
         if (win.busy())
             setCursor(Qt::WaitCursor);
