@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,30 +48,47 @@ bool clear_input_line(ui::TermPane& pane) {
     return true;
 }
 
+// The pane starts the shell with a UTF-8 character type unless the user set
+// LC_ALL to a locale of another one.
+bool shell_ctype_utf8() {
+    const char* all = std::getenv("LC_ALL");
+    if (!all || !*all) return true;
+    std::string lower;
+    for (const char* c = all; *c; ++c) lower += static_cast<char>(std::tolower(*c));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+bool holds_high_byte(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 }  // namespace
 
 bool type_into_shell(std::string_view text) {
     ui::TermPane& pane = W().base.term;
+    TerminalState state;
+    state.zsh = shell_name.find("zsh") != std::string::npos;
+    state.csh = shell_is_csh(shell_name);
+    state.utf8 = shell_ctype_utf8();
+    const bool eight_bit = !state.utf8 && (state.zsh || state.csh) && holds_high_byte(text);
+    std::string keys(text);
+    // Without a shell the bytes wait for none: they go as they are. A text
+    // that cannot be typed is refused before the user is asked about the
+    // command line, which then stays as it is.
+    if ((text.find(kLiteralNext) != std::string_view::npos || eight_bit) &&
+        pane.line_state(state.modes, state.shell_in_front)) {
+        std::string why;
+        if (!keys_for_terminal(text, state, keys, why)) {
+            W().base.set_left_footer(why);
+            W().base.bell();
+            return false;
+        }
+    }
     if (text.find('\n') != std::string_view::npos) {
         if (!clear_input_line(pane)) return false;
         pane.input_sent(text);
-    }
-    if (text.find(kLiteralNext) == std::string_view::npos) {
-        pane.ttysw_input(text);
-        return true;
-    }
-    TerminalState state;
-    state.zsh = shell_name.find("zsh") != std::string::npos;
-    std::string keys, why;
-    // Without a shell the bytes wait for none: they go as they are.
-    if (!pane.line_state(state.modes, state.shell_in_front)) {
-        pane.ttysw_input(text);
-        return true;
-    }
-    if (!keys_for_terminal(text, state, keys, why)) {
-        W().base.set_left_footer(why);
-        W().base.bell();
-        return false;
     }
     pane.ttysw_input(keys);
     return true;

@@ -11,10 +11,11 @@ class Window;
 namespace plexa {
 
 // Typed into the terminal pane as if the user had typed it; the user's shell
-// runs it in view. The control bytes of names (text/quote.h typed_keys) are
-// made to land in the command line as they are (text/line_keys.h); when the
-// terminal cannot take one now, nothing is typed, the base window's left
-// footer says why, the bell rings and the answer is false.
+// runs it in view. The control bytes of names, and the bytes line editors
+// change (text/quote.h typed_keys), are made to land in the command line as
+// they are (text/line_keys.h); when the terminal or the shell cannot take one
+// now, nothing is typed, the base window's left footer says why, the bell
+// rings and the answer is false.
 // A command (text holding a newline) is never typed onto text the user has
 // on the shell's input line (known when the shell marks its prompts): a
 // notice asks to replace that text, run it first, or cancel (false).

@@ -16,6 +16,15 @@
 //   later by the shell's editor, or by a program that is no line editor, so a
 //   text holding such a pair is refused. The supported shells all read their
 //   prompt with an editor; a shell without one is refused the same way.
+// A name's bytes that no line editor keeps (text/quote.h editor_takes) come
+// here as kLiteralNext and the byte too, inside single quotes. In bash, zsh
+// and ksh a run of them becomes a word of its own, $'\xHH...', between the
+// quote closed before it and reopened after it, which all three read as
+// those very bytes; the csh family has no such word and is refused them, as
+// is a shell that is not at its prompt (another program would read the word
+// as it stands). In a locale that is not UTF-8 zsh and tcsh change any byte
+// from 0x80 up, so a text holding one is refused for them; bash and ksh take
+// such bytes as they are.
 #pragma once
 
 #include <termios.h>
@@ -29,6 +38,8 @@ struct TerminalState {
     termios modes{};
     bool shell_in_front = false;  // the shell's process group reads the terminal
     bool zsh = false;             // the shell is zsh (its own CR and LF handling)
+    bool csh = false;             // the csh family
+    bool utf8 = true;             // the shell's character type is UTF-8
 };
 
 // The bytes to write for text into keys; false, with why set to a one-line

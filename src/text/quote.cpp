@@ -1,5 +1,6 @@
 #include "text/quote.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace plexa {
@@ -19,7 +20,45 @@ bool guard_backslash(std::string_view name, size_t i, bool csh) {
     return !csh && name[i] == '\\' && i + 1 < name.size() && is_control(name[i + 1]);
 }
 
+bool is_high(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
 }  // namespace
+
+size_t editor_takes(std::string_view s, size_t i) {
+    auto byte = [s](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    size_t len = 0;
+    uint32_t code = 0, least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        len = 2, code = lead & 0x1fu, least = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        len = 3, code = lead & 0x0fu, least = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        len = 4, code = lead & 0x07u, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (len > s.size() - i) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xc0u) != 0x80u) return 0;
+        code = code << 6 | (byte(i + k) & 0x3fu);
+    }
+    if (code < least || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
+    if (code <= 0x9f || code == 0x2028 || code == 0x2029) return 0;
+    return len;
+}
+
+bool editor_changes(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        size_t n = editor_takes(s, i);
+        if (n == 0) return true;
+        i += n;
+    }
+    return false;
+}
 
 bool shell_is_csh(std::string_view shell_name) {
     return shell_name.find("csh") != std::string_view::npos;
@@ -31,6 +70,21 @@ std::string quote_in_double(std::string_view name, bool csh) {
     for (size_t i = 0; i < name.size(); ++i) {
         char c = name[i];
         bool special = c == '"' || c == '$' || c == '`' || c == '\\';
+        if (!csh && is_high(c)) {
+            size_t end = i;
+            while (end < name.size() && is_high(name[end]) && editor_takes(name, end) == 0) ++end;
+            if (end == i) {
+                end = i + editor_takes(name, i);
+                out.append(name.substr(i, end - i));
+            } else {
+                // Between single quotes for the typed form (typed_keys).
+                out += "\"'";
+                out.append(name.substr(i, end - i));
+                out += "'\"";
+            }
+            i = end - 1;
+            continue;
+        }
         if (c == '!' || (csh && special)) {
             // Leave the quotes: a bare backslash is the only guard every shell
             // honours for these.
@@ -228,7 +282,19 @@ std::string quote_in_template(std::string_view templ, size_t pos, std::string_vi
 std::string typed_keys(std::string_view quoted) {
     std::string out;
     out.reserve(quoted.size() + 4);
-    for (char c : quoted) {
+    for (size_t i = 0; i < quoted.size(); ++i) {
+        char c = quoted[i];
+        if (is_high(c)) {
+            size_t n = editor_takes(quoted, i);
+            if (n == 0) {
+                out += kLiteralNext;
+                out += c;
+            } else {
+                out.append(quoted.substr(i, n));
+                i += n - 1;
+            }
+            continue;
+        }
         if (is_control(c)) out += kLiteralNext;
         out += c;
     }

@@ -14,6 +14,7 @@
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "filelist/shell_words.h"
+#include "support/env_guard.h"
 #include "support/program.h"
 #include "text/quote.h"
 #include "text/subst.h"
@@ -211,3 +212,81 @@ TEST(Typing, ABusyShellIsRefusedNamesWithControlBytesAndUserKeysStayKeys) {
 }
 
 }  // namespace
+
+// Bytes no line editor keeps as they are: not UTF-8 at all, a sequence cut
+// short, the C1 controls, the line separator, beside quotes a name's form has
+// to close around them; and UTF-8 every editor keeps.
+struct EightBitName {
+    std::string name;
+    bool changed;  // holds bytes no editor keeps
+    bool utf8;     // holds UTF-8 beyond ASCII that the editors keep in a UTF-8 locale
+};
+const std::vector<EightBitName>& eight_bit_names() {
+    static const std::vector<EightBitName> list = {
+        {"\xff\xfe\xc3", true, false},
+        {"\xe9", true, false},
+        {"\x8d", true, false},
+        {"\xe2\x80\xa8", true, false},
+        {"\xc2\x85", true, false},
+        {"a\xe2\x80\xa8z\xc3", true, false},
+        {"$'\xff'", true, false},
+        {"it's \xe9\\\xe9 \"$HOME\"\x15", true, false},
+        {"\xc3\xa9\xc3\xc3\xa9", true, true},
+        {"caf\xc3\xa9", false, true},
+        {"\xe6\x97\xa5\xe6\x9c\xac \xc2\xa0", false, true},
+    };
+    return list;
+}
+
+TEST(Typing, EightBitNamesArriveByteForByteOrAreRefused) {
+    for (size_t s = 0; s < 4; ++s) {
+        const ShellCase& sh = shells()[s];
+        for (const char* locale : {"C", "C.UTF-8"}) {
+            SCOPED_TRACE(std::string(sh.path) + " in " + locale);
+            if (access(sh.path, X_OK) != 0) {
+                GTEST_SKIP() << sh.path << " is not installed";
+            }
+            plexa_test::EnvGuard lc("LC_ALL", locale);
+            Program p(sh.path, sh.files);
+            const bool csh = plexa::shell_is_csh(sh.path);
+            const bool zsh = std::string(sh.path).find("zsh") != std::string::npos;
+            const bool utf8 = std::string(locale) != "C";
+            if (sh.hook) {
+                ASSERT_TRUE(p.status_file_has("P:" + sh.prompt)) << pane().screen_text();
+            }
+            const std::string out = p.home().file("out");
+            int count = 0;
+            for (const EightBitName& n : eight_bit_names()) {
+                for (size_t road = 0; road < (csh ? 3u : 4u); ++road) {
+                    SCOPED_TRACE(visible(n.name) + ", road " + std::to_string(road));
+                    ASSERT_TRUE(at_prompt()) << pane().screen_text();
+                    std::string command = compose(road, n.name, out, csh);
+                    std::string want = road == 3 ? n.name + "." : n.name;
+                    W().base.clear_footer();
+                    unlink(out.c_str());
+                    const std::string marker = "DONE" + std::to_string(++count);
+                    bool sent = plexa::type_into_shell(command + "; echo DO''NE" +
+                                                       std::to_string(count) + "\n");
+                    // The csh family has no word for the bytes; zsh and tcsh
+                    // change any byte from 0x80 up outside a UTF-8 locale.
+                    const bool changes = n.changed && csh;
+                    const bool eight_bit = n.utf8 && !utf8 && (zsh || csh);
+                    if (changes || eight_bit) {
+                        EXPECT_FALSE(sent);
+                        const std::string& footer = W().base.left_footer();
+                        bool told =
+                            (changes &&
+                             footer.ends_with("which the shell's line editor would change: not "
+                                              "typed")) ||
+                            (eight_bit && footer.starts_with("The shell's locale is not UTF-8"));
+                        EXPECT_TRUE(told) << footer;
+                        continue;
+                    }
+                    ASSERT_TRUE(sent) << W().base.left_footer();
+                    ASSERT_TRUE(row_shows(marker)) << pane().screen_text();
+                    EXPECT_EQ(visible(read_file(out)), visible(want));
+                }
+            }
+        }
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "support/shell_runs.h"
 #include "support/temp_files.h"
+#include "text/line_keys.h"
 #include "text/subst.h"
 
 namespace {
@@ -23,6 +24,7 @@ using plexa_test::run_in;
 using plexa_test::shells;
 using plexa_test::visible;
 
+// The last ones hold bytes a line editor would change.
 const std::vector<std::string>& hostile_names() {
     static const std::vector<std::string> names = {
         "two words", "  lead and trail  ",
@@ -45,6 +47,9 @@ const std::vector<std::string>& hostile_names() {
         "=x",        "\\\t\\",
         "a\\",       "\\'",
         "'\\",       "$'x'",
+        "\xe9",      "\xff\xfe\xc3",
+        "a\x8d\"b",  "\xe2\x80\xa8\xc2\x85",
+        "\xc0\xaf",  "\\\xed\xa0\x80$x",
     };
     return names;
 }
@@ -107,6 +112,16 @@ TEST(ShellQuoting, HostileNamesSurviveEveryShellAndPlace) {
                                 name.find_first_of("!`\n$\"") != std::string::npos)
                         << sh.label << ": " << place.templ << " refused " << visible(name);
                     continue;
+                }
+                if (sh.on_stdin && editor_changes(name)) {
+                    // An interactive bash changes such bytes wherever they
+                    // stand (its history expansion reads the line as UTF-8):
+                    // it gets them as they are typed, a $'...' word.
+                    TerminalState prompt;
+                    prompt.shell_in_front = true;
+                    std::string keys, why;
+                    ASSERT_TRUE(keys_for_terminal(typed_keys(quoted), prompt, keys, why)) << why;
+                    quoted = keys;
                 }
                 std::string command = place.templ;
                 command.replace(at, 3, quoted);

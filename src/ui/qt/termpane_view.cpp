@@ -202,9 +202,11 @@ public:
 
     // Coalesces: whatever changed until the timer fires is painted once,
     // no sooner than a frame after the previous paint. An idle pane (no
-    // frame within the last frame interval) paints what comes at once and
-    // hands it to the window system before returning: a key's echo or the
-    // first output after a pause shows without waiting for the event loop.
+    // frame within the last frame interval, or none since it was shown)
+    // paints what comes at once, before a frame already waiting for the
+    // timer, and hands it to the window system before returning: a key's
+    // echo, the first prompt or the first output after a pause shows
+    // without waiting for the event loop.
     void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
         // A synchronized update that ended shows its frame at once.
@@ -217,8 +219,10 @@ public:
         held_ = held;
         // Right after a key, what comes may be its echo: painted at once.
         bool now = pane_.awaiting_echo();
-        if (timer_.isActive() && !(now && timer_.remainingTime() > 0)) return;
-        if (since_flush_.elapsed() >= kFrameMs && !resizing_ && isVisible()) {
+        const bool idle = !shown_frame_ || since_flush_.elapsed() >= kFrameMs;
+        const bool at_once = idle && !resizing_ && isVisible();
+        if (timer_.isActive() && !(now && timer_.remainingTime() > 0) && !at_once) return;
+        if (at_once) {
             timer_.stop();
             flush(true);
             return;
@@ -498,6 +502,7 @@ private:
     // or at once.
     void flush(bool at_once = false) {
         since_flush_.restart();
+        shown_frame_ = isVisible();
         // While the application draws a synchronized update the last whole
         // frame stays; its end marks everything for the next flush.
         held_ = holding();
@@ -1016,6 +1021,7 @@ private:
     term::CursorShape drawn_shape_ = term::CursorShape::Block;
     bool drawn_blinks_ = false;
     QElapsedTimer since_flush_;
+    bool shown_frame_ = false;  // the last flush was of a visible pane
     ui::Font applied_;
     QFont font_;
     QFont styled_[16];
