@@ -234,6 +234,14 @@ void QtBackend::set_selection(const std::string& text) {
     if (cb->supportsSelection()) cb->setText(QString::fromStdString(text), QClipboard::Selection);
 }
 
+std::string QtBackend::clipboard() {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+}
+
+void QtBackend::set_clipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
+}
+
 std::optional<std::string> QtBackend::resource(const std::string& instance,
                                                const std::string& cls) {
     if (!d_->db_read) {

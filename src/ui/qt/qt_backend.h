@@ -32,6 +32,8 @@ public:
     void bell(Window* w) override;
     std::string selection() override;
     void set_selection(const std::string& text) override;
+    std::string clipboard() override;
+    void set_clipboard(const std::string& text) override;
     std::optional<std::string> resource(const std::string& instance,
                                         const std::string& cls) override;
     void show_window(Window& w, bool on) override;
