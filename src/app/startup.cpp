@@ -348,6 +348,16 @@ void start(int argc, const char* const* argv) {
         cl.work = cl.closed = cl.label = cl.host = 0;
     }
 
+    // A first start says what the messages after it mean: no fault, the
+    // defaults in use until a setup file is saved.
+    {
+        struct stat st;
+        if (stat((startup_dir + "/Plexa.setup").c_str(), &st) != 0 &&
+            stat((home_dir + "/Plexa.setup").c_str(), &st) != 0)
+            board("First start: no setup file yet, using the defaults; Setup > Save Setup writes " +
+                  shown_path(startup_dir + "/Plexa.setup") + "\n");
+    }
+
     // The loaders of history, menus and bookmarks join here as they land.
     bool setup_loaded = load_setup_at_startup(startup_dir, home_dir) == 1;
 

@@ -149,6 +149,8 @@ void File_manager_directory(FileListBrowser& w) {
     switch (relist(w, path, count)) {
         case kListed:
         case kCloseFailed:
+            // A file picked in the old directory is not in the new one.
+            if (path != w.directory.value()) w.file_name.set("");
             w.directory.set(path);
             show_count(w, count);
             break;

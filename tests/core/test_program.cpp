@@ -10,7 +10,10 @@
 #include <filesystem>
 
 #include "command/quit.h"
+#include "core/globals.h"
 #include "core/status.h"
+#include "filetree/browser.h"
+#include "menus/menu_bar.h"
 #include "support/env_guard.h"
 #include "support/program.h"
 #include "ui/window.h"
@@ -94,11 +97,34 @@ TEST(Program, StartupMessagesTitleAndNoBanner) {
     EXPECT_EQ(w.text_editor.font_name.value(), "fixed");
     EXPECT_NE(p.board().find("Setup file not found\n"), std::string::npos);
     EXPECT_NE(p.board().find("Environment setup file not found\n"), std::string::npos);
+    // A first start says first what the messages mean.
+    EXPECT_EQ(p.board().find("First start: no setup file yet, using the defaults; Setup > Save "
+                             "Setup writes " +
+                             plexa::shown_path(p.startup().file("Plexa.setup")) + "\n"),
+              0u)
+        << p.board();
     ASSERT_TRUE(p.status_file_has("P:$ "));
     // Nothing was typed: no banner, no hook text on the screen.
     EXPECT_EQ(w.base.term.screen_text().find("ctrl-C"), std::string::npos);
     EXPECT_EQ(w.base.term.screen_text().find("PROMPT_COMMAND"), std::string::npos);
     for (ui::Window* pop : w.popups()) EXPECT_FALSE(pop->shown()) << pop->title();
+}
+
+// The tree window's first open shows the shell's directory; later opens
+// leave the tree as the user left it.
+TEST(Program, TheTreeFirstOpensOnTheShellsDirectory) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    // The shell's directory as the status shows it.
+    w.base.cwd.set("~");
+    ASSERT_TRUE(w.file_tree.canvas.roots().empty());
+    plexa::Browse_menu_file_tree();
+    ASSERT_EQ(w.file_tree.canvas.roots().size(), 1u);
+    EXPECT_EQ(real(w.file_tree.root_dir.value()), real(p.home().path()));
+    w.file_tree.hide();
+    plexa::FileTreeClearAll();
+    plexa::Browse_menu_file_tree();
+    EXPECT_TRUE(w.file_tree.canvas.roots().empty());
 }
 
 TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {

@@ -39,6 +39,7 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
     for (const auto& s : setup_settings())
         EXPECT_EQ(plexa_test::value_of(s.control(w)), saved[i++]) << "line " << s.line;
     EXPECT_EQ(p.board().find("Setup file not found"), std::string::npos);
+    EXPECT_EQ(p.board().find("First start"), std::string::npos);
     EXPECT_EQ(w.base.title(), w.define_label.label.value());
     for (int b = 0; b < 6; ++b)
         EXPECT_EQ(w.base.user_buttons[b].label(), w.user_buttons.labels[b].value());
