@@ -289,7 +289,6 @@ void install_shell_hook() {
     bool clearcase = w.clearcase_setup.enable.value() == 1;
     auto install = [&](bool csh) {
         std::string hook = shell_hook_text(csh, clearcase, file);
-        w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         if (hook_in_files()) {
             // The shell's start-up files hold the hook: nothing to type.

@@ -464,7 +464,7 @@ TEST(Terminal, HistoryAcrossRestarts) {
 
     // The status hook typed again.
     p.w().base.set_alias.press();
-    EXPECT_EQ(p.w().environment.precmd.value().rfind("PROMPT_COMMAND='printf", 0), 0u);
+    EXPECT_EQ(p.w().environment.precmd.value(), "");
     p.w().status_display.status_file.set("");
     p.w().base.set_alias.press();
     EXPECT_EQ(p.w().base.left_footer(), "Plexa status file not defined");

@@ -11,6 +11,7 @@
 
 #include "command/quit.h"
 #include "core/globals.h"
+#include "core/shell_hook.h"
 #include "core/status.h"
 #include "filetree/browser.h"
 #include "menus/menu_bar.h"
@@ -41,6 +42,7 @@ struct ShellCase {
     const char* shell;
     std::vector<std::pair<std::string, std::string>> home_files;
     const char* hook_start;
+    const char* rc_file;  // ours, that holds the hook
 };
 
 class ShellFollow : public ::testing::TestWithParam<ShellCase> {};
@@ -53,7 +55,10 @@ TEST_P(ShellFollow, CwdFollowsCd) {
     if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
     Program p(c.shell, c.home_files);
     Windows& w = p.w();
-    EXPECT_EQ(w.environment.precmd.value().rfind(c.hook_start, 0), 0u);
+    // "Precmd:" holds the user's part only, never the hook.
+    EXPECT_EQ(w.environment.precmd.value(), "");
+    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/" + c.rc_file).find(c.hook_start),
+              std::string::npos);
     const std::string status = w.status_display.status_file.value();
     EXPECT_EQ(status, p.home().file(".plexa-status0"));
 
@@ -74,11 +79,12 @@ TEST_P(ShellFollow, CwdFollowsCd) {
 INSTANTIATE_TEST_SUITE_P(
     Shells, ShellFollow,
     ::testing::Values(
-        ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"},
-        // zsh has no hook text: "Precmd:" stays empty.
-        ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, ""}),
+        ShellCase{
+            "/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf", "bashrc"},
+        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf", "kshrc"},
+        ShellCase{
+            "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "printf \"P:%s", "hook.csh"},
+        ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, "printf \"P:%s", ".zshenv"}),
     [](const auto& param_info) {
         std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
@@ -136,7 +142,7 @@ TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {
     w.environment.precmd.set("");
     w.base.term.clear_display();
     plexa::install_shell_hook();
-    EXPECT_EQ(w.environment.precmd.value().rfind("PROMPT_COMMAND=", 0), 0u);
+    EXPECT_EQ(w.environment.precmd.value(), "");
     EXPECT_FALSE(w.base.status_timer.pending());
     EXPECT_EQ(w.base.term.screen_text().find("Type ctrl-C"), std::string::npos);
     // Further commands leave "Cwd:" as it is.

@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "core/shell_hook.h"
 #include "settings/setup_file.h"
 #include "setup_values.h"
 #include "support/program.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/define_label.h"
 #include "ui/windows/environment_setup.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/user_buttons.h"
 
 using plexa::setup_settings;
@@ -44,7 +46,11 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
     for (int b = 0; b < 6; ++b)
         EXPECT_EQ(w.base.user_buttons[b].label(), w.user_buttons.labels[b].value());
     EXPECT_TRUE(w.base.user_row_shown());
-    EXPECT_NE(w.environment.precmd.value().find("$CLEARCASE_ROOT"), std::string::npos);
+    // The hook the "Hook" button installs writes the view the setup enabled.
+    w.status_display.display.set(0);
+    w.base.set_alias.press();
+    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/hook.sh").find("$CLEARCASE_ROOT"),
+              std::string::npos);
 }
 
 TEST(StartupSetup, CommandLineOverridesAndMessages) {
