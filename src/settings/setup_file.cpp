@@ -190,8 +190,11 @@ int load_setup_at_startup(const std::string& start_dir, const std::string& home)
 void Setup_menu_save() {
     BaseWindow& base = W().base;
     base.clear_footer();
-    if (save_setup(startup_dir + "/Plexa.setup") != 1)
+    const std::string path = startup_dir + "/Plexa.setup";
+    if (save_setup(path) != 1)
         base.set_left_footer("Could not save Plexa.setup");
+    else
+        base.set_left_footer("Setup saved in " + shown_path(path));
 }
 
 }  // namespace plexa

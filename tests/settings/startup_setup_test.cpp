@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/globals.h"
 #include "core/shell_hook.h"
 #include "settings/setup_file.h"
 #include "setup_values.h"
@@ -31,7 +32,8 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
         for (const auto& s : setup_settings())
             saved.push_back(plexa_test::value_of(s.control(p.w())));
         plexa::Setup_menu_save();
-        EXPECT_EQ(p.w().base.left_footer(), "");
+        EXPECT_EQ(p.w().base.left_footer(),
+                  "Setup saved in " + plexa::shown_path(p.startup().file("Plexa.setup")));
         saved_file = p.startup().read("Plexa.setup");
     }
     // The next start finds the file in the home directory.
