@@ -23,6 +23,7 @@
 #include "ui/windows/command_window.h"
 #include "ui/windows/default_settings.h"
 #include "ui/windows/environment_setup.h"
+#include "ui/windows/function_keys.h"
 #include "ui/windows/status_display.h"
 #include "ui/windows/text_editor_setup.h"
 #include "ui/windows/user_buttons.h"
@@ -302,6 +303,24 @@ TEST(Terminal, KeyMapWithEditingEnabled) {
     EXPECT_EQ(w.base.right_footer(), "");
     ASSERT_TRUE(line_is("$ "));
     EXPECT_TRUE(typed("$ ", "marker"));
+}
+
+// F7, F8 and F9 type the Function Keys window's commands, with the place
+// holders of the user buttons.
+TEST(Terminal, FunctionKeysSevenToNineTypeTheirCommands) {
+    Program p("/bin/bash", kBash);
+    Windows& w = p.w();
+    ASSERT_TRUE(ready(p, "$ "));
+    w.function_keys.keys[0].set("echo f7-$$$");
+    w.function_keys.keys[1].set("echo f8-ran");
+    headless().set_selection("sel\nrest");
+    hit(key(Key::F7));
+    EXPECT_TRUE(p.screen_shows("\nf7-sel\n"));
+    hit(key(Key::F8));
+    EXPECT_TRUE(p.screen_shows("\nf8-ran\n"));
+    hit(key(Key::F9));
+    EXPECT_EQ(w.base.left_footer(), "F9 command not defined: Setup > Function Keys");
+    ASSERT_TRUE(line_is("$ "));
 }
 
 // A full-screen application that switched to the alternate screen or asked
