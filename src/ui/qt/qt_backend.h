@@ -11,6 +11,12 @@ class QApplication;
 
 namespace ui::qt {
 
+// On a Wayland session (WAYLAND_DISPLAY set, with the X display Xwayland
+// serves) where the user chose no platform (no -platform option, no
+// QT_QPA_PLATFORM), the program runs through Xwayland on Qt's xcb platform:
+// its window placement does not exist on native Wayland.
+bool runs_through_xwayland(int argc, char** argv);
+
 class QtBackend : public ui::Backend {
 public:
     // Initialises Qt, which removes its own options from argc/argv.
