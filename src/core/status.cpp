@@ -120,11 +120,6 @@ void DisplayStatusTimer() {
     ShellStatus s;
     if (!read_status_file(w.status_display.status_file.value(), s)) return;
     w.base.cwd.set(s.cwd);
-    // The user's prompt: the end-of-prompt mark the hook adds while the
-    // prompt shows is not part of it.
-    for (std::string_view mark : {"\\[\\033]133;B\\007\\]", "\033]133;B\007"})
-        for (size_t at; (at = s.prompt.find(mark)) != std::string::npos;)
-            s.prompt.erase(at, mark.size());
     remove_trailing_spaces(s.prompt);
     w.defaults.prompt.set(s.prompt);
     last_summary() =
