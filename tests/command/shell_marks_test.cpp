@@ -128,13 +128,16 @@ TEST_P(StartupFiles, KeepTheUsersPromptHooks) {
     // The user's prompt in the status file, without our mark.
     EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
 
-    // The hook installed again ("Hook" button) with a pre command of the
+    // The hook installed again (the "Hook" icon's work) with a pre command of the
     // user's in "Precmd:": the status, the user's hooks and the marks all go
     // on, and no hook text shows (zsh has no hook text).
     if (std::string(c.shell).find("zsh") != std::string::npos) return;
-    W().environment.precmd.set("echo y >>~/mine");
+    // Return in "Precmd:" sets it as the Hook icon does.
+    ui::Text& precmd = W().environment.precmd;
+    precmd.set("echo y >>~/mine");
     pane().clear_display();
-    plexa::BaseWindowSetAlias();
+    ASSERT_TRUE(precmd.notify);
+    precmd.notify(precmd);
     auto prompt = [&] { return wait_for([&] { return pane().line_to_cursor() == c.prompt; }); };
     ASSERT_TRUE(prompt()) << pane().screen_text();
     for (const char* hook_text : {"printf", "PROMPT_COMMAND", "precmd '", "__plexa_s"})
