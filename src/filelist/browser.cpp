@@ -98,11 +98,6 @@ void show_count(FileListBrowser& w, int count) {
     w.set_right_footer(buf);
 }
 
-void forget_unlisted_file(FileListBrowser& w) {
-    const std::string& name = w.file_name.value();
-    if (!name.empty() && name != ".." && w.list.find(name) < 0) w.file_name.set("");
-}
-
 void File_manager_list(FileListBrowser& w, int row, const ClickEvent& ev) {
     w.clear_footer();
     W().file_status.file_name.set("");
@@ -154,8 +149,9 @@ void File_manager_directory(FileListBrowser& w) {
     switch (relist(w, path, count)) {
         case kListed:
         case kCloseFailed:
+            // A file picked in the old directory is not in the new one.
+            if (path != w.directory.value()) w.file_name.set("");
             w.directory.set(path);
-            forget_unlisted_file(w);
             show_count(w, count);
             break;
         case kCantOpen:

@@ -16,9 +16,6 @@ namespace plexa {
 int relist(FileListBrowser& w, const std::string& path, int& count);
 // "Number of files displayed: %d" in the right footer.
 void show_count(FileListBrowser& w, int count);
-// After a new listing: "File Name:" keeps only a name the list shows (or the
-// go-up row's ".."); a file picked in another directory is forgotten.
-void forget_unlisted_file(FileListBrowser& w);
 
 // A selection or deselection of row (the event says whether it was the
 // second press of a double click): picks the row, refreshes the File Status

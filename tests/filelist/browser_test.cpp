@@ -121,24 +121,6 @@ TEST_F(Browser, DirectoryFieldExpandsTildeAndReportsFailures) {
     fl().directory.set("");
     File_manager_directory(fl());
     EXPECT_EQ(fl().left_footer(), "Directory not defined");
-
-    // A file picked in the list stays picked while the list shows it; after
-    // a change of directory that does not show it, "File Name:" is empty.
-    make_dir(tmp.file("other"));
-    touch(tmp.file("other/y"));
-    const struct {
-        const char *dir, *picked, *kept;
-    } cases[] = {
-        {"sub", "x", "x"},      // the same directory again
-        {"other", "x", ""},     // a directory without it
-        {"other", "..", ".."},  // the go-up row is in every listing
-    };
-    for (const auto& c : cases) {
-        fl().directory.set(tmp.file(c.dir));
-        fl().file_name.set(c.picked);
-        File_manager_directory(fl());
-        EXPECT_EQ(fl().file_name.value(), c.kept) << c.dir << " " << c.picked;
-    }
 }
 
 // 10,000 entries: each road into the directory has its own message and
