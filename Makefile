@@ -1,5 +1,6 @@
-# make run   - set up what is missing, build, start the tool (PLEXA_HOME is
-#              the project's data directory unless you set it)
+# make run   - set up what is missing, build, start the tool in your home
+#              directory (RUN_DIR= for another; PLEXA_HOME is the project's data
+#              directory unless you set it)
 # make test  - set up, build, run every test
 # make bench - benchmarks (ratios against peers measured in the same run)
 # make asan  - AddressSanitizer + UndefinedBehaviorSanitizer build of the tests, run
@@ -21,6 +22,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
+RUN_DIR ?= $(or $(HOME),$(abspath $(BUILD))/run)
 
 .PHONY: all setup build run test bench asan clang release install deb format fuzz clean
 
@@ -41,8 +43,10 @@ build: setup $(BUILD)/build.ninja
 	@$(call werror,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The tool starts in RUN_DIR (the home directory unless set), never in the
+# checkout: Save Setup writes its file into the start-up directory.
 run: build
-	PLEXA_HOME="$${PLEXA_HOME-$(CURDIR)/data}" ./$(BUILD)/plexa $(ARGS)
+	mkdir -p "$(RUN_DIR)" && cd "$(RUN_DIR)" && PLEXA_HOME="$${PLEXA_HOME-$(CURDIR)/data}" "$(abspath $(BUILD))/plexa" $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -14,6 +14,7 @@ packages=(
   subversion tar gzip procps vim less ghostscript
   xdg-utils desktop-file-utils dpkg-dev file
   openssh-client openssh-server s-nail sharutils
+  fonts-noto-cjk fonts-noto-color-emoji cups-client lintian weston xwayland
 )
 
 [ $# -gt 0 ] && packages=("$@")

@@ -289,7 +289,6 @@ void install_shell_hook() {
     bool clearcase = w.clearcase_setup.enable.value() == 1;
     auto install = [&](bool csh) {
         std::string hook = shell_hook_text(csh, clearcase, file);
-        w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         if (hook_in_files()) {
             // The shell's start-up files hold the hook: nothing to type.
@@ -346,6 +345,16 @@ void start(int argc, const char* const* argv) {
     if (process_commandline(argc, argv, cl)) {
         board("Error in command string\n");
         cl.work = cl.closed = cl.label = cl.host = 0;
+    }
+
+    // A first start says what the messages after it mean: no fault, the
+    // defaults in use until a setup file is saved.
+    {
+        struct stat st;
+        if (stat((startup_dir + "/Plexa.setup").c_str(), &st) != 0 &&
+            stat((home_dir + "/Plexa.setup").c_str(), &st) != 0)
+            board("First start: no setup file yet, using the defaults; Setup > Save Setup writes " +
+                  shown_path(startup_dir + "/Plexa.setup") + "\n");
     }
 
     // The loaders of history, menus and bookmarks join here as they land.

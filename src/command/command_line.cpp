@@ -115,15 +115,18 @@ void BaseWindowSetAlias() {
         return;
     }
     bool clearcase = w.clearcase_setup.enable.value() == 1;
+    // "Precmd:" holds the user's own pre command, never the hook: the shell
+    // reads the hook from a file of ours, so that its text does not show.
+    const std::string user_precmd = w.environment.precmd.value();
     auto install = [&](bool csh) {
-        std::string hook = shell_hook_text(csh, clearcase, file);
-        w.environment.precmd.set(hook);
         if (w.status_display.display.value() != 0) return;
         SetupTimer(500);
-        if (csh && !csh_hook_file().empty())
-            type_into_shell("source \"" + csh_hook_file() + "\"\n");
+        const std::string reread =
+            hook_reread_command(shell_name, status_command(csh, clearcase, file), user_precmd);
+        if (!reread.empty())
+            type_into_shell(reread + "\n");
         else
-            type_into_shell(hook + "\n");
+            type_into_shell(shell_hook_text(csh, clearcase, file) + "\n");
         // A shell that marks its prompts runs our get discipline already,
         // which runs PROMPT_COMMAND.
         if (!csh && !w.base.term.shell_marks()) type_into_shell(ksh_prompt_discipline());

@@ -5,6 +5,7 @@
 #include "command/command_line.h"
 #include "command/history.h"
 #include "command/history_status.h"
+#include "command/user_commands.h"
 #include "core/place_holders.h"
 #include "core/shell_run.h"
 #include "core/status.h"
@@ -148,6 +149,9 @@ const Binding kBindings[] = {
     {key<Key::F4>, Mode::Any, Way::Swallow, act<f4>, 0},
     {key<Key::F5>, Mode::Any, Way::Swallow, act<f5>, 0},
     {key<Key::F6>, Mode::Any, Way::Swallow, [](ui::TermPane&) { type_selection(""); }, 0},
+    {key<Key::F7>, Mode::Any, Way::Swallow, [](ui::TermPane&) { FunctionKeyCommand(0); }, 0},
+    {key<Key::F8>, Mode::Any, Way::Swallow, [](ui::TermPane&) { FunctionKeyCommand(1); }, 0},
+    {key<Key::F9>, Mode::Any, Way::Swallow, [](ui::TermPane&) { FunctionKeyCommand(2); }, 0},
 
     {middle, Mode::Enabled, Way::Swallow, middle_button, 0},
     {key<Key::Up>, Mode::Enabled, Way::Typed, none, '\x10'},

@@ -20,6 +20,7 @@
 #include "ui/windows/command_list_manager.h"
 #include "ui/windows/command_list_setup.h"
 #include "ui/windows/file_list_browser.h"
+#include "ui/windows/function_keys.h"
 #include "ui/windows/user_buttons.h"
 #include "ui/windows/windows.h"
 
@@ -105,6 +106,23 @@ void UserButton(int n) {
     const std::string& templ = w.user_buttons.commands[n].value();
     if (templ.empty()) {
         w.base.set_left_footer("Button command not defined");
+        return;
+    }
+    std::string command = fix_command(templ);
+    if (command.empty()) {
+        w.base.set_left_footer("Selection too long or error in command");
+        return;
+    }
+    type_command(command);
+}
+
+void FunctionKeyCommand(int n) {
+    Windows& w = W();
+    w.base.clear_footer();
+    const std::string& templ = w.function_keys.keys[n].value();
+    if (templ.empty()) {
+        w.base.set_left_footer("F" + std::to_string(n + 7) +
+                               " command not defined: Setup > Function Keys");
         return;
     }
     std::string command = fix_command(templ);

@@ -20,6 +20,9 @@ struct ClickEvent;
 
 // The base window's user button n (0 to 5) with its "Command<n+1>:" template.
 void UserButton(int n);
+// F7, F8 and F9 (n 0 to 2): the Function Keys window's command, filled and
+// typed as a user button's.
+void FunctionKeyCommand(int n);
 
 // A row's template filled for the shell; "" with no_selection set when it
 // needs "$$$" and nothing is selected. A command that would pass 1023 bytes

@@ -15,4 +15,13 @@ int home_menu_set, startup_menu_set, current_menu_set;
 int work1_menu_set, work2_menu_set, work3_menu_set, work4_menu_set;
 int command_menu_set, history_menu_set;
 
+std::string shown_path(const std::string& path) {
+    if (home_dir.empty() || home_dir == "/") return path;
+    if (path == home_dir) return "~";
+    if (path.size() > home_dir.size() && path.compare(0, home_dir.size(), home_dir) == 0 &&
+        path[home_dir.size()] == '/')
+        return "~" + path.substr(home_dir.size());
+    return path;
+}
+
 }  // namespace plexa

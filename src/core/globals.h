@@ -31,6 +31,9 @@ extern int home_menu_set, startup_menu_set, current_menu_set;
 extern int work1_menu_set, work2_menu_set, work3_menu_set, work4_menu_set;
 extern int command_menu_set, history_menu_set;
 
+// A path as the user reads it: the home directory shown as "~".
+std::string shown_path(const std::string& path);
+
 // Every value above, in the order declared: what the tests put back after
 // each test. A value declared above and missing here fails the test that
 // reads this header.

@@ -300,6 +300,74 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
     return false;
 }
 
+namespace {
+
+std::string single_quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// bash: the prompt commands in their order again, ours around the rest;
+// earlier hook texts and the pre command given before are dropped. A shell
+// without our functions (started anew by the user) gets the hook alone.
+std::string bash_hook(const std::string& status_command, const std::string& user_precmd) {
+    const std::string hook = status_command.empty() ? "" : single_quoted(status_command) + " ";
+    return "if declare -F __plexa_prompt >/dev/null; then\n"
+           "    __plexa_rest=()\n"
+           "    for __plexa_e in \"${PROMPT_COMMAND[@]}\"; do\n"
+           "        case $__plexa_e in\n"
+           "            __plexa_restore | __plexa_prompt | 'printf \"P:%s\\nC:%s'* | "
+           "\"${__plexa_precmd-}\") ;;\n"
+           "            *) __plexa_rest+=(\"$__plexa_e\") ;;\n"
+           "        esac\n"
+           "    done\n"
+           "    __plexa_precmd=" +
+           single_quoted(user_precmd) +
+           "\n"
+           "    PROMPT_COMMAND=(__plexa_restore " +
+           hook +
+           "\"${__plexa_rest[@]}\" ${__plexa_precmd:+\"$__plexa_precmd\"} __plexa_prompt)\n"
+           "    unset __plexa_rest __plexa_e\n"
+           "else\n"
+           "    PROMPT_COMMAND=" +
+           single_quoted(status_command) +
+           "\n"
+           "fi\n";
+}
+
+}  // namespace
+
+std::string hook_reread_command(const std::string& shell_name, const std::string& status_command,
+                                const std::string& user_precmd) {
+    const std::string& dir = files_dir();
+    if (dir.empty()) return {};
+    // ksh and csh: the user's pre command runs after the status is written.
+    std::string commands = status_command;
+    if (!user_precmd.empty()) commands += (commands.empty() ? "" : "; ") + user_precmd;
+    const std::string file = dir + "/hook.sh";
+    switch (shell_kind(shell_name)) {
+        case ShellKind::Bash:
+            if (!write_fresh_file(file, bash_hook(status_command, user_precmd), 0600, false))
+                return {};
+            return ". " + single_quoted(file);
+        case ShellKind::Ksh:
+            if (!write_fresh_file(file, "PROMPT_COMMAND=" + single_quoted(commands) + "\n", 0600,
+                                  false))
+                return {};
+            return ". " + single_quoted(file);
+        case ShellKind::Csh:
+            if (hook_file_of_csh().empty() ||
+                !write_fresh_file(hook_file_of_csh(), csh_hook(commands), 0600, false))
+                return {};
+            return "source \"" + hook_file_of_csh() + "\"";
+        case ShellKind::Zsh:
+        case ShellKind::Other:
+            break;
+    }
+    return {};
+}
+
 const std::string& csh_hook_file() {
     return hook_file_of_csh();
 }
@@ -312,7 +380,7 @@ void remove_shell_files() {
     std::string& dir = files_dir();
     if (dir.empty()) return;
     for (const char* name : {"bashrc", "kshrc", ".zshenv", ".zprofile", ".zshrc", ".zlogin",
-                             ".tcshrc", ".cshrc", "hook.csh"})
+                             ".tcshrc", ".cshrc", "hook.csh", "hook.sh"})
         unlink((dir + "/" + name).c_str());
     rmdir(dir.c_str());
     dir.clear();

@@ -35,6 +35,15 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
 // text would replace the precmd alias that runs the user's). "" otherwise.
 const std::string& csh_hook_file();
 
+// The "Hook" button: the hook (status_command, "" for marks only) and the
+// user's own pre command ("" for none; it replaces the one given before and
+// runs beside the prompt hooks of the user's files) written to a file of
+// ours, and the short command that has the shell read it, so that the
+// hook's text never shows in the pane. "" when the shell was not started
+// with our files or the file cannot be written.
+std::string hook_reread_command(const std::string& shell_name, const std::string& status_command,
+                                const std::string& user_precmd);
+
 // The directory of those files ("" before prepare_shell_start); removed at
 // the end of the run.
 const std::string& shell_files_dir();

@@ -89,6 +89,11 @@ int relist(FileListBrowser& w, const std::string& path, int& count) {
         result = add_name_to_list(w.list, path, count);
         w.list.set_shown(true);
     }
+    if (result == kListed || result == kCloseFailed) {
+        // A file picked in the directory listed before is not in this one.
+        if (path != w.listed_dir) w.file_name.set("");
+        w.listed_dir = path;
+    }
     w.list.select(0, false);
     return result;
 }
@@ -257,6 +262,7 @@ void fill_file_list_at_startup(bool setup_loaded, bool work_given) {
     show_count(w, count);
     w.list.select(0, false);
     w.directory.set(path);
+    w.listed_dir = path;
     all.plot_setup.file_name.set(path);
 }
 

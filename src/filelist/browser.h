@@ -12,7 +12,8 @@ struct FileListBrowser;
 namespace plexa {
 
 // The re-listing sequence: busy, list hidden, add_name_to_list, shown, busy
-// off, row 0 unchosen. Returns the listing's result; the caller reports it.
+// off, row 0 unchosen; listed, another directory than the list showed
+// empties "File Name:". Returns the listing's result; the caller reports it.
 int relist(FileListBrowser& w, const std::string& path, int& count);
 // "Number of files displayed: %d" in the right footer.
 void show_count(FileListBrowser& w, int count);

@@ -58,16 +58,25 @@ void relist_after_change(FileListBrowser& w) {
     show_count(w, count);
 }
 
-// Copy and Rename: destination the picked path, source "Selected:".
-std::string destination(FileListBrowser& w) {
+// Copy and Rename: destination the picked path, source "Selected:". With
+// nothing selected yet the picked file becomes the source, and the user
+// gives the new name next; the source itself is never its own destination.
+std::string destination(FileListBrowser& w, const char* verb) {
     std::string dest =
         picked(w, "Destination directory not defined", "Destination file name not defined");
     if (dest.empty()) return {};
-    if (w.selected.empty()) {
-        w.set_left_footer("Source file name not defined");
+    if (w.selected.empty() || w.selected.value() == dest) {
+        if (w.selected.empty()) w.selected.set(dest);
+        w.set_left_footer(std::string(verb) + " " + w.file_name.value() +
+                          ": type the new name in File Name:, then " + verb + " again");
         return {};
     }
     return dest;
+}
+
+std::string base_name(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -275,12 +284,15 @@ void File_menu_remove(FileListBrowser& w) {
     w.clear_footer();
     std::string path = picked(w);
     if (path.empty()) return;
-    if (ui::notice(&w, {"Remove file ?"}, "Yes", "Cancel") != 1) return;
+    const std::string name = w.file_name.value();
+    if (ui::notice(&w, {"Remove file " + name + " ?"}, "Yes", "Cancel") != 1) return;
     if (std::remove(path.c_str()) != 0) {
         w.set_left_footer("File not deleted");
         return;
     }
+    if (w.selected.value() == path) w.selected.set("");
     relist_after_change(w);
+    w.set_left_footer("Removed " + name);
 }
 
 void File_menu_select(FileListBrowser& w) {
@@ -301,30 +313,36 @@ void File_menu_copy_remote(FileListBrowser& w) {
 
 void File_menu_copy(FileListBrowser& w) {
     w.clear_footer();
-    std::string dest = destination(w);
+    std::string dest = destination(w, "Copy");
     if (dest.empty()) return;
     if (exists(dest) && ui::notice(&w, {"File exists. Overwrite it ?"}, "Yes", "Cancel") != 1)
         return;
-    if (file_copy(dest, w.selected.value()) != 0) {
+    const std::string source = w.selected.value();
+    if (file_copy(dest, source) != 0) {
         w.set_left_footer("File not copied");
         return;
     }
     relist_after_change(w);
+    w.set_left_footer("Copied " + base_name(source) + " to " + base_name(dest));
 }
 
 void File_menu_rename(FileListBrowser& w) {
     w.clear_footer();
-    std::string dest = destination(w);
+    std::string dest = destination(w, "Rename");
     if (dest.empty()) return;
     if (exists(dest)) {
         w.set_left_footer("File already exists.");
         return;
     }
-    if (std::rename(w.selected.value().c_str(), dest.c_str()) != 0) {
+    const std::string source = w.selected.value();
+    if (std::rename(source.c_str(), dest.c_str()) != 0) {
         w.set_left_footer("File not renamed");
         return;
     }
+    // The selected file now goes by its new name.
+    w.selected.set(dest);
     relist_after_change(w);
+    w.set_left_footer("Renamed " + base_name(source) + " to " + base_name(dest));
 }
 
 void File_menu_open_pdf(FileListBrowser& w) {

@@ -70,6 +70,7 @@ void delete_directory() {
             continue;
         }
         destroy_node(n.node.get());
+        if (W().file_tree.current_file.value() == n.path) W().file_tree.current_file.set("");
     }
     report_stop(walk, rules);
 }

@@ -11,6 +11,7 @@
 #include "filelist/shell_words.h"
 #include "filetree/operation_support.h"
 #include "filetree/selection_walk.h"
+#include "filetree/tree_state.h"
 #include "text/strutil.h"
 #include "ui/windows/add_new_directory.h"
 #include "ui/windows/add_rename_save.h"
@@ -128,8 +129,17 @@ void Rename_file_button() {
         return;
     }
     ui::TreeNode* parent = old.node ? old.node->parent() : nullptr;
-    add_leaf(parent, name, to, old.root);
+    ui::TreeNode* renamed = add_leaf(parent, name, to, old.root);
     destroy_node(old.node.get());
+    // The new name takes its place in the byte order the directory is read in.
+    if (renamed && parent) {
+        size_t at = 0;
+        for (const ui::TreeNode* n : parent->children())
+            if (n != renamed && n->label() < name) ++at;
+        file_tree_canvas().move_to(renamed, at);
+    }
+    FileTreeBrowser& tree = W().file_tree;
+    if (tree.current_file.value() == old.path) tree.current_file.set(to);
 }
 
 void Add_file_button() {

@@ -166,6 +166,7 @@ void move_file() {
         }
         add_leaf(dest->node.get(), n.name, target);
         destroy_node(n.node.get());
+        if (W().file_tree.current_file.value() == n.path) W().file_tree.current_file.set(target);
     }
 }
 
@@ -184,6 +185,7 @@ void delete_file() {
             continue;
         }
         destroy_node(n.node.get());
+        if (W().file_tree.current_file.value() == n.path) W().file_tree.current_file.set("");
     }
     report_stop(walk, rules);
 }

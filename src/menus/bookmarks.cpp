@@ -277,8 +277,18 @@ void BookmarksWindowEdit() {
 
 void refresh_bookmark_menus(ui::Window& w) {
     w.clear_footer();
-    const std::string& file = W().bookmarks.bookmark_file.value();
-    if (file.empty()) return w.set_left_footer("Bookmark file not specified");
+    Bookmarks& b = W().bookmarks;
+    const std::string& file = b.bookmark_file.value();
+    if (file.empty()) {
+        // The Bookmarks window offers the usual name: Update makes the file
+        // and reads it, Save Setup keeps the name.
+        w.set_left_footer("Bookmark file not specified: the Bookmarks window offers " +
+                          std::string(kDefaultBookmarkFile));
+        b.bookmark_file.set(kDefaultBookmarkFile);
+        b.set_left_footer("Press Update to make and use " + std::string(kDefaultBookmarkFile));
+        show_popup(b);
+        return;
+    }
     read_menus(w, expand_path(file), nullptr);
 }
 

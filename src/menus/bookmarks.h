@@ -20,6 +20,9 @@ class Window;
 
 namespace plexa {
 
+// The bookmark file offered when none is named yet.
+inline constexpr const char* kDefaultBookmarkFile = "~/.plexa-bookmarks";
+
 // 1 when read and the three menus replaced; 0 when the file cannot be
 // opened, -1 when its first line lacks "_BOOKMARK" or it is no regular file
 // (why, naming it, in *why; menus unchanged).
@@ -48,6 +51,7 @@ void BookmarksWindowEdit();
 // expanded "Bookmark File:"; what stops it goes to the footer of w, the
 // window of the button ("Bookmark file not specified", "Bookmark file not
 // found", "Not a valid bookmarks file"), and the menus stay as they were.
+// With no file named the Bookmarks window opens offering kDefaultBookmarkFile.
 void refresh_bookmark_menus(ui::Window& w);
 
 // Start-up: the menus from the expanded "Bookmark File:", failures written to

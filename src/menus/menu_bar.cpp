@@ -10,6 +10,7 @@
 #include "core/openers.h"
 #include "core/shell_run.h"
 #include "desktop/desktop.h"
+#include "filetree/construction.h"
 #include "text/quote.h"
 #include "ui/services.h"
 #include "ui/windows/base_window.h"
@@ -71,16 +72,32 @@ void Browse_menu_file_list() {
     show_popup(W().file_list);
 }
 
+namespace {
+
+// The tree window's first open draws the shell's directory, so that it
+// does not open empty.
+void open_tree_window(FileTreeBrowser& t, int x, int y) {
+    const bool first = !t.ever_shown();
+    show_popup(t, x, y);
+    if (!first || !t.canvas.roots().empty()) return;
+    std::string dir = W().base.cwd.value();
+    if (dir.empty()) dir = W().base.term.shell_directory();
+    if (dir.empty()) dir = startup_dir;
+    SetRootDisplay(dir);
+}
+
+}  // namespace
+
 void Browse_menu_file_tree() {
     FileTreeBrowser& t = W().file_tree;
     t.resize(1000, 650);
-    show_popup(t, 740, 0);
+    open_tree_window(t, 740, 0);
 }
 
 void Browse_menu_file_tree_full() {
     FileTreeBrowser& t = W().file_tree;
     t.resize(1267, 986);
-    show_popup(t, 0, 0);
+    open_tree_window(t, 0, 0);
 }
 
 }  // namespace plexa

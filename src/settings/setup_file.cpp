@@ -209,6 +209,8 @@ void Setup_menu_save() {
     const std::string path = startup_dir + "/Plexa.setup";
     if (save_setup(path) != 1)
         base.set_left_footer(with_reason("Could not save Plexa.setup", save_refusal(path)));
+    else
+        base.set_left_footer("Setup saved in " + shown_path(path));
 }
 
 }  // namespace plexa

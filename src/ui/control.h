@@ -122,6 +122,8 @@ class Label : public Control {
 public:
     using Control::Control;
     Kind kind() const override { return Kind::Label; }
+    // A picture shown before the text (none by default).
+    const Image* image = nullptr;
 };
 
 // Text field: a byte string holding at most stored_length bytes.

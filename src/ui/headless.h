@@ -31,6 +31,8 @@ public:
     void bell(Window* w) override;
     std::string selection() override { return selection_; }
     void set_selection(const std::string& text) override { selection_ = text; }
+    std::string clipboard() override { return clipboard_; }
+    void set_clipboard(const std::string& text) override { clipboard_ = text; }
     std::optional<std::string> resource(const std::string& instance,
                                         const std::string& cls) override;
     void show_window(Window& w, bool on) override;
@@ -61,6 +63,7 @@ private:
     std::vector<std::function<void()>> posted_;
     std::multimap<long, Timer*> timers_;
     std::string selection_;
+    std::string clipboard_;
     long now_ = 0;
     int next_id_ = 1;
     bool quit_ = false;

@@ -55,6 +55,12 @@ std::string selection() {
 void set_selection(const std::string& text) {
     backend().set_selection(text);
 }
+std::string clipboard() {
+    return backend().clipboard();
+}
+void set_clipboard(const std::string& text) {
+    backend().set_clipboard(text);
+}
 
 std::string resource_string(const std::string& instance, const std::string& cls,
                             const std::string& dflt) {

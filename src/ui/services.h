@@ -66,6 +66,9 @@ public:
 
     virtual std::string selection() = 0;
     virtual void set_selection(const std::string& text) = 0;
+    // The clipboard (what Copy and Paste use), apart from the primary selection.
+    virtual std::string clipboard() = 0;
+    virtual void set_clipboard(const std::string& text) = 0;
 
     // X resource by instance and class name; nullopt when not set.
     virtual std::optional<std::string> resource(const std::string& instance,
@@ -85,6 +88,8 @@ int notice_choice(Window* over, const std::vector<std::string>& lines,
                   const std::vector<std::string>& buttons);
 std::string selection();
 void set_selection(const std::string& text);
+std::string clipboard();
+void set_clipboard(const std::string& text);
 std::string resource_string(const std::string& instance, const std::string& cls,
                             const std::string& dflt);
 int resource_int(const std::string& instance, const std::string& cls, int dflt);

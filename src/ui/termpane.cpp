@@ -536,10 +536,44 @@ void TermPane::deliver(const TermEvent& ev) {
         start_shell(shell_);
         return;
     }
+    if (ev.type == TermEvent::KeyDown || ev.type == TermEvent::KeyUp) {
+        const PaneKey k = pane_key(ev);
+        if (k != PaneKey::None) {
+            if (ev.type == TermEvent::KeyUp) return;
+            if (k == PaneKey::Copy) copy_selection();
+            if (k == PaneKey::Paste) paste_clipboard();
+            if (k == PaneKey::PastePrimary) paste_primary();
+            return;
+        }
+    }
     if (interposed_)
         interposed_(*this, ev);
     else
         next_event(ev);
+}
+
+TermPane::PaneKey TermPane::pane_key(const TermEvent& ev) {
+    const bool ctrl_shift = (ev.mods & (ModCtrl | ModShift | ModAlt)) == (ModCtrl | ModShift);
+    if (ev.key == Key::None && ctrl_shift && (ev.text == "c" || ev.text == "C"))
+        return PaneKey::Copy;
+    if (ev.key == Key::None && ctrl_shift && (ev.text == "v" || ev.text == "V"))
+        return PaneKey::Paste;
+    if (ev.key == Key::Insert && (ev.mods & (ModCtrl | ModShift | ModAlt)) == ModShift)
+        return PaneKey::PastePrimary;
+    return PaneKey::None;
+}
+
+void TermPane::copy_selection() {
+    const std::string text = selected_text();
+    if (!text.empty()) set_clipboard(text);
+}
+
+void TermPane::paste_clipboard() {
+    d_->paste(clipboard());
+}
+
+void TermPane::paste_primary() {
+    d_->paste(selection());
 }
 
 void TermPane::next_event(const TermEvent& ev) {

@@ -231,6 +231,16 @@ public:
     // Text given to the shell as pasted: line ends as Return, inside the
     // brackets of a bracketed paste when the application asked for them.
     void paste(std::string_view text);
+    // The terminal's own copy and paste keys, as on every terminal: they act
+    // before any binding, also for a full-screen application, and never
+    // reach the shell. Ctrl-Shift-C copies the selection to the clipboard,
+    // Ctrl-Shift-V pastes the clipboard, Shift-Insert pastes the primary
+    // selection. Plain Ctrl-C stays the shell's interrupt.
+    enum class PaneKey { None, Copy, Paste, PastePrimary };
+    static PaneKey pane_key(const TermEvent& ev);
+    void copy_selection();   // to the clipboard; nothing when none is selected
+    void paste_clipboard();  // the clipboard, as paste()
+    void paste_primary();    // the primary selection, as paste()
 
     // Grid line number (term::Grid::line()) of the top visible row.
     long top_line() const;

@@ -180,6 +180,15 @@ TreeNode* TreeCanvas::add_node(TreeNode* parent, std::string_view label, const F
     return n;
 }
 
+void TreeCanvas::move_to(TreeNode* node, size_t index) {
+    std::vector<TreeNode*>& v = node->parent_ ? node->parent_->children_ : roots_;
+    auto it = std::find(v.begin(), v.end(), node);
+    if (it == v.end()) return;
+    v.erase(it);
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(std::min(index, v.size())), node);
+    relayout_needed();
+}
+
 void TreeCanvas::unlink_from_parent(TreeNode* n) {
     std::vector<TreeNode*>& v = n->parent_ ? n->parent_->children_ : roots_;
     auto it = std::find(v.begin(), v.end(), n);

@@ -149,6 +149,9 @@ public:
     // null).
     TreeNode* add_node(TreeNode* parent, std::string_view label, const Font& font,
                        std::unique_ptr<TreeNodeData> data = {});
+    // Moves node to place index among its siblings (the roots for a root),
+    // index counted without it; past the end it becomes the last.
+    void move_to(TreeNode* node, size_t index);
     // The node and its whole branch.
     void destroy(TreeNode* node);
     // Every child of node, each with its branch.

@@ -40,6 +40,7 @@ void Window::set_right_footer(std::string_view t) {
 void Window::show(bool on) {
     shown_ = on;
     if (on) iconic_ = false;
+    if (on) ever_shown_ = true;
     backend().show_window(*this, on);
 }
 

@@ -36,6 +36,8 @@ public:
     void clear_footer() { set_left_footer({}); }
 
     bool shown() const { return shown_; }
+    // Shown at least once since the window was made.
+    bool ever_shown() const { return ever_shown_; }
     void show(bool on = true);
     void hide() { show(false); }
     bool iconic() const { return iconic_; }
@@ -81,7 +83,7 @@ private:
     void attach(Control& c, Panel* parent);
     void refresh();
     std::string title_, left_footer_, right_footer_;
-    bool shown_ = false, iconic_ = false, busy_ = false;
+    bool shown_ = false, iconic_ = false, busy_ = false, ever_shown_ = false;
     int x_ = 0, y_ = 0, width_, height_;
     Window* owner_;
     std::vector<Control*> controls_;

@@ -27,6 +27,8 @@
 #include "ui/windows/default_settings.h"
 #include "ui/windows/define_label.h"
 #include "ui/windows/environment_setup.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/function_keys.h"
 #include "ui/windows/icons.h"
 #include "ui/windows/message_board.h"
 #include "ui/windows/notebook.h"
@@ -82,6 +84,8 @@ void wire_menus(BaseWindow& b) {
                                     {"Command History", WINDOW(history_setup)},
                                     {"Default Settings", WINDOW(defaults)},
                                     {"Environment", WINDOW(environment)},
+                                    {"File Tree Browser", WINDOW(file_tree_setup)},
+                                    {"Function Keys", WINDOW(function_keys)},
                                     {"Label", WINDOW(define_label)},
                                     {"Process", WINDOW(process_info)},
                                     {"Remote Hosts", WINDOW(remote_hosts)},

@@ -1,5 +1,6 @@
 #include "ui/windows/environment_setup.h"
 
+#include "command/command_line.h"
 #include "ui/windows/layout.h"
 
 EnvironmentSetup::EnvironmentSetup(ui::Window* owner)
@@ -10,5 +11,6 @@ EnvironmentSetup::EnvironmentSetup(ui::Window* owner)
     c.add(notebook_dir);
     c.add(startup_dir);
     c.add(precmd);
+    precmd.notify = [](ui::Text&) { plexa::BaseWindowSetAlias(); };
     for (auto& w : work_dir) c.add(w);
 }

@@ -1,5 +1,6 @@
 #include "ui/windows/help_text_buttons.h"
 
+#include "ui/windows/icons.h"
 #include "ui/windows/layout.h"
 
 HelpTextButtons::HelpTextButtons(ui::Window* owner)
@@ -18,6 +19,15 @@ HelpTextButtons::HelpTextButtons(ui::Window* owner)
             ui::Label("Set window size wide"),
             ui::Label("Set window size normal"),
             ui::Label("Set window size tall")} {
+    // Each line beside the icon it tells of, in the icon column's order.
+    const ui::Image* pictures[kLines] = {
+        &icons::large_font,       &icons::dir_up,     &icons::dir_down,      &icons::edit_file,
+        &icons::execute_fg,       &icons::execute_bg, &icons::copy,          &icons::bookmark,
+        &icons::floating_command, &icons::set_alias,  &icons::copy_to_board, &icons::wide_screen,
+        &icons::normal_width,     &icons::small_font};
     ui::Column c(*this, nullptr, 10, 10, 22);
-    for (ui::Label& l : lines) c.add(l);
+    for (int i = 0; i < kLines; ++i) {
+        lines[i].image = pictures[i];
+        c.add(lines[i]);
+    }
 }

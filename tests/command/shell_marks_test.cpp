@@ -20,6 +20,7 @@
 #include "ui/windows/base_window.h"
 #include "ui/windows/command_history_manager.h"
 #include "ui/windows/default_settings.h"
+#include "ui/windows/environment_setup.h"
 #include "ui/windows/status_display.h"
 
 using plexa_test::headless;
@@ -127,12 +128,23 @@ TEST_P(StartupFiles, KeepTheUsersPromptHooks) {
     // The user's prompt in the status file, without our mark.
     EXPECT_EQ(read_file(status).find('\033'), std::string::npos) << read_file(status);
 
-    // The hook installed again ("Hook" button): the status, the user's hook
-    // and the marks all go on (zsh has no hook text).
+    // The hook installed again (the "Hook" icon's work) with a pre command of the
+    // user's in "Precmd:": the status, the user's hooks and the marks all go
+    // on, and no hook text shows (zsh has no hook text).
     if (std::string(c.shell).find("zsh") != std::string::npos) return;
-    plexa::BaseWindowSetAlias();
+    // Return in "Precmd:" sets it as the Hook icon does.
+    ui::Text& precmd = W().environment.precmd;
+    precmd.set("echo y >>~/mine");
+    pane().clear_display();
+    ASSERT_TRUE(precmd.notify);
+    precmd.notify(precmd);
     auto prompt = [&] { return wait_for([&] { return pane().line_to_cursor() == c.prompt; }); };
     ASSERT_TRUE(prompt()) << pane().screen_text();
+    for (const char* hook_text : {"printf", "PROMPT_COMMAND", "precmd '", "__plexa_s"})
+        EXPECT_EQ(pane().screen_text().find(hook_text), std::string::npos) << pane().screen_text();
+    EXPECT_EQ(W().environment.precmd.value(), "echo y >>~/mine");
+    EXPECT_TRUE(wait_for([&] { return lines_of(read_file(p.home().file("mine"))) >= 1; }))
+        << pane().screen_text();
     markers = lines_of(read_file(marker));
     pane().ttysw_input("cd '" + there.path() + "'\n");
     ASSERT_TRUE(p.status_file_has("C:" + there.path())) << pane().screen_text();

@@ -10,7 +10,11 @@
 #include <filesystem>
 
 #include "command/quit.h"
+#include "core/globals.h"
+#include "core/shell_hook.h"
 #include "core/status.h"
+#include "filetree/browser.h"
+#include "menus/menu_bar.h"
 #include "support/env_guard.h"
 #include "support/program.h"
 #include "ui/window.h"
@@ -38,6 +42,7 @@ struct ShellCase {
     const char* shell;
     std::vector<std::pair<std::string, std::string>> home_files;
     const char* hook_start;
+    const char* rc_file;  // ours, that holds the hook
 };
 
 class ShellFollow : public ::testing::TestWithParam<ShellCase> {};
@@ -50,7 +55,10 @@ TEST_P(ShellFollow, CwdFollowsCd) {
     if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
     Program p(c.shell, c.home_files);
     Windows& w = p.w();
-    EXPECT_EQ(w.environment.precmd.value().rfind(c.hook_start, 0), 0u);
+    // "Precmd:" holds the user's part only, never the hook.
+    EXPECT_EQ(w.environment.precmd.value(), "");
+    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/" + c.rc_file).find(c.hook_start),
+              std::string::npos);
     const std::string status = w.status_display.status_file.value();
     EXPECT_EQ(status, p.home().file(".plexa-status0"));
 
@@ -71,11 +79,12 @@ TEST_P(ShellFollow, CwdFollowsCd) {
 INSTANTIATE_TEST_SUITE_P(
     Shells, ShellFollow,
     ::testing::Values(
-        ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"},
-        // zsh has no hook text: "Precmd:" stays empty.
-        ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, ""}),
+        ShellCase{
+            "/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf", "bashrc"},
+        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf", "kshrc"},
+        ShellCase{
+            "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "printf \"P:%s", "hook.csh"},
+        ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, "printf \"P:%s", ".zshenv"}),
     [](const auto& param_info) {
         std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
@@ -94,11 +103,34 @@ TEST(Program, StartupMessagesTitleAndNoBanner) {
     EXPECT_EQ(w.text_editor.font_name.value(), "fixed");
     EXPECT_NE(p.board().find("Setup file not found\n"), std::string::npos);
     EXPECT_NE(p.board().find("Environment setup file not found\n"), std::string::npos);
+    // A first start says first what the messages mean.
+    EXPECT_EQ(p.board().find("First start: no setup file yet, using the defaults; Setup > Save "
+                             "Setup writes " +
+                             plexa::shown_path(p.startup().file("Plexa.setup")) + "\n"),
+              0u)
+        << p.board();
     ASSERT_TRUE(p.status_file_has("P:$ "));
     // Nothing was typed: no banner, no hook text on the screen.
     EXPECT_EQ(w.base.term.screen_text().find("ctrl-C"), std::string::npos);
     EXPECT_EQ(w.base.term.screen_text().find("PROMPT_COMMAND"), std::string::npos);
     for (ui::Window* pop : w.popups()) EXPECT_FALSE(pop->shown()) << pop->title();
+}
+
+// The tree window's first open shows the shell's directory; later opens
+// leave the tree as the user left it.
+TEST(Program, TheTreeFirstOpensOnTheShellsDirectory) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    // The shell's directory as the status shows it.
+    w.base.cwd.set("~");
+    ASSERT_TRUE(w.file_tree.canvas.roots().empty());
+    plexa::Browse_menu_file_tree();
+    ASSERT_EQ(w.file_tree.canvas.roots().size(), 1u);
+    EXPECT_EQ(real(w.file_tree.root_dir.value()), real(p.home().path()));
+    w.file_tree.hide();
+    plexa::FileTreeClearAll();
+    plexa::Browse_menu_file_tree();
+    EXPECT_TRUE(w.file_tree.canvas.roots().empty());
 }
 
 TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {
@@ -110,7 +142,7 @@ TEST(Program, StatusDisplayOffStoresTheHookButTypesNothing) {
     w.environment.precmd.set("");
     w.base.term.clear_display();
     plexa::install_shell_hook();
-    EXPECT_EQ(w.environment.precmd.value().rfind("PROMPT_COMMAND=", 0), 0u);
+    EXPECT_EQ(w.environment.precmd.value(), "");
     EXPECT_FALSE(w.base.status_timer.pending());
     EXPECT_EQ(w.base.term.screen_text().find("Type ctrl-C"), std::string::npos);
     // Further commands leave "Cwd:" as it is.

@@ -121,6 +121,26 @@ TEST_F(Browser, DirectoryFieldExpandsTildeAndReportsFailures) {
     fl().directory.set("");
     File_manager_directory(fl());
     EXPECT_EQ(fl().left_footer(), "Directory not defined");
+
+    // "File Name:" keeps its name while the same directory is listed again
+    // (a new name typed for Copy stays) and is emptied when another is.
+    make_dir(tmp.file("other"));
+    const struct {
+        const char* dir;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"sub", "x", "x"},
+        {"sub", "new name", "new name"},
+        {"other", "x", ""},
+        {"missing", "x", "x"},  // nothing listed: nothing changes
+    };
+    for (const auto& c : cases) {
+        fl().directory.set(tmp.file(c.dir));
+        fl().file_name.set(c.typed);
+        File_manager_directory(fl());
+        EXPECT_EQ(fl().file_name.value(), c.kept) << c.dir << " " << c.typed;
+    }
 }
 
 // 10,000 entries: each road into the directory has its own message and

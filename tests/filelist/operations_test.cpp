@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "filelist/listing.h"
 #include "filelist_fixture.h"
 #include "menus/bookmarks.h"
@@ -54,8 +56,10 @@ TEST_F(Operations, CopyAsksBeforeOverwritingAndCancelChangesNothing) {
     EXPECT_EQ(tmp.read("dst"), "new\n");
     EXPECT_EQ(fl().file_name.value(), "");
     EXPECT_EQ(fl().right_footer(), "Number of files displayed: 2");
+    EXPECT_EQ(fl().left_footer(), "Copied src to dst");
 
-    // A new name is copied without a question; a file onto itself is refused.
+    // A new name is copied without a question; a file onto itself is never
+    // tried: the user is asked for the new name.
     pick("fresh", tmp.file("src"));
     File_menu_copy(fl());
     EXPECT_EQ(tmp.read("fresh"), "new\n");
@@ -63,8 +67,38 @@ TEST_F(Operations, CopyAsksBeforeOverwritingAndCancelChangesNothing) {
     pick("src", tmp.file("src"));
     headless().answers = {1};
     File_menu_copy(fl());
-    EXPECT_EQ(fl().left_footer(), "File not copied");
+    EXPECT_EQ(fl().left_footer(), "Copy src: type the new name in File Name:, then Copy again");
+    EXPECT_EQ(headless().notices.size(), 2u);
     EXPECT_EQ(tmp.read("src"), "new\n");
+}
+
+// With nothing selected, the file picked in the list is the one copied or
+// renamed: the first press takes it, the second gives it the name typed.
+TEST_F(Operations, CopyAndRenameTakeThePickedFileWhenNothingIsSelected) {
+    const struct {
+        void (*handler)(FileListBrowser&);
+        const char* verb;
+        bool source_kept;
+    } cases[] = {{File_menu_copy, "Copy", true}, {File_menu_rename, "Rename", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verb);
+        tmp.write("one", "1\n");
+        pick("one");
+        c.handler(fl());
+        EXPECT_EQ(fl().selected.value(), tmp.file("one"));
+        EXPECT_EQ(fl().left_footer(), std::string(c.verb) +
+                                          " one: type the new name in File Name:, then " + c.verb +
+                                          " again");
+        EXPECT_EQ(tmp.read("one"), "1\n");
+        fl().file_name.set("two");
+        c.handler(fl());
+        EXPECT_EQ(tmp.read("two"), "1\n");
+        EXPECT_EQ(file_exists(tmp.file("one")), c.source_kept);
+        EXPECT_EQ(
+            fl().left_footer(),
+            std::string(c.verb == std::string("Copy") ? "Copied" : "Renamed") + " one to two");
+        std::remove(tmp.file("two").c_str());
+    }
 }
 
 TEST_F(Operations, RenameRefusesAnExistingNameWithoutAsking) {
@@ -78,7 +112,8 @@ TEST_F(Operations, RenameRefusesAnExistingNameWithoutAsking) {
 
     pick("c", tmp.file("a"));
     File_menu_rename(fl());
-    EXPECT_EQ(fl().left_footer(), "");
+    EXPECT_EQ(fl().left_footer(), "Renamed a to c");
+    EXPECT_EQ(fl().selected.value(), tmp.file("c"));
     EXPECT_EQ(tmp.read("c"), "A");
     EXPECT_FALSE(file_exists(tmp.file("a")));
     EXPECT_EQ(fl().list.find("c"), 2);
@@ -95,7 +130,7 @@ TEST_F(Operations, RemoveAsksAndKeepsNonEmptyDirectories) {
     pick("full/");
     headless().answers = {1};
     File_menu_remove(fl());
-    EXPECT_EQ(headless().notices.back().lines, std::vector<std::string>{"Remove file ?"});
+    EXPECT_EQ(headless().notices.back().lines, std::vector<std::string>{"Remove file full/ ?"});
     EXPECT_EQ(fl().left_footer(), "File not deleted");
     EXPECT_TRUE(file_exists(tmp.file("full/x")));
 
@@ -108,6 +143,7 @@ TEST_F(Operations, RemoveAsksAndKeepsNonEmptyDirectories) {
     EXPECT_FALSE(file_exists(tmp.file("f")));
     EXPECT_EQ(texts(fl().list), (std::vector<std::string>{kGoUpRow, "full/"}));
     EXPECT_EQ(fl().file_name.value(), "");
+    EXPECT_EQ(fl().left_footer(), "Removed f");
 
     // The go-up row never removes the parent.
     pick("..");
@@ -125,8 +161,9 @@ TEST_F(Operations, FieldChecksComeInOrder) {
         {FM_execute, "d", "", "", "File name not defined"},
         {File_menu_copy, "", "", "", "Destination directory not defined"},
         {File_menu_copy, "d", "", "", "Destination file name not defined"},
-        {File_menu_copy, "d", "f", "", "Source file name not defined"},
-        {File_menu_rename, "d", "f", "", "Source file name not defined"},
+        {File_menu_copy, "d", "f", "", "Copy f: type the new name in File Name:, then Copy again"},
+        {File_menu_rename, "d", "f", "",
+         "Rename f: type the new name in File Name:, then Rename again"},
         {File_menu_copy_remote, "d", "", "", "Destination file name not defined"},
         {FileListCopyToWorking, "", "f", "", "Directory name not defined"},
         {FileListCopyToWorking, "t", "gone", "", "Illegal file"},

@@ -254,8 +254,10 @@ TEST_F(TreeOps, RemoveAndMoveGoOnPastAFailingNode) {
     tree().select(node("a.txt"));
     tree().select(stuck);
     tree().select(node("b.txt"));
+    w().file_tree.current_file.set(tmp.file("b.txt"));
     headless().answers = {1};
     plexa::delete_file();
+    EXPECT_EQ(w().file_tree.current_file.value(), "") << "a removed file is no current file";
     ASSERT_EQ(headless().notices.size(), 1u);
     EXPECT_EQ(headless().notices[0].lines, std::vector<std::string>{"Remove file(s) ?"});
     EXPECT_EQ(footer(), "File not deleted");
@@ -434,19 +436,32 @@ TEST_F(TreeOps, NameWindowsRefuseBadNamesAndSelections) {
 
 TEST_F(TreeOps, NameWindowsChangeTheDiskAndTheTreeAtOnce) {
     // Rename: the expanded directory becomes an unexpanded node of the new
-    // name, the parent's last child.
+    // name, at its place in the parent's order; "Current File:" follows it.
     tmp.write("d1/inner", "");
     double_click(node("d1"));
     ASSERT_EQ(children("d1"), std::vector<std::string>{"inner"});
     select({"d1"});
     plexa::rename_directory();
     EXPECT_EQ(w().add_rename_save.new_name.value(), "d1");
-    w().add_rename_save.new_name.set("e1");
+    w().add_rename_save.new_name.set("b1");
+    w().file_tree.current_file.set(tmp.file("d1"));
     plexa::Rename_file_button();
     EXPECT_EQ(w().add_rename_save.left_footer(), "");
-    EXPECT_TRUE(file_exists(tmp.file("e1/inner")));
-    EXPECT_EQ(children("ROOT"), (std::vector<std::string>{"a.txt", "b.txt", "d2", "e1"}));
-    EXPECT_TRUE(children("e1").empty());
+    EXPECT_TRUE(file_exists(tmp.file("b1/inner")));
+    EXPECT_EQ(children("ROOT"), (std::vector<std::string>{"a.txt", "b.txt", "b1", "d2"}));
+    EXPECT_TRUE(children("b1").empty());
+    EXPECT_EQ(w().file_tree.current_file.value(), tmp.file("b1"));
+    for (const char* last : {"zz", "0first"}) {
+        select({"a.txt"});
+        w().add_rename_save.new_name.set(last);
+        plexa::Rename_file_button();
+        w().add_rename_save.new_name.set("a.txt");
+        select({last});
+        EXPECT_EQ(children("ROOT").front() == last, last == std::string("0first")) << last;
+        EXPECT_EQ(children("ROOT").back() == last, last == std::string("zz")) << last;
+        plexa::Rename_file_button();
+    }
+    EXPECT_EQ(children("ROOT"), (std::vector<std::string>{"a.txt", "b.txt", "b1", "d2"}));
 
     select({"d2"});
     w().add_rename_save.new_name.set("new file");

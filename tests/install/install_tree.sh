@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install into a DESTDIR: every file in its place, the desktop entry
-# valid, the manual page without a warning, the guide's links whole, and the
+# valid, the manual page (compressed) without a warning, the guide's links whole, and the
 # installed command runs from there: --version and --help print and exit 0,
 # and the launcher gives the program PLEXA_HOME (its data directory) only when
 # the caller has not set one.
@@ -18,13 +18,13 @@ usr=$work/root/usr
 for f in bin/plexa libexec/plexa/plexa share/plexa/help/Plexa.intro \
   share/plexa/help/guide/index.html share/plexa/icons/plexa.svg \
   share/applications/plexa.desktop share/icons/hicolor/scalable/apps/plexa.svg \
-  share/man/man1/plexa.1; do
+  share/man/man1/plexa.1.gz share/doc/plexa/copyright share/doc/plexa/changelog.gz; do
   [ -e "$usr/$f" ] || fail "$f not installed"
 done
 [ -x "$usr/bin/plexa" ] || fail "bin/plexa is not executable"
 
 desktop-file-validate "$usr/share/applications/plexa.desktop" || fail "desktop entry"
-warnings=$(groff -man -ww -z "$usr/share/man/man1/plexa.1" 2>&1)
+warnings=$(gzip -dc "$usr/share/man/man1/plexa.1.gz" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || fail "man page: $warnings"
 
 # Every page the guide links to is there.

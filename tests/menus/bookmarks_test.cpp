@@ -114,6 +114,26 @@ TEST_F(BookmarksTest, BookmarksWindowUpdateAndEdit) {
     EXPECT_EQ(w().base.bm.menu(), menu);
 }
 
+// "BM" with no file named offers the usual one in the Bookmarks window;
+// its Update makes the file in the home directory and the menus follow it.
+TEST_F(BookmarksTest, BmWithoutAFileOffersTheDefaultName) {
+    Bookmarks& b = w().bookmarks;
+    ASSERT_TRUE(b.bookmark_file.empty());
+    plexa::refresh_bookmark_menus(w().base);
+    EXPECT_EQ(w().base.left_footer(),
+              "Bookmark file not specified: the Bookmarks window offers ~/.plexa-bookmarks");
+    EXPECT_TRUE(b.shown());
+    EXPECT_EQ(b.bookmark_file.value(), "~/.plexa-bookmarks");
+    EXPECT_EQ(b.left_footer(), "Press Update to make and use ~/.plexa-bookmarks");
+    EXPECT_FALSE(plexa_test::file_exists(home.file(".plexa-bookmarks")));
+    b.update.press();
+    EXPECT_EQ(b.left_footer(), "Bookmark menu updated");
+    EXPECT_EQ(read_file(home.file(".plexa-bookmarks")).substr(0, 17), "$PLEXA_BOOKMARKS\n");
+    plexa::refresh_bookmark_menus(w().base);
+    EXPECT_EQ(w().base.left_footer(), "");
+    EXPECT_NE(w().base.bm.menu(), nullptr);
+}
+
 TEST_F(BookmarksTest, BaseWindowIconsOpenTheDefinitionPrefilled) {
     BaseWindow& base = w().base;
     move_base(10, 20);

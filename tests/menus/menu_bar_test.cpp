@@ -19,6 +19,8 @@
 #include "ui/windows/environment_setup.h"
 #include "ui/windows/file_list_browser.h"
 #include "ui/windows/file_tree_browser.h"
+#include "ui/windows/file_tree_setup.h"
+#include "ui/windows/function_keys.h"
 #include "ui/windows/help_text_buttons.h"
 #include "ui/windows/message_board.h"
 #include "ui/windows/notebook.h"
@@ -64,8 +66,9 @@ TEST_F(MenuBar, EveryMenuWithItsItemsInOrder) {
          true,
          "Setup",
          {"Save Setup", "Bookmarks", "ClearCase", "Command List", "Command History",
-          "Default Settings", "Environment", "Label", "Process", "Remote Hosts",
-          "Remote File Transfer", "Status Display", "Text Editor", "User Buttons"}},
+          "Default Settings", "Environment", "File Tree Browser", "Function Keys", "Label",
+          "Process", "Remote Hosts", "Remote File Transfer", "Status Display", "Text Editor",
+          "User Buttons"}},
         {"Browse",
          BUTTON(base.browse),
          "Browse",
@@ -131,6 +134,8 @@ TEST_F(MenuBar, OpenersFollowTheBaseWindow) {
         {"Setup", "Command History", WIN(history_setup), 740, 100},
         {"Setup", "Default Settings", WIN(defaults), 740, 100},
         {"Setup", "Environment", WIN(environment), 740, 100},
+        {"Setup", "File Tree Browser", WIN(file_tree_setup), 740, 100},
+        {"Setup", "Function Keys", WIN(function_keys), 740, 100},
         {"Setup", "Label", WIN(define_label), 740, 100},
         {"Setup", "Process", WIN(process_info), 740, 100},
         {"Setup", "Remote Hosts", WIN(remote_hosts), 740, 100},
@@ -213,6 +218,16 @@ TEST_F(MenuBar, HelpMenu) {
                   "Copy selection to command line", "Save selection as bookmark",
                   "Open floating command line", "Set pre command", "Copy selection to notebook",
                   "Set window size wide", "Set window size normal", "Set window size tall"}));
+    // Each line beside the picture of the icon it tells of, top to bottom.
+    std::vector<const ui::Control*> column;
+    for (const ui::Control* c : w().base.icons.children()) column.push_back(c);
+    ASSERT_EQ(column.size(), static_cast<size_t>(HelpTextButtons::kLines));
+    for (int i = 0; i < HelpTextButtons::kLines; ++i) {
+        const auto* icon = dynamic_cast<const ui::Button*>(column[static_cast<size_t>(i)]);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(b.lines[i].image, nullptr) << texts[static_cast<size_t>(i)];
+        EXPECT_EQ(b.lines[i].image, icon->image()) << texts[static_cast<size_t>(i)];
+    }
 }
 
 // The Help items open the files of the project's data directory, the

@@ -185,7 +185,7 @@ TEST_F(MenuButtons, HistoryMenuShowsTheListAsItIsNow) {
 }
 
 // "BM" reads the bookmark file when its menu opens: without one it says so
-// in the footer of the button's window.
+// in the footer of the button's window and offers the usual name.
 TEST_F(MenuButtons, BookmarkMenusSayWhyTheyAreMissingAndFollowTheFile) {
     BaseWindow& b = W().base;
     FileListBrowser& fl = W().file_list;
@@ -196,7 +196,9 @@ TEST_F(MenuButtons, BookmarkMenusSayWhyTheyAreMissingAndFollowTheFile) {
 
     QTest::mouseClick(bm, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(shown_menu(bm), nullptr);
-    EXPECT_EQ(b.left_footer(), "Bookmark file not specified");
+    EXPECT_EQ(b.left_footer(),
+              "Bookmark file not specified: the Bookmarks window offers ~/.plexa-bookmarks");
+    EXPECT_TRUE(W().bookmarks.shown());
 
     W().bookmarks.bookmark_file.set(path("marks"));
     QTest::mouseClick(set_dir, Qt::LeftButton, {}, QPoint(4, 4));

@@ -163,10 +163,15 @@ TEST_F(TermFindView, FindsGoesRoundHighlightsAndCloses) {
     QApplication::sendEvent(view->viewport(), &menu_event);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    QStringList items;
+    QStringList items, keys;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"Copy", "Paste", "Find..."}));
+        if (!a->isSeparator()) {
+            items << a->text();
+            keys << a->shortcut().toString();
+        }
+    EXPECT_EQ(items, (QStringList{"Copy", "Paste", "Paste Selection", "Find..."}));
+    // Each shows the key that does the same.
+    EXPECT_EQ(keys, (QStringList{"Ctrl+Shift+C", "Ctrl+Shift+V", "Shift+Ins", "Ctrl+Shift+F"}));
     menu->actions().last()->trigger();
     menu->close();
     EXPECT_TRUE(field->isVisible());

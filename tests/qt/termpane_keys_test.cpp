@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -106,6 +108,8 @@ std::vector<KeyCase> special_key_cases() {
             if ((m.qt & Qt::ShiftModifier) &&
                 (k.key == Qt::Key_PageUp || k.key == Qt::Key_PageDown))
                 continue;
+            // Shift-Insert pastes the primary selection (the paste test).
+            if (m.qt == Qt::ShiftModifier && k.key == Qt::Key_Insert) continue;
             std::string bytes = k.plain;
             if (m.xterm > 1) {
                 std::string mod = ";" + std::to_string(m.xterm);
@@ -139,7 +143,7 @@ const std::vector<KeyCase> kTextKeys = {
     {"AltGr text", Qt::Key_unknown, Qt::GroupSwitchModifier, "\xe2\x82\xac",
      QString::fromUtf8("\xe2\x82\xac")},
     {"ctrl letter", Qt::Key_C, Qt::ControlModifier, "\003", "\003"},
-    {"ctrl shift letter", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\003", "\003"},
+    {"ctrl shift letter", Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, "\001", "\001"},
     {"ctrl bracket", Qt::Key_BracketLeft, Qt::ControlModifier, "\033", "\033"},
     {"ctrl space", Qt::Key_Space, Qt::ControlModifier, std::string(1, '\0'), " "},
     {"alt letter", Qt::Key_X, Qt::AltModifier, "\033x", "x"},
@@ -206,6 +210,42 @@ TEST_F(TermKeysView, SpecialKeysWithEveryModifierBecomeXtermSequences) {
 
 TEST_F(TermKeysView, TextKeysWithCtrlAndAltBecomeTheirBytes) {
     for (const KeyCase& c : kTextKeys) expect_bytes(c);
+}
+
+// The terminal's copy and paste keys from the keyboard: the desktop's
+// clipboard and primary selection, nothing else typed.
+TEST_F(TermKeysView, CopyAndPasteKeysUseTheDesktopClipboard) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    auto send = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(view, &press);
+        QApplication::sendEvent(view, &release);
+    };
+    win->term.clear_display();
+    win->term.ttysw_output("picked\r\n");
+    ui::TermEvent click;
+    click.type = ui::TermEvent::ButtonDown;
+    click.button = 1;
+    click.clicks = 2;
+    win->term.default_event(click);
+    click.type = ui::TermEvent::ButtonUp;
+    win->term.default_event(click);
+    ASSERT_EQ(win->term.selected_text(), "picked");
+    cb->setText("before", QClipboard::Clipboard);
+    send(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(cb->text(QClipboard::Clipboard).toStdString(), "picked");
+
+    cb->setText("from clipboard", QClipboard::Clipboard);
+    send(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    if (cb->supportsSelection()) {
+        cb->setText("+primary", QClipboard::Selection);
+        send(Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    const std::string want =
+        std::string("from clipboard") + (cb->supportsSelection() ? "+primary" : "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return win->term.row_text(1) == want; }, 20000))
+        << "got " << win->term.row_text(1) << ", want " << want;
 }
 
 // An input method's text reaches the shell once committed; what it shows

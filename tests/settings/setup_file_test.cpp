@@ -364,11 +364,17 @@ TEST_F(SetupFile, SaveSetupWritesTheStartupDirectoryOnly) {
     w().base.set_left_footer("old message");
     w().define_label.label.set("Saved");
     plexa::Setup_menu_save();
-    EXPECT_EQ(w().base.left_footer(), "");
+    EXPECT_EQ(w().base.left_footer(), "Setup saved in " + startup.file("Plexa.setup"));
     std::vector<std::string> lines = split_lines(startup.read("Plexa.setup"));
     ASSERT_EQ(lines.size(), 90u);
     EXPECT_EQ(lines[15], "Saved");
     EXPECT_EQ(home.read("Plexa.setup"), "shared\n");
+    // Under the home directory the footer names it as "~".
+    ASSERT_EQ(mkdir(home.file("run").c_str(), 0700), 0);
+    plexa::startup_dir = home.file("run");
+    plexa::Setup_menu_save();
+    EXPECT_EQ(w().base.left_footer(), "Setup saved in ~/run/Plexa.setup");
+    plexa::startup_dir = startup.path();
 
     startup.write("file", "x");
     plexa::startup_dir = startup.file("file");

@@ -4,12 +4,15 @@
 
 #include <vector>
 
+#include "core/globals.h"
+#include "core/shell_hook.h"
 #include "settings/setup_file.h"
 #include "setup_values.h"
 #include "support/program.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/define_label.h"
 #include "ui/windows/environment_setup.h"
+#include "ui/windows/status_display.h"
 #include "ui/windows/user_buttons.h"
 
 using plexa::setup_settings;
@@ -29,7 +32,8 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
         for (const auto& s : setup_settings())
             saved.push_back(plexa_test::value_of(s.control(p.w())));
         plexa::Setup_menu_save();
-        EXPECT_EQ(p.w().base.left_footer(), "");
+        EXPECT_EQ(p.w().base.left_footer(),
+                  "Setup saved in " + plexa::shown_path(p.startup().file("Plexa.setup")));
         saved_file = p.startup().read("Plexa.setup");
     }
     // The next start finds the file in the home directory.
@@ -39,11 +43,16 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
     for (const auto& s : setup_settings())
         EXPECT_EQ(plexa_test::value_of(s.control(w)), saved[i++]) << "line " << s.line;
     EXPECT_EQ(p.board().find("Setup file not found"), std::string::npos);
+    EXPECT_EQ(p.board().find("First start"), std::string::npos);
     EXPECT_EQ(w.base.title(), w.define_label.label.value());
     for (int b = 0; b < 6; ++b)
         EXPECT_EQ(w.base.user_buttons[b].label(), w.user_buttons.labels[b].value());
     EXPECT_TRUE(w.base.user_row_shown());
-    EXPECT_NE(w.environment.precmd.value().find("$CLEARCASE_ROOT"), std::string::npos);
+    // The hook the "Hook" button installs writes the view the setup enabled.
+    w.status_display.display.set(0);
+    w.base.set_alias.press();
+    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/hook.sh").find("$CLEARCASE_ROOT"),
+              std::string::npos);
 }
 
 TEST(StartupSetup, CommandLineOverridesAndMessages) {

@@ -378,4 +378,65 @@ TEST(TermKeys, KeysBecomeXtermBytes) {
     }
 }
 
+// The terminal's own copy and paste keys act before any binding (an
+// interposed handler that passes nothing on), also while a full-screen
+// application has the keyboard, and never reach the program: only the
+// pasted text does.
+TEST(TermKeys, CopyAndPasteKeysUseTheClipboardAndThePrimarySelection) {
+    using ui::Key;
+    plexa_test::TempDir dir;
+    ui::TermPane pane(5, 60);
+    ASSERT_NO_FATAL_FAILURE(start_cat(pane, dir));
+    int passed = 0;
+    pane.interpose([&](ui::TermPane&, const ui::TermEvent&) { ++passed; });
+    struct Case {
+        const char* what;
+        std::string modes;
+        ui::TermEvent ev;
+        std::string seen;       // what the program got, then the marker
+        std::string clipboard;  // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"ctrl-shift-v pastes the clipboard", "", key(Key::None, ui::ModCtrl | ui::ModShift, "v"),
+         "c^Md|", "c\nd"},
+        {"ctrl-shift-v bracketed", "\033[?2004h", key(Key::None, ui::ModCtrl | ui::ModShift, "V"),
+         "^[[200~c^Md^[[201~|", "c\nd"},
+        {"shift-insert pastes the primary selection", "\033[?1049h", key(Key::Insert, ui::ModShift),
+         "p|", "c\nd"},
+        {"ctrl-shift-c copies the selection, nothing is typed", "\033[?1h",
+         key(Key::None, ui::ModCtrl | ui::ModShift, "c"), "|", "word"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::set_clipboard("c\nd");
+        ui::set_selection("p");
+        pane.clear_display();
+        pane.ttysw_output("word\r\n");
+        ui::TermEvent click;
+        click.type = ui::TermEvent::ButtonDown;
+        click.button = 1;
+        click.clicks = 2;
+        click.col = 1;
+        pane.default_event(click);
+        click.type = ui::TermEvent::ButtonUp;
+        pane.default_event(click);
+        ASSERT_EQ(pane.selected_text(), "word");
+        ui::set_selection("p");
+        pane.ttysw_output(c.modes);
+        pane.deliver(c.ev);
+        pane.ttysw_input("|");
+        EXPECT_TRUE(wait_for([&] { return pane.row_text(1) == c.seen; })) << pane.screen_text();
+        EXPECT_EQ(ui::clipboard(), c.clipboard);
+        pane.ttysw_output("\033[?2004l\033[?1l\033[?1049l");
+    }
+    EXPECT_EQ(passed, 0);
+    // Plain Ctrl-C and Ctrl-V stay the program's keys.
+    pane.interpose(nullptr);
+    pane.clear_display();
+    pane.ttysw_output("\r\n");
+    pane.deliver(key(Key::None, ui::ModCtrl, "c"));
+    pane.deliver(key(Key::None, ui::ModCtrl, "v"));
+    EXPECT_TRUE(wait_for([&] { return pane.row_text(1) == "^C^V"; })) << pane.screen_text();
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ namespace {
 // The X platform plugin where Qt is going to load it, or "" where Qt may
 // choose another: a platform or plugin folder the user named (on the command
 // line, QT_QPA_PLATFORM, QT_PLUGIN_PATH, QT_QPA_PLATFORM_PLUGIN_PATH) or a
-// Wayland session is left to Qt.
+// Wayland session the program does not run through Xwayland is left to Qt.
 std::string x_platform_plugin(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
     for (int i = 1; i < argc; ++i)
@@ -49,6 +49,19 @@ std::string x_platform_plugin(int argc, char** argv) {
         return {};
     return QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms/libqxcb.so";
 }
+
+}  // namespace
+
+bool runs_through_xwayland(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "-platform", 9) == 0) return false;
+    return true;
+}
+
+namespace {
 
 // Start-up's own work is over well within this: the shell's first prompt,
 // the first paints, and the first status display, which start-up arms for
@@ -91,11 +104,16 @@ QtBackend::QtBackend(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     // process only, and is gone before the shell or any program starts.
     const bool no_gl = qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION");
     if (no_gl) qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Chosen for this process only: the shell and what it runs keep the
+    // session's own platform.
+    const bool xwayland = runs_through_xwayland(argc, argv);
+    if (xwayland) qputenv("QT_QPA_PLATFORM", "xcb");
     if (std::string plugin = x_platform_plugin(argc, argv); !plugin.empty())
         d_->platform_load = std::thread(
             [d = d_.get(), plugin] { d->platform_plugin = dlopen(plugin.c_str(), RTLD_LAZY); });
     d_->app = std::make_unique<QApplication>(argc, argv);
     if (no_gl) qunsetenv("QT_XCB_GL_INTEGRATION");
+    if (xwayland) qunsetenv("QT_QPA_PLATFORM");
     if (d_->platform_load.joinable()) d_->platform_load.join();
     if (QGuiApplication::platformName() == "xcb")
         d_->session_bus = std::thread([] { QDBusConnection::sessionBus(); });
@@ -232,6 +250,14 @@ void QtBackend::set_selection(const std::string& text) {
     d_->own_selection = text;
     QClipboard* cb = QGuiApplication::clipboard();
     if (cb->supportsSelection()) cb->setText(QString::fromStdString(text), QClipboard::Selection);
+}
+
+std::string QtBackend::clipboard() {
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString();
+}
+
+void QtBackend::set_clipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text), QClipboard::Clipboard);
 }
 
 std::optional<std::string> QtBackend::resource(const std::string& instance,

@@ -11,6 +11,12 @@ class QApplication;
 
 namespace ui::qt {
 
+// On a Wayland session (WAYLAND_DISPLAY set, with the X display Xwayland
+// serves) where the user chose no platform (no -platform option, no
+// QT_QPA_PLATFORM), the program runs through Xwayland on Qt's xcb platform:
+// its window placement does not exist on native Wayland.
+bool runs_through_xwayland(int argc, char** argv);
+
 class QtBackend : public ui::Backend {
 public:
     // Initialises Qt, which removes its own options from argc/argv.
@@ -32,6 +38,8 @@ public:
     void bell(Window* w) override;
     std::string selection() override;
     void set_selection(const std::string& text) override;
+    std::string clipboard() override;
+    void set_clipboard(const std::string& text) override;
     std::optional<std::string> resource(const std::string& instance,
                                         const std::string& cls) override;
     void show_window(Window& w, bool on) override;

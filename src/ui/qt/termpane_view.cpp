@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
@@ -32,6 +31,7 @@
 #include "term/emulator.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/termpane_find.h"
+#include "ui/services.h"
 #include "ui/termpane.h"
 
 namespace ui::qt {
@@ -290,7 +290,8 @@ protected:
         place_find_bar();
     }
 
-    // Copy, Paste and Find... : the pane's menu on the right button.
+    // Copy, Paste, Paste Selection and Find... : the pane's menu on the
+    // right button, with the keys that do the same.
     void contextMenuEvent(QContextMenuEvent* e) override {
         // An application that asked for the mouse has the right button too;
         // Shift keeps it for the pane's menu.
@@ -304,18 +305,19 @@ protected:
         }
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        const std::string selected = pane_.selected_text();
-        QAction* copy = menu->addAction("Copy", this, [this] {
-            QGuiApplication::clipboard()->setText(QString::fromStdString(pane_.selected_text()));
-        });
-        copy->setEnabled(!selected.empty());
+        QAction* copy = menu->addAction("Copy", this, [this] { pane_.copy_selection(); });
+        copy->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        copy->setEnabled(!pane_.selected_text().empty());
         copy->setToolTip("Copy the selected text to the clipboard");
-        const QString clip = QGuiApplication::clipboard()->text();
-        QAction* paste = menu->addAction("Paste", this, [this] {
-            pane_.paste(QGuiApplication::clipboard()->text().toStdString());
-        });
-        paste->setEnabled(!clip.isEmpty());
+        QAction* paste = menu->addAction("Paste", this, [this] { pane_.paste_clipboard(); });
+        paste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+        paste->setEnabled(!ui::clipboard().empty());
         paste->setToolTip("Type the clipboard's text into the shell");
+        QAction* primary =
+            menu->addAction("Paste Selection", this, [this] { pane_.paste_primary(); });
+        primary->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+        primary->setEnabled(!ui::selection().empty());
+        primary->setToolTip("Type the selected text (the primary selection) into the shell");
         menu->addSeparator();
         QAction* find = menu->addAction("Find...", this, [this] { open_find(); });
         find->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));

@@ -850,8 +850,20 @@ QWidget* PanelWidget::build(Control& c, QWidget* parent) {
             return new PanelWidget(p.children(), &p, parent);
         }
         case Kind::Label: {
-            auto* l = new QLabel(qs(c.label()), parent);
-            return l;
+            auto& label = static_cast<ui::Label&>(c);
+            if (!label.image) return new QLabel(qs(c.label()), parent);
+            // The picture, then the text beside it.
+            auto* row = new QWidget(parent);
+            auto* lay = new QHBoxLayout(row);
+            lay->setContentsMargins(0, 0, 0, 0);
+            lay->setSpacing(8);
+            auto* picture = new QLabel(row);
+            picture->setObjectName("picture");
+            picture->setPixmap(to_pixmap(*label.image));
+            lay->addWidget(picture);
+            lay->addWidget(new QLabel(qs(c.label()), row));
+            lay->addStretch(1);
+            return row;
         }
         case Kind::Text:
             return new TextView(static_cast<ui::Text&>(c), parent);

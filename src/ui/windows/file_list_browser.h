@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/control.h"
 #include "ui/list.h"
@@ -31,6 +32,9 @@ struct FileListBrowser : ui::Window {
     // Holds a whole entry name (255 bytes) and the "/" of a directory row.
     ui::Text file_name{"File Name:", 50, 256};
     ui::Text selected{"Selected:", 52, 1024};
+    // The directory the list shows (the "Directory:" field may hold another
+    // the user typed): a listing of another one forgets the picked file.
+    std::string listed_dir;
 
     // search panel
     ui::Choice search{"Search", {"Beginning", "Anywhere", "End"}};

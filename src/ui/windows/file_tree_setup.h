@@ -1,6 +1,6 @@
-// The File Tree Browser Setup window. Nothing opens it, so its "Font Size"
-// stays at its first choice; the File List Browser's copy into the tree gives
-// that index to the node it adds.
+// The File Tree Browser Setup window (Setup > File Tree Browser): its "Font
+// Size" is the index the File List Browser's copy into the tree gives the
+// node it adds.
 #pragma once
 
 #include "ui/control.h"

@@ -1,5 +1,6 @@
-// The Function Keys window: three stored command texts for F7 to F9. Nothing
-// reads them yet; the setup file keeps them so that its layout stays fixed.
+// The Function Keys window (Setup > Function Keys): the commands F7, F8 and
+// F9 type into the shell, with the place holders of the user buttons; the
+// setup file keeps them.
 #pragma once
 
 #include "ui/control.h"

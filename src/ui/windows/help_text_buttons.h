@@ -1,5 +1,5 @@
 // The Help Text Buttons window: what each icon of the base window's icon
-// column does, top to bottom. Nothing in it acts.
+// column does, top to bottom, each line beside its icon. Nothing in it acts.
 #pragma once
 
 #include "ui/control.h"
