@@ -143,6 +143,13 @@ class TermView : public QAbstractScrollArea, public ui::View {
 public:
     TermView(ui::TermPane& p, QWidget* parent) : QAbstractScrollArea(parent), pane_(p) {
         pane_.view = this;
+        // The column mode widens or narrows a window of the pane's own by
+        // whole cells; the pane then fits itself to the new width.
+        pane_.emulator().on_columns = [this](int want) {
+            if (!pane_.columns_resize_window || !window()) return;
+            const int dx = static_cast<int>(std::lround((want - pane_.cols()) * cw_));
+            if (dx != 0) window()->resize(window()->width() + dx, window()->height());
+        };
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled);
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -183,7 +190,10 @@ public:
         refresh();
     }
     ~TermView() override {
-        if (pane_.view == this) pane_.view = nullptr;
+        if (pane_.view == this) {
+            pane_.view = nullptr;
+            pane_.emulator().on_columns = nullptr;
+        }
     }
 
     void focus() override { setFocus(Qt::OtherFocusReason); }
@@ -325,11 +335,13 @@ protected:
         QAbstractScrollArea::focusInEvent(e);
         restart_blink();
         viewport()->update(cursor_rect());
+        pane_.focus_changed(true);
     }
     void focusOutEvent(QFocusEvent* e) override {
         QAbstractScrollArea::focusOutEvent(e);
         restart_blink();
         viewport()->update(cursor_rect());
+        pane_.focus_changed(false);
     }
 
     void keyPressEvent(QKeyEvent* e) override { key_event(e, ui::TermEvent::KeyDown); }
