@@ -39,16 +39,16 @@ void Emulator::carriage_return() {
 }
 
 // Back n columns, stopping at the left margin (or the row's start, from
-// left of it). With autowrap and reverse wraparound on, going past it
-// continues at the right margin of the row above: of the line that wrapped
-// there (mode 45), or of any row, round from the top of the region to its
-// bottom (mode 1045).
+// left of it). With autowrap and reverse wraparound (mode 45) on, going
+// past it continues at the right margin of the row above, any row, up to
+// the region's top left; extended reverse wraparound (1045 as well) goes on
+// round from there to the bottom right.
 void Emulator::cursor_back(int n) {
-    const int left = cursor_col_ < margin_left_ ? 0 : margin_left_;
-    const bool rev = modes_.autowrap && (modes_.reverse_wrap || modes_.reverse_wrap2);
+    const bool rev = modes_.autowrap && modes_.reverse_wrap && in_lr_margins();
     if (wrap_pending_ && rev) --n;  // the pending wrap counts as one column
     wrap_pending_ = false;
     if (n <= 0) return;
+    const int left = cursor_col_ < margin_left_ ? 0 : margin_left_;
     if (!rev || cursor_col_ - n >= left) {
         cursor_col_ = std::max(cursor_col_ - n, left);
         return;
@@ -56,30 +56,11 @@ void Emulator::cursor_back(int n) {
     const int width = margin_right_ - margin_left_;
     const int top = cursor_row_ >= region_top_ ? region_top_ : 0;
     const int bottom = cursor_row_ < region_bottom_ ? region_bottom_ : grid_.rows();
-    int row = cursor_row_, col = cursor_col_;
-    n = std::min(n, width * (bottom - top) + width);  // at most once round
-    while (n > 0) {
-        if (col - n >= margin_left_) {
-            col -= n;
-            break;
-        }
-        n -= col - margin_left_ + 1;
-        if (row > top) {
-            if (!modes_.reverse_wrap2 && !grid_.row(row - 1).wrapped) {
-                col = margin_left_;
-                break;
-            }
-            --row;
-        } else if (modes_.reverse_wrap2) {
-            row = bottom - 1;
-        } else {
-            col = margin_left_;
-            break;
-        }
-        col = margin_right_ - 1;
-    }
-    cursor_row_ = row;
-    cursor_col_ = col;
+    const long cells = static_cast<long>(width) * (bottom - top);
+    long at = static_cast<long>(cursor_row_ - top) * width + (cursor_col_ - margin_left_) - n;
+    if (at < 0) at = modes_.reverse_wrap2 ? (at % cells + cells) % cells : 0;
+    cursor_row_ = top + static_cast<int>(at / width);
+    cursor_col_ = margin_left_ + static_cast<int>(at % width);
 }
 
 void Emulator::cursor_forward(int n) {
@@ -158,7 +139,8 @@ void Emulator::move_to_origin(int row, int col) {
 // the margins.
 void Emulator::tab_forward(int n) {
     const int last = right_edge(grid_.row(cursor_row_)) - 1;
-    wrap_pending_ = false;
+    // At the last column the pending wrap stays: the next glyph wraps.
+    if (cursor_col_ < last) wrap_pending_ = false;
     while (n-- > 0 && cursor_col_ < last) {
         do ++cursor_col_;
         while (cursor_col_ < last && !tab_stops_[static_cast<size_t>(cursor_col_)]);
@@ -254,8 +236,8 @@ void Emulator::erase_line(int how, bool selective) {
 // Characters and lines move only between the margins, and not at all
 // from outside them.
 void Emulator::insert_chars(int n) {
-    const int right = in_lr_margins() ? margin_right_ : grid_.cols();
-    if (cursor_col_ < margin_left_ && right != grid_.cols()) return;
+    if (!in_lr_margins()) return;
+    const int right = margin_right_;
     n = std::min(n, right - cursor_col_);
     if (cursor_col_ + n < right)
         grid_.move_rect(cursor_row_, cursor_row_ + 1, cursor_col_ + n, right, cursor_row_,
@@ -264,9 +246,9 @@ void Emulator::insert_chars(int n) {
 }
 
 void Emulator::delete_chars(int n) {
-    const int right = in_lr_margins() ? margin_right_ : grid_.cols();
     wrap_pending_ = false;
-    if (cursor_col_ < margin_left_ && right != grid_.cols()) return;
+    if (!in_lr_margins()) return;
+    const int right = margin_right_;
     n = std::min(n, right - cursor_col_);
     if (cursor_col_ + n < right)
         grid_.move_rect(cursor_row_, cursor_row_ + 1, cursor_col_, right - n, cursor_row_,
