@@ -21,7 +21,9 @@
 // The state layer is split by concern, one file each: text.cpp (runs and
 // single characters into the grid), editing.cpp (cursor motion, erasing,
 // inserting, the scrolling region), esc.cpp (controls and ESC sequences),
-// csi.cpp, sgr.cpp, modes.cpp, strings.cpp (DCS and OSC); emulator.cpp
+// csi.cpp, sgr.cpp, modes.cpp (with XTSAVE, the column mode and the
+// keyboard's modes), rect.cpp (rectangular areas), strings.cpp (DCS and
+// OSC); emulator.cpp
 // holds what ties them together (feeding, resets, size).
 #pragma once
 
