@@ -129,21 +129,23 @@ std::string encode_text_key(std::string_view text, unsigned mods, const Keyboard
     const bool ctrl = mods & KeyModCtrl, alt = mods & KeyModAlt, shift = mods & KeyModShift;
     const bool one = text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x20 &&
                      static_cast<unsigned char>(text[0]) < 0x7f;
-    if (one && (ctrl || alt)) {
+    if (one && (ctrl || alt) && (modes.flags & 1)) {
+        // The key's unshifted character; Shift stays a modifier for
+        // letters, for other characters it is in the character.
         char c = text[0];
-        if (modes.flags & 1) {
-            // The key's unshifted character; Shift stays a modifier for
-            // letters, for other characters it is in the character.
-            if (is_letter(c)) c = static_cast<char>(c | 0x20);
-            unsigned m = is_letter(c) ? mods : mods & ~KeyModShift;
-            return csi_u(static_cast<unsigned char>(c), m);
-        }
-        if (modes.modify_other_keys >= 2 ||
-            (modes.modify_other_keys == 1 && ctrl &&
-             ((is_letter(c) && shift) || (!is_letter(c) && !has_control_alias(c))))) {
-            if (is_letter(c)) c = static_cast<char>(shift ? c & ~0x20 : c | 0x20);
-            return other_key(static_cast<unsigned char>(c), mods);
-        }
+        if (is_letter(c)) c = static_cast<char>(c | 0x20);
+        const unsigned m = is_letter(c) ? mods : mods & ~KeyModShift;
+        return csi_u(static_cast<unsigned char>(c), m);
+    }
+    // modifyOtherKeys: level 2 any modifier (Shift alone too), level 1 Ctrl
+    // with a key that has no control code of its own.
+    if (one && !(modes.flags & 1) &&
+        ((modes.modify_other_keys >= 2 && (ctrl || alt || shift)) ||
+         (modes.modify_other_keys == 1 && ctrl && !is_letter(text[0]) &&
+          !has_control_alias(text[0])))) {
+        char c = text[0];
+        if (is_letter(c)) c = static_cast<char>(shift ? c & ~0x20 : c | 0x20);
+        return other_key(static_cast<unsigned char>(c), mods);
     }
     return encode_text_key(text, ctrl, alt);
 }
@@ -155,7 +157,7 @@ std::string encode_key(TextKey key, unsigned mods, const KeyboardModes& modes, b
     const unsigned code = kCodes[static_cast<size_t>(key)];
     if (modes.flags & 1) {
         if (key == TextKey::Escape || mask) return csi_u(code, mods);
-    } else if (mask && modes.modify_other_keys > 0 &&
+    } else if (mask && modes.modify_other_keys > 0 && key != TextKey::BackSpace &&
                !(key == TextKey::Tab && mask == KeyModShift) &&
                (modes.modify_other_keys >= 2 || ctrl || shift)) {
         return other_key(code, mods);

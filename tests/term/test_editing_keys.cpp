@@ -177,18 +177,24 @@ TEST(TermKeys, ModifiedKeysAsEachKeyboardModeSpellsThem) {
         {"\033[20h", nullptr, TextKey::Return, 0, "\r\n"},
         {"", nullptr, TextKey::BackSpace, 0, "\x7f"},
         {"", "a", TextKey::Tab, A, "\033a"},
-        // modifyOtherKeys 1: keys without a control code of their own.
+        // modifyOtherKeys 1: keys without a control code of their own (as
+        // xterm sends them, keys typed side by side).
         {"\033[>4;1m", "i", TextKey::Tab, C, "\x09"},
         {"\033[>4;1m", "1", TextKey::Tab, C, "\033[27;5;49~"},
         {"\033[>4;1m", ";", TextKey::Tab, C, "\033[27;5;59~"},
-        {"\033[>4;1m", "a", TextKey::Tab, C | S, "\033[27;6;65~"},
+        {"\033[>4;1m", "a", TextKey::Tab, C | S, "\x01"},
+        {"\033[>4;1m", nullptr, TextKey::BackSpace, C, "\x08"},
         {"\033[>4;1m", nullptr, TextKey::Tab, C, "\033[27;5;9~"},
         {"\033[>4;1m", nullptr, TextKey::Return, S, "\033[27;2;13~"},
         {"\033[>4;1m", "a", TextKey::Tab, A, "\033a"},
-        // modifyOtherKeys 2: every key with Ctrl or Alt.
+        // modifyOtherKeys 2: every key with a modifier, Shift alone too.
         {"\033[>4;2m", "i", TextKey::Tab, C, "\033[27;5;105~"},
         {"\033[>4;2m", "a", TextKey::Tab, A, "\033[27;3;97~"},
-        {"\033[>4;2m", "A", TextKey::Tab, S, "A"},
+        {"\033[>4;2m", "A", TextKey::Tab, S, "\033[27;2;65~"},
+        {"\033[>4;2m", "a", TextKey::Tab, C | S, "\033[27;6;65~"},
+        {"\033[>4;2m", "!", TextKey::Tab, C | S, "\033[27;6;33~"},
+        {"\033[>4;2m", nullptr, TextKey::BackSpace, C, "\x08"},
+        {"\033[>4;2m", nullptr, TextKey::Return, S, "\033[27;2;13~"},
         {"\033[>4;2m", nullptr, TextKey::Tab, 0, "\t"},
         {"\033[>4;2m", nullptr, TextKey::Tab, S, "\033[Z"},
         {"\033[>4;2m", nullptr, TextKey::Escape, C, "\033[27;5;27~"},
