@@ -67,19 +67,9 @@ void Emulator::rect_csi(const Sequence& s) {
 // of characters from its first position to its last (DECSACE).
 void Emulator::change_attributes(const Sequence& s, bool reverse) {
     Rect r;
-    if (!rect_of(s, 0, r)) {
-        // On the stream the last position may be left of the first.
-        if (attr_rectangle_) return;
-        Sequence wide = s;
-        if (wide.param_count < 4) return;
-        wide.params[1] = 1;
-        wide.params[3] = Sequence::kDefault;
-        Rect whole;
-        if (!rect_of(wide, 0, whole) || whole.bottom - whole.top < 2) return;
-        r = whole;
-        r.left = std::min(whole.left + s.count(1) - 1, grid_.cols());
-        r.right = std::min((modes_.origin ? margin_left_ : 0) + s.count(3), grid_.cols());
-    }
+    // On the stream too the last column may not be left of the first, as
+    // xterm has it.
+    if (!rect_of(s, 0, r)) return;
     uint8_t set = 0, clear = 0;
     uint32_t fg_set = 0, fg_clear = 0;
     constexpr uint8_t kAll = AttrBold | AttrUnderline | AttrBlink | AttrReverse;

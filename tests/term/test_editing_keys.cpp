@@ -86,8 +86,11 @@ TEST(TermLooks, RectangleAttributesChangeAndReverseOnTheStreamOrTheRectangle) {
         std::vector<std::pair<int, int>> bold;  // cells that end bold, the rest not
     };
     const Case cases[] = {
-        // The stream from (1,3) to (2,2): the rest of row 0 and row 1's start.
-        {"\033[1;3;2;2;1$r", {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 0}, {1, 1}}},
+        // The stream from (1,3) to (2,4): the rest of row 0 and row 1's
+        // start; a last column left of the first is nothing, on the stream
+        // too (as xterm shows them side by side).
+        {"\033[1;3;2;4;1$r", {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+        {"\033[1;3;2;2;1$r", {}},
         {"\033[2*x\033[1;3;2;4;1$r", {{0, 2}, {0, 3}, {1, 2}, {1, 3}}},
         {"\033[2*x\033[1;1;3;6;1$r\033[2;2;3;6;22$r",
          {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 0}, {2, 0}}},
