@@ -16,7 +16,11 @@ void Emulator::reset_tabs(int from) {
 void Emulator::index() {
     wrap_pending_ = false;
     if (cursor_row_ == region_bottom_ - 1) {
-        if (in_lr_margins()) scroll_up_in(region_top_, region_bottom_, 1);
+        // The whole width, as nearly always: straight to the grid.
+        if (margin_left_ == 0 && margin_right_ == grid_.cols())
+            grid_.scroll_up(region_top_, region_bottom_, 1, blank_bg());
+        else if (in_lr_margins())
+            scroll_up_in(region_top_, region_bottom_, 1);
     } else if (cursor_row_ < grid_.rows() - 1) {
         ++cursor_row_;
     }
