@@ -272,9 +272,13 @@ private:
     // The column text wraps at (one past the last it fills): the right
     // margin from inside the margins, else the row's end; half the row on
     // a double-size line.
+    // Never at or left of the cursor: a cursor past the half of a row made
+    // double size later writes where it is and wraps.
     int right_edge(const Row& row) const {
-        int end = cursor_col_ < margin_right_ ? margin_right_ : grid_.cols();
-        return row.size == LineSize::Normal ? end : std::min(end, grid_.cols() / 2);
+        const int end = cursor_col_ < margin_right_ ? margin_right_ : grid_.cols();
+        if (row.size == LineSize::Normal) [[likely]]
+            return end;
+        return std::max(std::min(end, grid_.cols() / 2), cursor_col_ + 1);
     }
     Color blank_bg() const { return color_of(pen_.bg); }
     // Erasing blanks cells (the pen's background, no other look); a

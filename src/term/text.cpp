@@ -54,7 +54,7 @@ void Emulator::put_char(char32_t c) {
         return;
     }
     if (wrap_pending_ && modes_.autowrap) wrap_line();
-    int cols = std::max(right_edge(grid_.row(cursor_row_)), cursor_col_ + 1);
+    int cols = right_edge(grid_.row(cursor_row_));
     if (w == 2 && cursor_col_ >= cols - 1) {
         // A wide character that does not fit goes whole to the next row.
         if (modes_.autowrap)
@@ -117,7 +117,7 @@ void Emulator::text(const char32_t* p, size_t n) {
         }
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(cursor_row_);
-        const int cols = std::max(right_edge(row), cursor_col_ + 1);
+        const int cols = right_edge(row);
         if (w == 2 && cursor_col_ >= cols - 1) {
             put_char(c);
             continue;
@@ -161,7 +161,7 @@ void Emulator::text_ascii(const char* p, size_t n) {
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(cursor_row_);
         // The margins are looked at once a row, not once a character.
-        const int cols = std::max(right_edge(row), cursor_col_ + 1);
+        const int cols = right_edge(row);
         size_t k = std::min(n, static_cast<size_t>(cols - cursor_col_));
         if (!row.simple) {
             // Wide characters or marks somewhere in the row: the narrow
