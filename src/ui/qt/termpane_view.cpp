@@ -502,9 +502,7 @@ private:
 
     QRect cursor_rect() const {
         int r = pane_.cursor_row(), c = pane_.cursor_col();
-        // On a double-size row a column is two cells wide.
-        const term::Row* row = shown_row(r);
-        const int k = row && row->size != term::LineSize::Normal ? 2 : 1;
+        const int k = cell_scale(r);
         int x0 = static_cast<int>(std::floor(k * c * cw_));
         int x1 = static_cast<int>(std::ceil(k * (c + 1) * cw_));
         return QRect(x0, r * ch_, x1 - x0, ch_);
@@ -1040,7 +1038,8 @@ private:
         ev.clicks = clicks_;
         ev.mods = qt_mods(e->modifiers());
         ev.row = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
-        ev.col = std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols());
+        ev.col =
+            std::clamp(static_cast<int>(pos.x() / (cw_ * cell_scale(ev.row))), 0, pane_.cols());
         if (type == ui::TermEvent::Motion) ev.beyond = rows_beyond(pos.y());
         pane_.deliver(ev);
         e->accept();
@@ -1066,8 +1065,14 @@ private:
 
     // The cell under a point of the viewport (x column, y row), on the screen.
     QPoint cell_at(QPointF pos) const {
-        return QPoint(std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols() - 1),
-                      std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1));
+        const int r = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
+        return QPoint(
+            std::clamp(static_cast<int>(pos.x() / (cw_ * cell_scale(r))), 0, pane_.cols() - 1), r);
+    }
+    // A double-size row's cells are twice as wide.
+    int cell_scale(int r) const {
+        const term::Row* row = shown_row(r);
+        return row && row->size != term::LineSize::Normal ? 2 : 1;
     }
 
     // The pointer moved with no button held: told once per cell it enters
