@@ -139,10 +139,18 @@ void Emulator::move_to_origin(int row, int col) {
         move_to(row, col);
 }
 
-// Tabs stop at the right margin (the left one going back) from inside
-// the margins.
+// Tabs forward stop at the right margin, from wherever they start (from
+// right of it they go back to it); tabs back stop at the left margin from
+// inside the margins. Both as xterm has them.
 void Emulator::tab_forward(int n) {
-    const int last = right_edge(grid_.row(cursor_row_)) - 1;
+    int last = margin_right_ - 1;
+    if (grid_.row(cursor_row_).size != LineSize::Normal)
+        last = std::min(last, grid_.cols() / 2 - 1);
+    if (cursor_col_ > last) {
+        cursor_col_ = last;
+        wrap_pending_ = false;
+        return;
+    }
     // At the last column the pending wrap stays: the next glyph wraps.
     if (cursor_col_ < last) wrap_pending_ = false;
     while (n-- > 0 && cursor_col_ < last) {
@@ -152,7 +160,7 @@ void Emulator::tab_forward(int n) {
 }
 
 void Emulator::tab_back(int n) {
-    const int first = cursor_col_ >= margin_left_ ? margin_left_ : 0;
+    const int first = in_lr_margins() ? margin_left_ : 0;
     wrap_pending_ = false;
     while (n-- > 0 && cursor_col_ > first) {
         do --cursor_col_;
