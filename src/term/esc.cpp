@@ -93,6 +93,13 @@ void Emulator::escape(const Sequence& s) {
         }
         return;
     }
+    if (s.intermediate_count == 1 && s.intermediates[0] == ' ') {
+        // S7C1T and S8C1T: how replies spell their controls (8-bit not on a
+        // VT100 level).
+        if (s.final == 'F') eight_bit_controls_ = false;
+        if (s.final == 'G') eight_bit_controls_ = conformance_level_ > 61;
+        return;
+    }
     if (s.intermediate_count) return;
     switch (s.final) {
         case '6':

@@ -142,6 +142,14 @@ TEST(TermModes, ModesAreReadableAndSavedAsAsked) {
     EXPECT_TRUE(e.column_mode_allowed());
     EXPECT_EQ(e.conformance_level(), 62);
     EXPECT_FALSE(e.eight_bit_controls());
+    feed(e, "\033 G");
+    EXPECT_TRUE(e.eight_bit_controls());
+    feed(e, "\033 F");
+    EXPECT_FALSE(e.eight_bit_controls());
+    feed(e, "\033[61\"p\033 G");  // a VT100 has 7-bit controls only
+    EXPECT_EQ(e.conformance_level(), 61);
+    EXPECT_FALSE(e.eight_bit_controls());
+    feed(e, "\033[62;1\"p\033[1\"q\033[?45h");
     EXPECT_TRUE(e.protecting());
     EXPECT_EQ(feed(e, "\033[?69$p\033[?1004$p\033[?45$p"),
               "\033[?69;1$y\033[?1004;1$y\033[?45;1$y");
