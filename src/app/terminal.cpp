@@ -39,6 +39,7 @@ int run_terminal_window(const desktop::TerminalOptions& o) {
     TerminalWindow w(o.title.empty() ? shown(o.argv) : o.title, o.has_size ? o.width : kWidth,
                      o.has_size ? o.height : kHeight);
     if (o.has_position) w.move(o.x, o.y);
+    w.term.columns_resize_window = true;
     w.term.font = o.font.empty() ? ui::Font::by_family(ui::Font::Fixed, ui::Font::Normal, o.scale)
                                  : ui::Font::by_name(o.font);
     int code = 0;

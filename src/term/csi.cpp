@@ -19,17 +19,27 @@ void Emulator::csi(const Sequence& s) {
             case 'l':
                 set_mode(s, false);
                 return;
-            case 'J':
-                erase_display(s.value(0));
+            case 'J':  // DECSED
+                erase_display(s.value(0), true);
                 return;
-            case 'K':
-                erase_line(s.value(0));
+            case 'K':  // DECSEL
+                erase_line(s.value(0), true);
                 return;
             case 'n':
                 if (s.value(0) == 6)
-                    reply("\033[?" +
-                          std::to_string(cursor_row_ - (modes_.origin ? region_top_ : 0) + 1) +
-                          ";" + std::to_string(cursor_col_ + 1) + "R");
+                    reply(
+                        "\033[?" +
+                        std::to_string(cursor_row_ - (modes_.origin ? region_top_ : 0) + 1) + ";" +
+                        std::to_string(cursor_col_ - (modes_.origin ? margin_left_ : 0) + 1) + "R");
+                return;
+            case 's':
+                if (!s.intermediate_count) save_private_modes(s);
+                return;
+            case 'r':
+                if (!s.intermediate_count) restore_private_modes(s);
+                return;
+            case 'u':
+                keyboard_csi(s);
                 return;
             case 'p':
                 if (s.intermediate_code() == '$') {
@@ -44,6 +54,11 @@ void Emulator::csi(const Sequence& s) {
     }
     if (s.leader == '>') {
         if (s.final == 'c' && s.intermediate_count == 0) reply("\033[>0;100;0c");
+        if (s.final == 'm' || s.final == 'n' || s.final == 'u') keyboard_csi(s);
+        return;
+    }
+    if (s.leader == '<' || s.leader == '=') {
+        if (s.final == 'u') keyboard_csi(s);
         return;
     }
     if (s.leader) return;
@@ -54,12 +69,44 @@ void Emulator::csi(const Sequence& s) {
                 return;
             case ' ':
                 if (s.final == 'q') set_cursor_style(s.value(0));
+                if (s.final == '@' || s.final == 'A') {  // SL, SR: the margins' text sideways
+                    const int col = cursor_col_, row = cursor_row_;
+                    cursor_col_ = margin_left_;
+                    cursor_row_ = region_top_;
+                    if (s.final == '@')
+                        delete_columns(s.count(0));
+                    else
+                        insert_columns(s.count(0));
+                    cursor_col_ = col;
+                    cursor_row_ = row;
+                }
+                return;
+            case '"':
+                if (s.final == 'q') {  // DECSCA
+                    const int ps = s.value(0);
+                    if (ps == 1)
+                        pen_.fg |= FgProtected;
+                    else if (ps == 0 || ps == 2)
+                        pen_.fg &= ~FgProtected;
+                } else if (s.final == 'p') {
+                    set_conformance(s.value(0), s.value(1));
+                }
+                return;
+            case '*':
+                if (s.final == 'x' && s.value(0) <= 2)
+                    attr_rectangle_ = s.value(0) == 2;  // DECSACE
+                return;
+            case '\'':
+                if (s.final == '}') insert_columns(std::min(s.count(0), cols));
+                if (s.final == '~') delete_columns(std::min(s.count(0), cols));
                 return;
             case '$':
                 if (s.final == 'p') {
                     int m = s.value(0);
                     reply("\033[" + std::to_string(m) + ";" + std::to_string(mode_state(m, false)) +
                           "$y");
+                } else {
+                    rect_csi(s);
                 }
                 return;
             default:
@@ -86,22 +133,25 @@ void Emulator::csi(const Sequence& s) {
             break;
         case 'C':
         case 'a':
-            move_to(cursor_row_, cursor_col_ + n);
+            cursor_forward(n);
             break;
         case 'D':
-            move_to(cursor_row_, cursor_col_ - n);
+            cursor_back(n);
             break;
         case 'E':
             move_to(std::min(cursor_row_ + n,
                              cursor_row_ < region_bottom_ ? region_bottom_ - 1 : rows - 1),
-                    0);
+                    cursor_col_);
+            carriage_return();
             break;
         case 'F':
-            move_to(std::max(cursor_row_ - n, cursor_row_ >= region_top_ ? region_top_ : 0), 0);
+            move_to(std::max(cursor_row_ - n, cursor_row_ >= region_top_ ? region_top_ : 0),
+                    cursor_col_);
+            carriage_return();
             break;
         case 'G':
         case '`':
-            move_to(cursor_row_, s.count(0) - 1);
+            move_to_origin(cursor_row_ - (modes_.origin ? region_top_ : 0), s.count(0) - 1);
             break;
         case 'H':
         case 'f':
@@ -126,17 +176,14 @@ void Emulator::csi(const Sequence& s) {
             delete_chars(n);
             break;
         case 'S':
-            grid_.scroll_up(region_top_, region_bottom_, std::min(n, region_bottom_ - region_top_),
-                            pen_.bg);
+            scroll_up_in(region_top_, region_bottom_, n);
             break;
         case 'T':
-            if (s.param_count <= 1)
-                grid_.scroll_down(region_top_, region_bottom_,
-                                  std::min(n, region_bottom_ - region_top_), pen_.bg);
+            if (s.param_count <= 1) scroll_down_in(region_top_, region_bottom_, n);
             break;
         case 'X': {
             wrap_pending_ = false;
-            grid_.erase(cursor_row_, cursor_col_, std::min(cols, cursor_col_ + n), pen_.bg);
+            grid_.erase(cursor_row_, cursor_col_, std::min(cols, cursor_col_ + n), blank_bg());
             break;
         }
         case 'Z':
@@ -152,7 +199,7 @@ void Emulator::csi(const Sequence& s) {
             if (s.value(0) == 0) reply("\033[?1;2c");
             break;
         case 'd':
-            move_to_origin(s.count(0) - 1, cursor_col_);
+            move_to_origin(s.count(0) - 1, cursor_col_ - (modes_.origin ? margin_left_ : 0));
             break;
         case 'g':
             if (s.value(0) == 0)
@@ -175,13 +222,16 @@ void Emulator::csi(const Sequence& s) {
             else if (s.value(0) == 6)
                 reply("\033[" +
                       std::to_string(cursor_row_ - (modes_.origin ? region_top_ : 0) + 1) + ";" +
-                      std::to_string(cursor_col_ + 1) + "R");
+                      std::to_string(cursor_col_ - (modes_.origin ? margin_left_ : 0) + 1) + "R");
             break;
         case 'r':
             set_region(s.count(0) - 1, s.count(1, rows));
             break;
-        case 's':
-            if (s.param_count == 0) save_cursor();
+        case 's':  // DECSLRM while the margins mode is on, else save the cursor
+            if (modes_.lr_margins)
+                set_lr_margins(s.count(0) - 1, s.count(1, cols));
+            else if (s.param_count == 0)
+                save_cursor();
             break;
         case 'u':
             if (s.param_count == 0) restore_cursor();

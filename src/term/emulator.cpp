@@ -16,6 +16,7 @@ static int clamp_cols(int c) {
 Emulator::Emulator(int rows, int cols)
     : tokenizer_(*this), grid_(clamp_rows(rows), clamp_cols(cols)) {
     region_bottom_ = grid_.rows();
+    margin_right_ = grid_.cols();
     reset_tabs(0);
     grid_.mark_all_dirty();
 }
@@ -40,8 +41,7 @@ void Emulator::save_cursor() {
     s.col = cursor_col_;
     s.wrap_pending = wrap_pending_;
     s.origin = modes_.origin;
-    s.autowrap = modes_.autowrap;
-    s.pen = pen_;
+    s.pen = pen_;  // with the protection new characters get (DECSCA)
     std::copy(std::begin(charsets_), std::end(charsets_), std::begin(s.charsets));
     s.charset_in_gl = charset_in_gl_;
 }
@@ -51,12 +51,21 @@ void Emulator::restore_cursor() {
     move_to(s.row, s.col);  // clamped: the size may have changed since
     wrap_pending_ = s.wrap_pending && cursor_col_ == grid_.cols() - 1;
     modes_.origin = s.origin;
-    modes_.autowrap = s.autowrap;
     pen_ = s.pen;
     set_link(link_);  // the link is not part of what is saved
     std::copy(std::begin(s.charsets), std::end(s.charsets), std::begin(charsets_));
     charset_in_gl_ = s.charset_in_gl;
     single_shift_to_ = 0;
+}
+
+// DECSCL: 61 is the VT100 (7-bit controls only); 62 to 65 the VT200 to
+// VT500, with 8-bit controls unless the second parameter is 1. The level
+// changes after a soft reset; levels it does not know change nothing.
+void Emulator::set_conformance(int level, int controls) {
+    if (level < 61 || level > 65) return;
+    soft_reset();
+    conformance_level_ = level;
+    eight_bit_controls_ = level > 61 && controls != 1;
 }
 
 void Emulator::soft_reset() {
@@ -68,9 +77,8 @@ void Emulator::soft_reset() {
     modes_.mouse_tracking = modes_.mouse_encoding = 0;
     modes_.cursor_shape = CursorShape::Block;
     modes_.cursor_blink = true;
-    region_top_ = 0;
-    region_bottom_ = grid_.rows();
-    pen_ = Pen{};
+    reset_margins();
+    pen_ = Pen{};  // and new characters are not protected
     link_ = 0;
     for (Charset& g : charsets_) g = Ascii;
     charset_in_gl_ = single_shift_to_ = 0;
@@ -83,6 +91,14 @@ void Emulator::hard_reset() {
     grid_.set_alt(false);
     modes_.newline = modes_.reverse_video = modes_.bracketed_paste = false;
     modes_.mouse_tracking = 0;
+    modes_.lr_margins = modes_.allow_columns = modes_.columns_132 = modes_.focus_events = false;
+    margin_left_ = 0;
+    margin_right_ = grid_.cols();
+    conformance_level_ = 64;
+    eight_bit_controls_ = attr_rectangle_ = false;
+    modify_other_keys_ = 0;
+    kbd_flags_[0] = kbd_flags_[1] = {0};
+    saved_modes_.clear();
     end_synchronized_update();
     last_char_ = 0;
     reset_tabs(0);
@@ -100,8 +116,7 @@ void Emulator::resize(int rows, int cols) {
     cursor_row_ = std::clamp(cursor_row_ + delta, 0, rows - 1);
     cursor_col_ = std::min(cursor_col_, cols - 1);
     wrap_pending_ = false;
-    region_top_ = 0;
-    region_bottom_ = rows;
+    reset_margins();
     tab_stops_.resize(static_cast<size_t>(cols));
     if (cols > old_cols) reset_tabs(old_cols);
 }

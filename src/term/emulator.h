@@ -21,7 +21,9 @@
 // The state layer is split by concern, one file each: text.cpp (runs and
 // single characters into the grid), editing.cpp (cursor motion, erasing,
 // inserting, the scrolling region), esc.cpp (controls and ESC sequences),
-// csi.cpp, sgr.cpp, modes.cpp, strings.cpp (DCS and OSC); emulator.cpp
+// csi.cpp, sgr.cpp, modes.cpp (with XTSAVE, the column mode and the
+// keyboard's modes), rect.cpp (rectangular areas), strings.cpp (DCS and
+// OSC); emulator.cpp
 // holds what ties them together (feeding, resets, size).
 #pragma once
 
@@ -91,6 +93,37 @@ public:
     bool cursor_past_edge() const { return wrap_pending_; }
     bool reverse_video() const { return modes_.reverse_video; }
     bool cursor_keys_mode() const { return modes_.cursor_keys; }  // DECCKM
+    // LNM: Return sends CR LF, and LF, VT and FF return the carriage.
+    bool newline_mode() const { return modes_.newline; }
+    // The left and right margins (DECLRMM, DECSLRM): columns [left, right),
+    // the whole width unless the application set them.
+    bool lr_margins_mode() const { return modes_.lr_margins; }
+    int margin_left() const { return margin_left_; }
+    int margin_right() const { return margin_right_; }
+    int region_top() const { return region_top_; }
+    int region_bottom() const { return region_bottom_; }
+    bool reverse_wrap() const { return modes_.reverse_wrap; }            // mode 45
+    bool reverse_wrap_extended() const { return modes_.reverse_wrap2; }  // mode 1045
+    bool column_mode_allowed() const { return modes_.allow_columns; }    // mode 40
+    bool columns_132() const { return modes_.columns_132; }              // DECCOLM
+    bool focus_events() const { return modes_.focus_events; }            // mode 1004
+    // DECSCL: the conformance level (61 VT100 .. 65 VT500), and whether
+    // 8-bit controls were asked for.
+    int conformance_level() const { return conformance_level_; }
+    bool eight_bit_controls() const { return eight_bit_controls_; }
+    // DECSACE: DECCARA and DECRARA work on a rectangle (true) or on the
+    // stream of characters from the first position to the last.
+    bool attribute_rectangle() const { return attr_rectangle_; }
+    // DECSCA: new characters are protected from selective erase.
+    bool protecting() const { return (pen_.fg & FgProtected) != 0; }
+    // The keyboard as the application asked for it: xterm's modifyOtherKeys
+    // level (CSI > 4 ; Pv m) and the progressive keyboard protocol's flags
+    // (CSI > flags u; only disambiguation, 1, is kept).
+    int modify_other_keys() const { return modify_other_keys_; }
+    unsigned keyboard_flags() const { return kbd_flags_[grid_.alt_active() ? 1 : 0].back(); }
+    // The column mode wants the window this many columns wide (80 or 132);
+    // a window whose size the user sets leaves it unset or ignores it.
+    std::function<void(int)> on_columns;
     const Pen& pen() const { return pen_; }
 
     // The cursor as the application chose it (DECSCUSR; mode 12 turns
@@ -137,6 +170,20 @@ public:
     // keys mode), xterm style; mods is a KeyMod mask.
     std::string key(SpecialKey key, unsigned mods) const {
         return encode_key(key, mods, modes_.cursor_keys);
+    }
+    // Bytes for a key that makes text (or Return, Tab, BackSpace, Escape)
+    // in the keyboard modes the application chose.
+    std::string text_key(std::string_view text, unsigned mods) const {
+        return encode_text_key(text, mods, KeyboardModes{modify_other_keys_, keyboard_flags()});
+    }
+    std::string key(TextKey key, unsigned mods) const {
+        return encode_key(key, mods, KeyboardModes{modify_other_keys_, keyboard_flags()},
+                          modes_.newline);
+    }
+    // What the application hears when the pane gains or loses the keyboard
+    // focus: CSI I or CSI O in mode 1004, else nothing.
+    std::string focus_report(bool in) const {
+        return modes_.focus_events ? (in ? "\033[I" : "\033[O") : "";
     }
     // The mouse as the application asked to hear it (Off: it did not), and
     // the report for one event in those modes ("" when they leave it out).
@@ -195,18 +242,62 @@ private:
     void index();  // line feed: down, scrolling the region at its bottom
     void reverse_index();
     void carriage_return();
+    void cursor_back(int n);                // BS, CUB: to the left margin, or back round it
+    void cursor_forward(int n);             // CUF
+    void back_index();                      // DECBI
+    void forward_index();                   // DECFI
     void move_to(int row, int col);         // absolute, clamped
     void move_to_origin(int row, int col);  // CUP: relative to the region in origin mode
     void tab_forward(int n);
     void tab_back(int n);
     void reset_tabs(int from);
-    void erase_display(int how);
-    void erase_line(int how);
+    void erase_display(int how, bool selective = false);
+    void erase_line(int how, bool selective = false);
     void insert_chars(int n);
     void delete_chars(int n);
     void insert_lines(int n);
     void delete_lines(int n);
+    void insert_columns(int n);  // DECIC
+    void delete_columns(int n);  // DECDC
     void set_region(int top, int bottom);
+    void set_lr_margins(int left, int right);
+    void reset_margins();
+    // Rows [top, bottom) between the left and right margins move up or
+    // down by n; only whole-width scrolling hands rows to the scrollback.
+    void scroll_up_in(int top, int bottom, int n, bool to_scrollback = true);
+    void scroll_down_in(int top, int bottom, int n);
+    bool in_lr_margins() const {
+        return cursor_col_ >= margin_left_ && cursor_col_ < margin_right_;
+    }
+    // The column text wraps at (one past the last it fills): the right
+    // margin from inside the margins, else the row's end; half the row on
+    // a double-size line.
+    // Never at or left of the cursor: a cursor past the half of a row made
+    // double size later writes where it is and wraps.
+    int right_edge(const Row& row) const {
+        const int end = cursor_col_ < margin_right_ ? margin_right_ : grid_.cols();
+        if (row.size == LineSize::Normal) [[likely]]
+            return end;
+        return std::max(std::min(end, grid_.cols() / 2), cursor_col_ + 1);
+    }
+    Color blank_bg() const { return color_of(pen_.bg); }
+    // Erasing blanks cells (the pen's background, no other look); a
+    // selective erase leaves the protected ones.
+    void erase_cells(int r, int c0, int c1, bool selective);
+    void set_line_size(LineSize size);
+
+    // --- rect.cpp: rectangular areas (DECCRA, DECFRA, DECERA, DECSERA,
+    // DECCARA, DECRARA); the sequence's top, left, bottom, right start at k.
+    struct Rect {
+        int top, left, bottom, right;  // rows [top, bottom), columns [left, right)
+    };
+    bool rect_of(const Sequence& s, int k, Rect& out) const;
+    void rect_csi(const Sequence& s);
+    void change_attributes(const Sequence& s, bool reverse);
+    void save_private_modes(const Sequence& s);     // XTSAVE
+    void restore_private_modes(const Sequence& s);  // XTRESTORE
+    void set_column_mode(bool wide);                // DECCOLM
+    void keyboard_csi(const Sequence& s);           // CSI > 4 ; Pv m and the CSI u family
 
     // --- modes.cpp, sgr.cpp, strings.cpp ---
     void set_mode(const Sequence& s, bool on);
@@ -220,6 +311,7 @@ private:
     bool shell_mark(std::string_view data);  // OSC 133 and OSC 7
 
     // --- emulator.cpp ---
+    void set_conformance(int level, int controls);  // DECSCL
     void save_cursor();
     void restore_cursor();
     void soft_reset();
@@ -232,6 +324,17 @@ private:
     int cursor_row_ = 0, cursor_col_ = 0;
     bool wrap_pending_ = false;
     int region_top_ = 0, region_bottom_ = 0;  // the scrolling region: rows [top, bottom)
+    int margin_left_ = 0, margin_right_ = 0;  // and its columns [left, right)
+    int conformance_level_ = 64;
+    bool eight_bit_controls_ = false;
+    bool attr_rectangle_ = false;
+    int modify_other_keys_ = 0;
+    // The keyboard flags the application pushed, one stack for each screen;
+    // the last is in force (the first, 0, is never popped).
+    static constexpr size_t kMaxKeyboardFlags = 16;
+    std::vector<unsigned> kbd_flags_[2] = {{0}, {0}};
+    // XTSAVE: the private modes saved, with their values.
+    std::vector<std::pair<int, bool>> saved_modes_;
 
     struct Modes {
         bool insert = false, newline = false, cursor_keys = false, origin = false, autowrap = true;
@@ -241,6 +344,8 @@ private:
         CursorShape cursor_shape = CursorShape::Block;
         bool cursor_blink = true;
         bool synchronized = false;  // mode 2026
+        bool lr_margins = false, reverse_wrap = false, reverse_wrap2 = false;
+        bool allow_columns = false, columns_132 = false, focus_events = false;
     };
     Modes modes_;
 
@@ -254,7 +359,7 @@ private:
     // What DECSC saves and DECRC restores.
     struct Saved {
         int row = 0, col = 0;
-        bool wrap_pending = false, origin = false, autowrap = true;
+        bool wrap_pending = false, origin = false;
         Pen pen;
         Charset charsets[4] = {Ascii, Ascii, Ascii, Ascii};
         int charset_in_gl = 0;

@@ -10,8 +10,7 @@ void Emulator::control(unsigned c) {
             if (on_bell) on_bell();
             break;
         case 0x08:  // from the pending wrap too: the cursor is on the last column
-            if (cursor_col_ > 0) --cursor_col_;
-            wrap_pending_ = false;
+            cursor_back(1);
             break;
         case 0x09:
             tab_forward(1);
@@ -65,24 +64,55 @@ void Emulator::escape(const Sequence& s) {
         return;
     }
     if (s.intermediate_count == 1 && s.intermediates[0] == '#') {
-        if (s.final == '8') {  // DECALN: the screen full of E
-            region_top_ = 0;
-            region_bottom_ = grid_.rows();
-            Pen plain;
-            uint32_t e[2] = {'E', 0};
-            for (int r = 0; r < grid_.rows(); ++r)
-                for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
-            move_to(0, 0);
+        switch (s.final) {
+            case '3':
+                set_line_size(LineSize::DoubleTop);
+                break;
+            case '4':
+                set_line_size(LineSize::DoubleBottom);
+                break;
+            case '5':
+                set_line_size(LineSize::Normal);
+                break;
+            case '6':
+                set_line_size(LineSize::DoubleWidth);
+                break;
+            case '8': {  // DECALN: the screen full of E, every row single size
+                reset_margins();
+                Pen plain;
+                uint32_t e[2] = {'E', 0};
+                for (int r = 0; r < grid_.rows(); ++r) {
+                    grid_.row(r).size = LineSize::Normal;
+                    for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
+                }
+                move_to(0, 0);
+                break;
+            }
+            default:
+                break;
         }
-        return;  // double-size lines are drawn single size
+        return;
+    }
+    if (s.intermediate_count == 1 && s.intermediates[0] == ' ') {
+        // S7C1T and S8C1T: how replies spell their controls (8-bit not on a
+        // VT100 level).
+        if (s.final == 'F') eight_bit_controls_ = false;
+        if (s.final == 'G') eight_bit_controls_ = conformance_level_ > 61;
+        return;
     }
     if (s.intermediate_count) return;
     switch (s.final) {
+        case '6':
+            back_index();
+            break;
         case '7':
             save_cursor();
             break;
         case '8':
             restore_cursor();
+            break;
+        case '9':
+            forward_index();
             break;
         case 'c':
             hard_reset();

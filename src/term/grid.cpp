@@ -53,6 +53,13 @@ void Row::set_link(int from, int to, uint32_t id) {
     std::fill(links.begin() + from, links.begin() + to, id);
 }
 
+void Row::set_underline(int from, int to, Color c) {
+    to = std::min(to, static_cast<int>(cells.size()));
+    if (from >= to) return;
+    if (underlines.size() < cells.size()) underlines.resize(cells.size(), kDefaultColor);
+    std::fill(underlines.begin() + from, underlines.begin() + to, c);
+}
+
 std::string Row::text(int from, int to) const {
     std::string s;
     to = std::min(to, static_cast<int>(cells.size()));
@@ -89,6 +96,8 @@ static void make_blank(Row& r, int cols, Color bg) {
     r.extent = bg == kDefaultColor ? 0 : cols;
     r.marks.clear();
     r.links.clear();
+    r.underlines.clear();
+    r.size = LineSize::Normal;
     r.wrapped = false;
     r.dirty = true;
     r.simple = true;
@@ -197,7 +206,9 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     // string is only sized for a row that turns out to be packed.
     Packing packing = Packing::Whole;
     int c = 0;
-    if (r.marks.empty() && (first & kOneLookMask) == cell_look_word(1, 0)) {
+    const bool whole = !r.underlines.empty();  // the colours by column are kept as they are
+    if (whole) c = -1;
+    if (!whole && r.marks.empty() && (first & kOneLookMask) == cell_look_word(1, 0)) {
         pack_chars_.resize(static_cast<size_t>(n));
         char* out = pack_chars_.data();
         for (; c < n; ++c) {
@@ -211,7 +222,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     }
     if (c == n) {
         packing = Packing::Bytes;
-    } else {
+    } else if (!whole) {
         if (pack_words_.size() < static_cast<size_t>(n)) pack_words_.resize(static_cast<size_t>(n));
         uint32_t* out = pack_words_.data();
         for (c = 0; c < n; ++c) {
@@ -225,10 +236,12 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
         if (c == n) packing = Packing::Words;
     }
     dst.row.wrapped = r.wrapped;
+    dst.row.size = r.size;
     dst.row.extent = n;
     dst.row.dirty = false;
     dst.row.marks.clear();
     dst.row.links.clear();
+    dst.row.underlines.clear();
     dst.packing = packing;
     if (packing != Packing::Whole) {
         const size_t bytes =
@@ -261,6 +274,11 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
         dst.row.links.assign(r.links.begin(),
                              r.links.begin() + std::min<std::ptrdiff_t>(
                                                    n, static_cast<std::ptrdiff_t>(r.links.size())));
+    if (!r.underlines.empty())
+        dst.row.underlines.assign(
+            r.underlines.begin(),
+            r.underlines.begin() +
+                std::min<std::ptrdiff_t>(n, static_cast<std::ptrdiff_t>(r.underlines.size())));
     dst.row.simple = r.simple;
 }
 
@@ -287,6 +305,7 @@ Row Grid::unpack(const Stored& s) const {
     }
     r.extent = static_cast<int>(n);
     r.wrapped = s.row.wrapped;
+    r.size = s.row.size;
     r.dirty = false;
     return r;
 }
@@ -373,14 +392,16 @@ void Grid::scroll_down(int top, int bottom, int n, Color bg) {
     for (int i = top; i < bottom; ++i) row(i).dirty = true;
 }
 
-// The link ids of w cells of s from column sc0 go with them to d at c0.
-static void move_links(Row& d, int c0, const Row& s, int sc0, int w) {
+// The link ids (or underline colours) of w cells of s from column sc0 go
+// with them to d at c0.
+static void move_by_column(std::vector<uint32_t>& d, size_t d_size, int c0,
+                           const std::vector<uint32_t>& s, int sc0, int w) {
     std::vector<uint32_t> ids(static_cast<size_t>(w), 0);
     for (int k = 0; k < w; ++k)
-        if (static_cast<size_t>(sc0 + k) < s.links.size())
-            ids[static_cast<size_t>(k)] = s.links[static_cast<size_t>(sc0 + k)];
-    if (d.links.size() < d.cells.size()) d.links.resize(d.cells.size(), 0);
-    std::copy(ids.begin(), ids.end(), d.links.begin() + c0);
+        if (static_cast<size_t>(sc0 + k) < s.size())
+            ids[static_cast<size_t>(k)] = s[static_cast<size_t>(sc0 + k)];
+    if (d.size() < d_size) d.resize(d_size, 0);
+    std::copy(ids.begin(), ids.end(), d.begin() + c0);
 }
 
 void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
@@ -422,7 +443,10 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
                      static_cast<size_t>(w) * sizeof(Cell));
         if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
         for (auto& m : moved) d.marks.push_back(std::move(m));
-        if (!s.links.empty() || !d.links.empty()) move_links(d, c0, s, sc0, w);
+        if (!s.links.empty() || !d.links.empty())
+            move_by_column(d.links, d.cells.size(), c0, s.links, sc0, w);
+        if (!s.underlines.empty() || !d.underlines.empty())
+            move_by_column(d.underlines, d.cells.size(), c0, s.underlines, sc0, w);
         // Wide characters cut at either edge of the copied span.
         Cell* cells = d.cells.data();
         int e = c0 + w;
@@ -498,6 +522,7 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
         if (old == ncols) continue;
         r.cells.resize(static_cast<size_t>(ncols), Cell{});
         if (!r.links.empty()) r.links.resize(static_cast<size_t>(ncols), 0);
+        if (!r.underlines.empty()) r.underlines.resize(static_cast<size_t>(ncols), 0);
         if (old > ncols) {
             r.drop_marks(ncols, old);
             if (r.cells.back().width == 2) unhalf(r, ncols - 1);

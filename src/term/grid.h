@@ -15,8 +15,10 @@
 namespace term {
 
 // A colour as the application chose it: the default, one of 256 palette
-// entries, or 24-bit RGB. The top byte says which.
+// entries, or 24-bit RGB. Bits 24 and 25 say which; a cell's colours carry
+// more of its look in the bits above (see FgStyle and BgStyle).
 using Color = uint32_t;
+constexpr Color kColorMask = 0x03ffffffu;
 constexpr Color kDefaultColor = 0;
 constexpr Color indexed_color(unsigned i) {
     return 0x01000000u | (i & 0xffu);
@@ -25,14 +27,41 @@ constexpr Color rgb_color(unsigned r, unsigned g, unsigned b) {
     return 0x02000000u | (r & 0xffu) << 16 | (g & 0xffu) << 8 | (b & 0xffu);
 }
 constexpr bool is_default(Color c) {
-    return (c >> 24) == 0;
+    return (c >> 24 & 3u) == 0;
 }
 constexpr bool is_indexed(Color c) {
-    return (c >> 24) == 1;
+    return (c >> 24 & 3u) == 1;
 }
 constexpr bool is_rgb(Color c) {
-    return (c >> 24) == 2;
+    return (c >> 24 & 3u) == 2;
 }
+constexpr Color color_of(Color c) {
+    return c & kColorMask;
+}
+
+// The rest of a cell's look rides in the top bits of its colours, so text
+// is written with the pen's three words as they are: in the foreground
+// faint, concealed, overlined, protected from selective erase (DECSCA)
+// and "the underline has a colour of its own" (the row's underline colours
+// hold it); in the background the underline's style.
+enum FgStyle : uint32_t {
+    FgFaint = 1u << 26,
+    FgConceal = 1u << 27,
+    FgOverline = 1u << 28,
+    FgProtected = 1u << 29,
+    FgUnderlineColor = 1u << 30,
+};
+enum class Underline : uint32_t { Single, Double, Curly, Dotted, Dashed };
+constexpr int kUnderlineShift = 26;
+constexpr Color kUnderlineMask = 7u << kUnderlineShift;
+constexpr Underline underline_of(Color bg) {
+    return static_cast<Underline>((bg & kUnderlineMask) >> kUnderlineShift);
+}
+
+// How a row is drawn: the normal size, or each character twice as wide
+// (DECDWL), or twice as wide and high, this row showing the top or the
+// bottom half (DECDHL).
+enum class LineSize : uint8_t { Normal, DoubleWidth, DoubleTop, DoubleBottom };
 constexpr unsigned color_index(Color c) {
     return c & 0xffu;
 }
@@ -52,6 +81,7 @@ enum CellAttr : uint8_t {
 struct Pen {
     Color fg = kDefaultColor, bg = kDefaultColor;
     uint8_t attrs = 0;
+    Color underline = kDefaultColor;  // SGR 58; FgUnderlineColor says it is set
 };
 
 // Twelve bytes: the code point, the width and the attributes share a word
@@ -103,6 +133,9 @@ struct Row {
     // row that never held a link. A cell written without the flag is no
     // link whatever id is left here, so plain text never looks at it.
     std::vector<uint32_t> links;
+    // Underline colours by column, for the cells flagged FgUnderlineColor;
+    // empty in a row that never held one.
+    std::vector<Color> underlines;
     // Cells from here to the end are plain blanks (default colours), so
     // blanking or saving a row costs what was written, not the width.
     int extent = 0;
@@ -111,6 +144,7 @@ struct Row {
     // No cell is part of a wide character or carries marks (false: maybe),
     // so plain text may be written without looking at what it covers.
     bool simple = true;
+    LineSize size = LineSize::Normal;
 
     const std::u32string* marks_at(int col) const;
     void set_marks(int col, std::u32string m);
@@ -123,6 +157,13 @@ struct Row {
                    : 0;
     }
     void set_link(int from, int to, uint32_t id);  // columns [from, to)
+    Color underline_at(int col) const {
+        return col >= 0 && static_cast<size_t>(col) < underlines.size() &&
+                       (cells[static_cast<size_t>(col)].fg & FgUnderlineColor)
+                   ? underlines[static_cast<size_t>(col)]
+                   : kDefaultColor;
+    }
+    void set_underline(int from, int to, Color c);  // columns [from, to)
     // Cells [from, to) as UTF-8; continuation halves skipped, blanks as
     // spaces. Columns past the row's end are ignored.
     std::string text(int from, int to) const;

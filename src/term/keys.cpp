@@ -96,4 +96,84 @@ std::string encode_text_key(std::string_view text, bool ctrl, bool alt) {
     return out += c;
 }
 
+namespace {
+
+// The modifier parameter: 1 + the mask.
+std::string mod_param(unsigned mods) {
+    return std::to_string((mods & (KeyModShift | KeyModAlt | KeyModCtrl)) + 1);
+}
+
+std::string other_key(unsigned code, unsigned mods) {  // modifyOtherKeys' form
+    return "\033[27;" + mod_param(mods) + ";" + std::to_string(code) + "~";
+}
+
+std::string csi_u(unsigned code, unsigned mods) {  // the progressive protocol's
+    std::string out = "\033[" + std::to_string(code);
+    if (mods & (KeyModShift | KeyModAlt | KeyModCtrl)) out += ";" + mod_param(mods);
+    return out + "u";
+}
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool has_control_alias(char c) {
+    for (const ControlAlias& alias : kControlAliases)
+        if (alias.keys.find(c) != std::string_view::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string encode_text_key(std::string_view text, unsigned mods, const KeyboardModes& modes) {
+    const bool ctrl = mods & KeyModCtrl, alt = mods & KeyModAlt, shift = mods & KeyModShift;
+    const bool one = text.size() == 1 && static_cast<unsigned char>(text[0]) >= 0x20 &&
+                     static_cast<unsigned char>(text[0]) < 0x7f;
+    if (one && (ctrl || alt) && (modes.flags & 1)) {
+        // The key's unshifted character; Shift stays a modifier for
+        // letters, for other characters it is in the character.
+        char c = text[0];
+        if (is_letter(c)) c = static_cast<char>(c | 0x20);
+        const unsigned m = is_letter(c) ? mods : mods & ~KeyModShift;
+        return csi_u(static_cast<unsigned char>(c), m);
+    }
+    // modifyOtherKeys: level 2 any modifier (Shift alone too), level 1 Ctrl
+    // with a key that has no control code of its own.
+    if (one && !(modes.flags & 1) &&
+        ((modes.modify_other_keys >= 2 && (ctrl || alt || shift)) ||
+         (modes.modify_other_keys == 1 && ctrl && !is_letter(text[0]) &&
+          !has_control_alias(text[0])))) {
+        char c = text[0];
+        if (is_letter(c)) c = static_cast<char>(shift ? c & ~0x20 : c | 0x20);
+        return other_key(static_cast<unsigned char>(c), mods);
+    }
+    return encode_text_key(text, ctrl, alt);
+}
+
+std::string encode_key(TextKey key, unsigned mods, const KeyboardModes& modes, bool newline_mode) {
+    const bool ctrl = mods & KeyModCtrl, alt = mods & KeyModAlt, shift = mods & KeyModShift;
+    const unsigned mask = mods & (KeyModShift | KeyModAlt | KeyModCtrl);
+    static constexpr unsigned kCodes[] = {13, 9, 127, 27};
+    const unsigned code = kCodes[static_cast<size_t>(key)];
+    if (modes.flags & 1) {
+        if (key == TextKey::Escape || mask) return csi_u(code, mods);
+    } else if (mask && modes.modify_other_keys > 0 && key != TextKey::BackSpace &&
+               !(key == TextKey::Tab && mask == KeyModShift) &&
+               (modes.modify_other_keys >= 2 || ctrl || shift)) {
+        return other_key(code, mods);
+    }
+    const std::string esc = alt ? "\033" : "";
+    switch (key) {
+        case TextKey::Return:
+            return esc + (newline_mode ? "\r\n" : "\r");
+        case TextKey::Tab:
+            return shift ? std::string("\033[Z") : esc + "\t";
+        case TextKey::BackSpace:
+            return esc + (ctrl ? "\x08" : "\x7f");
+        case TextKey::Escape:
+            return esc + "\033";
+    }
+    return {};
+}
+
 }  // namespace term

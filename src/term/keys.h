@@ -44,4 +44,24 @@ std::string encode_key(SpecialKey key, unsigned mods, bool cursor_keys_mode);
 // with Alt, ESC goes first.
 std::string encode_text_key(std::string_view text, bool ctrl, bool alt);
 
+// How the application asked to hear modified keys: xterm's modifyOtherKeys
+// level (0 off; 1 keys without a control code of their own; 2 every key
+// with Ctrl or Alt, as CSI 27 ; mods ; code ~), and the progressive
+// keyboard protocol's flags (bit 1, disambiguate: Escape and keys with
+// Ctrl or Alt as CSI code ; mods u, so Ctrl-I is not Tab).
+struct KeyboardModes {
+    int modify_other_keys = 0;
+    unsigned flags = 0;
+};
+
+// The keys whose legacy bytes are control codes.
+enum class TextKey { Return, Tab, BackSpace, Escape };
+
+// A text key (text: what it types; with Ctrl the key's own character, a
+// letter in lower case) in those modes; mods is a KeyMod mask.
+std::string encode_text_key(std::string_view text, unsigned mods, const KeyboardModes& modes);
+// Return, Tab, BackSpace and Escape in those modes; newline_mode (LNM)
+// makes Return CR LF.
+std::string encode_key(TextKey key, unsigned mods, const KeyboardModes& modes, bool newline_mode);
+
 }  // namespace term

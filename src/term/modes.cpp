@@ -20,6 +20,28 @@ void Emulator::set_mode(const Sequence& s, bool on) {
             case 1:
                 modes_.cursor_keys = on;
                 break;
+            case 3:
+                if (modes_.allow_columns) set_column_mode(on);
+                break;
+            case 40:
+                modes_.allow_columns = on;
+                break;
+            case 45:
+                modes_.reverse_wrap = on;
+                break;
+            case 1045:
+                modes_.reverse_wrap2 = on;
+                break;
+            case 69:
+                modes_.lr_margins = on;
+                if (!on) {
+                    margin_left_ = 0;
+                    margin_right_ = grid_.cols();
+                }
+                break;
+            case 1004:
+                modes_.focus_events = on;
+                break;
             case 5:
                 if (modes_.reverse_video != on) grid_.mark_all_dirty();
                 modes_.reverse_video = on;
@@ -102,6 +124,18 @@ int Emulator::mode_state(int m, bool dec) const {
     switch (m) {
         case 1:
             return st(modes_.cursor_keys);
+        case 3:
+            return st(modes_.columns_132);
+        case 40:
+            return st(modes_.allow_columns);
+        case 45:
+            return st(modes_.reverse_wrap);
+        case 1045:
+            return st(modes_.reverse_wrap2);
+        case 69:
+            return st(modes_.lr_margins);
+        case 1004:
+            return st(modes_.focus_events);
         case 5:
             return st(modes_.reverse_video);
         case 6:
@@ -130,6 +164,93 @@ int Emulator::mode_state(int m, bool dec) const {
             return st(modes_.bracketed_paste);
         default:
             return 0;
+    }
+}
+
+// XTSAVE and XTRESTORE: the private modes named, each with the value it
+// had; a mode this terminal does not keep is not saved.
+void Emulator::save_private_modes(const Sequence& s) {
+    for (int k = 0; k < s.param_count; ++k) {
+        const int m = s.value(k, -1);
+        const int state = mode_state(m, true);
+        if (state != 1 && state != 2) continue;
+        auto it = std::find_if(saved_modes_.begin(), saved_modes_.end(),
+                               [&](const auto& x) { return x.first == m; });
+        if (it != saved_modes_.end())
+            it->second = state == 1;
+        else
+            saved_modes_.emplace_back(m, state == 1);
+    }
+}
+
+void Emulator::restore_private_modes(const Sequence& s) {
+    for (int k = 0; k < s.param_count; ++k) {
+        const int m = s.value(k, -1);
+        auto it = std::find_if(saved_modes_.begin(), saved_modes_.end(),
+                               [&](const auto& x) { return x.first == m; });
+        if (it == saved_modes_.end()) continue;
+        Sequence one;
+        one.leader = '?';
+        one.param_count = 1;
+        one.params[0] = m;
+        set_mode(one, it->second);
+    }
+}
+
+// DECCOLM: the window is asked for 132 or 80 columns (where its size is
+// the user's it stays as it is); either way the screen is cleared, the
+// margins reset and the cursor goes home.
+void Emulator::set_column_mode(bool wide) {
+    modes_.columns_132 = wide;
+    if (on_columns) on_columns(wide ? 132 : 80);
+    reset_margins();
+    for (int r = 0; r < grid_.rows(); ++r) grid_.erase(r, 0, grid_.cols(), kDefaultColor);
+    for (int r = 0; r < grid_.rows(); ++r) grid_.row(r).size = LineSize::Normal;
+    grid_.note_cleared();
+    move_to(0, 0);
+}
+
+// The keyboard's modes: CSI > 4 ; Pv m (modifyOtherKeys, reset by
+// CSI > 4 n), and the progressive protocol's CSI > flags u (push),
+// CSI < n u (pop), CSI = flags ; how u (set, or, and-not) and CSI ? u
+// (asked: CSI ? flags u).
+void Emulator::keyboard_csi(const Sequence& s) {
+    std::vector<unsigned>& stack = kbd_flags_[grid_.alt_active() ? 1 : 0];
+    constexpr unsigned kKnown = 1;  // disambiguate
+    if (s.final == 'm') {
+        if (s.param_count == 0 || s.value(0) == 4)
+            modify_other_keys_ = s.param_count > 1 ? std::clamp(s.value(1), 0, 2) : 0;
+        return;
+    }
+    if (s.final == 'n') {
+        if (s.value(0) == 4) modify_other_keys_ = 0;
+        return;
+    }
+    switch (s.leader) {
+        case '?':
+            reply("\033[?" + std::to_string(stack.back()) + "u");
+            break;
+        case '>':
+            if (stack.size() >= kMaxKeyboardFlags) stack.erase(stack.begin() + 1);
+            stack.push_back(static_cast<unsigned>(s.value(0)) & kKnown);
+            break;
+        case '<':
+            for (int k = std::min(s.count(0), static_cast<int>(kMaxKeyboardFlags)); k > 0; --k)
+                if (stack.size() > 1) stack.pop_back();
+            break;
+        case '=': {
+            const unsigned flags = static_cast<unsigned>(s.value(0)) & kKnown;
+            const int how = s.count(1);
+            if (how == 1)
+                stack.back() = flags;
+            else if (how == 2)
+                stack.back() |= flags;
+            else if (how == 3)
+                stack.back() &= ~flags;
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ bool reply_well_formed(std::string_view s) {
             if (i < s.size() && (s[i] == '?' || s[i] == '>')) ++i;
             skip_numbers();
             if (i < s.size() && s[i] == '$') ++i;
-            if (i >= s.size() || std::string_view("cnRy").find(s[i]) == std::string_view::npos)
+            if (i >= s.size() || std::string_view("cnRyu").find(s[i]) == std::string_view::npos)
                 return false;
             ++i;
         } else if (s.compare(i, 5, "\033P1$r") == 0) {

@@ -38,8 +38,7 @@ char32_t Emulator::map_charset(char32_t c) {
 void Emulator::wrap_line() {
     grid_.row(cursor_row_).wrapped = true;
     index();
-    cursor_col_ = 0;
-    wrap_pending_ = false;
+    carriage_return();
 }
 
 // One character through the general path: character sets, insert mode,
@@ -54,9 +53,9 @@ void Emulator::put_char(char32_t c) {
         add_mark(c);
         return;
     }
-    int cols = grid_.cols();
     if (wrap_pending_ && modes_.autowrap) wrap_line();
-    if (w == 2 && cursor_col_ == cols - 1) {
+    int cols = right_edge(grid_.row(cursor_row_));
+    if (w == 2 && cursor_col_ >= cols - 1) {
         // A wide character that does not fit goes whole to the next row.
         if (modes_.autowrap)
             wrap_line();
@@ -67,6 +66,8 @@ void Emulator::put_char(char32_t c) {
     uint32_t chars[2] = {static_cast<uint32_t>(c), 0};
     grid_.put(cursor_row_, cursor_col_, chars, w, pen_);
     if (link_) grid_.row(cursor_row_).set_link(cursor_col_, cursor_col_ + w, link_);
+    if (pen_.fg & FgUnderlineColor)
+        grid_.row(cursor_row_).set_underline(cursor_col_, cursor_col_ + w, pen_.underline);
     last_char_ = c;
     cursor_col_ += w;
     if (cursor_col_ >= cols) {
@@ -99,24 +100,28 @@ void Emulator::add_mark(char32_t c) {
 // here; marks, a wide character at the row's end and cells that need
 // mending take the general path. Character sets never map these.
 void Emulator::text(const char32_t* p, size_t n) {
-    if (!text_runs_ || modes_.insert || !modes_.autowrap || link_) {
+    if (!text_runs_ || modes_.insert || !modes_.autowrap || link_ || (pen_.fg & FgUnderlineColor)) {
         for (size_t i = 0; i < n; ++i) put_char(p[i]);
         return;
     }
     single_shift_to_ = 0;
-    const int cols = grid_.cols();
     const uint32_t narrow = cell_look_word(1, pen_.attrs);
     const uint32_t wide = cell_look_word(2, pen_.attrs);
     const uint32_t right = cell_look_word(0, pen_.attrs);
     for (size_t i = 0; i < n; ++i) {
         const char32_t c = p[i];
         const int w = c < 0x300 ? 1 : char_width(c);
-        if (w == 0 || (w == 2 && (cursor_col_ >= cols - 1 || wrap_pending_))) {
+        if (w == 0 || (w == 2 && (wrap_pending_ || cursor_col_ >= grid_.cols() - 1))) {
             put_char(c);
             continue;
         }
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(cursor_row_);
+        const int cols = right_edge(row);
+        if (w == 2 && cursor_col_ >= cols - 1) {
+            put_char(c);
+            continue;
+        }
         Cell* at = row.cells.data() + cursor_col_;
         if (!row.simple && (at[0].width != 1 || (at[0].attrs & AttrMarks) ||
                             (w == 2 && (at[1].width != 1 || (at[1].attrs & AttrMarks))))) {
@@ -146,16 +151,17 @@ void Emulator::text(const char32_t* p, size_t n) {
 // is short and takes the general path, which records the link.
 void Emulator::text_ascii(const char* p, size_t n) {
     if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert ||
-        !modes_.autowrap || link_) {
+        !modes_.autowrap || link_ || (pen_.fg & FgUnderlineColor)) {
         for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));
         return;
     }
-    const int cols = grid_.cols();
     const uint32_t look_word = cell_look_word(1, pen_.attrs);
     const Color fg = pen_.fg, bg = pen_.bg;
     while (n > 0) {
         if (wrap_pending_) wrap_line();
         Row& row = grid_.row(cursor_row_);
+        // The margins are looked at once a row, not once a character.
+        const int cols = right_edge(row);
         size_t k = std::min(n, static_cast<size_t>(cols - cursor_col_));
         if (!row.simple) {
             // Wide characters or marks somewhere in the row: the narrow

@@ -315,24 +315,23 @@ struct TermPane::Impl {
 
     // --- keys ----------------------------------------------------------------
     std::string key_bytes(const TermEvent& ev) const {
-        const bool shift = ev.mods & ModShift, ctrl = ev.mods & ModCtrl, alt = ev.mods & ModAlt;
-        const std::string esc = alt ? "\x1b" : "";
+        const unsigned mods = term_mods(ev.mods);
         switch (ev.key) {
             case Key::None:
-                return term::encode_text_key(ev.text, ctrl, alt);
+                return emu.text_key(ev.text, mods);
             case Key::Return:
-                return esc + "\r";
+                return emu.key(term::TextKey::Return, mods);
             case Key::BackSpace:
-                return esc + (ctrl ? "\x08" : "\x7f");
+                return emu.key(term::TextKey::BackSpace, mods);
             case Key::Tab:
-                return shift ? std::string("\x1b[Z") : esc + "\t";
+                return emu.key(term::TextKey::Tab, mods);
             case Key::Escape:
-                return esc + "\x1b";
+                return emu.key(term::TextKey::Escape, mods);
             default:
                 break;
         }
         for (const SpecialKeyOf& k : kSpecialKeys)
-            if (k.key == ev.key) return emu.key(k.special, term_mods(ev.mods));
+            if (k.key == ev.key) return emu.key(k.special, mods);
         return {};
     }
 
@@ -495,6 +494,11 @@ bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
 void TermPane::ttysw_input(const char* bytes, size_t len) {
     d_->note_input(bytes, len);
     d_->write(bytes, len);
+}
+
+void TermPane::focus_changed(bool in) {
+    const std::string report = d_->emu.focus_report(in);
+    if (!report.empty() && d_->pty.running()) d_->write(report.data(), report.size());
 }
 
 void TermPane::ttysw_output(const char* bytes, size_t len) {

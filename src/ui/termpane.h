@@ -122,6 +122,13 @@ public:
     // Bytes to the shell as if typed (the shell echoes them).
     void ttysw_input(const char* bytes, size_t len);
     void ttysw_input(std::string_view s) { ttysw_input(s.data(), s.size()); }
+    // The pane gained or lost the keyboard focus: an application that asked
+    // (mode 1004) hears of it.
+    void focus_changed(bool in);
+    // The column mode (DECCOLM) may make the window 80 or 132 columns wide:
+    // true only in a window of the pane's own, whose size the user did not
+    // set by hand as the base window's pane.
+    bool columns_resize_window = false;
     // Bytes written to the shell that the pty has not taken yet.
     size_t input_waiting() const;
     // Bytes to the emulator only: shown, never seen by the shell.

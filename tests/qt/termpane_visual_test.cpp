@@ -187,6 +187,32 @@ TEST_F(TermVisualView, UnderlineAndStrikeOutCrossEveryCellOfTheRun) {
     }
 }
 
+// The looks beyond bold and underline: lines over the run's blanks too
+// (overline, each underline style, an underline of its own colour), faint
+// text unlike plain, concealed text unseen; a double-size row's glyphs
+// reach into the next cells and its two halves differ.
+TEST_F(TermVisualView, NewLooksAndDoubleSizeRowsAreDrawn) {
+    for (const char* sgr :
+         {"\033[53m", "\033[21m", "\033[4:3m", "\033[4:4m", "\033[4:5m", "\033[4;58;5;1m"}) {
+        SCOPED_TRACE(sgr);
+        win->term.ttysw_output(std::string("\033[?25l\033[2J\033[H") + sgr +
+                               "ab  cd\033[0m\r\nab  cd");
+        QApplication::processEvents();
+        EXPECT_NE(grab(cells(0, 2, 4)), grab(cells(1, 2, 4))) << "the blanks carry the line";
+    }
+    win->term.ttysw_output("\033[2J\033[H\033[2mab\033[0m\r\nab\r\n\033[8mab\033[0m");
+    QApplication::processEvents();
+    EXPECT_NE(grab(cells(0, 0, 2)), grab(cells(1, 0, 2))) << "faint";
+    EXPECT_EQ(grab(cells(2, 0, 2)), grab(cells(3, 0, 2))) << "concealed";
+    win->term.ttysw_output("\033[2J\033[H\033#6ab\r\nab\r\n\033#3ab\r\n\033#4ab");
+    QApplication::processEvents();
+    EXPECT_NE(grab(cells(0, 2, 4)), grab(cells(5, 2, 4))) << "double width";
+    EXPECT_EQ(grab(cells(1, 2, 4)), grab(cells(5, 2, 4)));
+    EXPECT_NE(grab(cells(2, 2, 4)), grab(cells(5, 2, 4))) << "double height, top";
+    EXPECT_NE(grab(cells(3, 2, 4)), grab(cells(5, 2, 4))) << "double height, bottom";
+    EXPECT_NE(grab(cells(2, 0, 4)), grab(cells(3, 0, 4)));
+}
+
 // Characters beyond ASCII show, drawn from the font or laid out as text,
 // and a combining mark shows on its base.
 TEST_F(TermVisualView, CharactersBeyondAsciiAndCombiningMarksShow) {

@@ -50,20 +50,43 @@ bool parse_color(const std::string& s, term::Color& out) {
     return false;
 }
 
-bool parse_attrs(const std::string& s, unsigned& out) {
+// The attribute byte's names, and the looks kept in the colours' top bits
+// (added to fg_bits and bg_bits).
+bool parse_attrs(const std::string& s, unsigned& out, uint32_t& fg_bits, uint32_t& bg_bits) {
     static const std::pair<const char*, unsigned> names[] = {
         {"bold", term::AttrBold},     {"underline", term::AttrUnderline},
         {"italic", term::AttrItalic}, {"reverse", term::AttrReverse},
         {"blink", term::AttrBlink},   {"strike", term::AttrStrike},
     };
+    static const std::pair<const char*, uint32_t> fg_names[] = {
+        {"faint", term::FgFaint},
+        {"concealed", term::FgConceal},
+        {"overline", term::FgOverline},
+        {"protected", term::FgProtected},
+    };
+    static const std::pair<const char*, term::Underline> underlines[] = {
+        {"double-underline", term::Underline::Double},
+        {"curly-underline", term::Underline::Curly},
+        {"dotted-underline", term::Underline::Dotted},
+        {"dashed-underline", term::Underline::Dashed},
+    };
     out = 0;
+    fg_bits = bg_bits = 0;
     if (s == "none") return true;
     std::stringstream in(s);
     for (std::string name; std::getline(in, name, ',');) {
-        auto it = std::find_if(std::begin(names), std::end(names),
-                               [&](auto& n) { return name == n.first; });
-        if (it == std::end(names)) return false;
-        out |= it->second;
+        auto is = [&](auto& n) { return name == n.first; };
+        if (auto it = std::find_if(std::begin(names), std::end(names), is); it != std::end(names))
+            out |= it->second;
+        else if (auto f = std::find_if(std::begin(fg_names), std::end(fg_names), is);
+                 f != std::end(fg_names))
+            fg_bits |= f->second;
+        else if (auto u = std::find_if(std::begin(underlines), std::end(underlines), is);
+                 u != std::end(underlines)) {
+            out |= term::AttrUnderline;
+            bg_bits |= static_cast<uint32_t>(u->second) << term::kUnderlineShift;
+        } else
+            return false;
     }
     return true;
 }
@@ -84,12 +107,13 @@ bool parse_cell(const std::string& text, CellCheck& out) {
     if (!value(ch, "char=", v)) return false;
     if (v != "blank" && std::sscanf(v.c_str(), "U+%x", &code) != 1) return false;
     unsigned w = 0, a = 0;
+    uint32_t fg_bits = 0, bg_bits = 0;
     term::Color f = 0, b = 0;
     if (!value(width, "width=", v) || std::sscanf(v.c_str(), "%u", &w) != 1 || w > 2) return false;
     if (!value(fg, "fg=", v) || !parse_color(v, f)) return false;
     if (!value(bg, "bg=", v) || !parse_color(v, b)) return false;
-    if (!value(attrs, "attrs=", v) || !parse_attrs(v, a)) return false;
-    out.cell = term::Cell{code, f, b, w, a};
+    if (!value(attrs, "attrs=", v) || !parse_attrs(v, a, fg_bits, bg_bits)) return false;
+    out.cell = term::Cell{code, f | fg_bits, b | bg_bits, w, a};
     return true;
 }
 

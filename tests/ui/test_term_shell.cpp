@@ -366,6 +366,13 @@ TEST(TermKeys, KeysBecomeXtermBytes) {
         {"paste", "", middle_button(), "x^My"},
         // Bracketed: the text cannot close the bracket itself.
         {"bracketed paste", "\033[?2004h", middle_button(), "^[[200~a^Mbc^[[201~"},
+        // The keyboard modes an editor asks for: Ctrl-I is not Tab.
+        {"ctrl i, modifyOtherKeys 2", "\033[>4;2m", key(Key::None, ui::ModCtrl, "i"),
+         "^[[27;5;105~"},
+        {"ctrl tab, modifyOtherKeys 1", "\033[>4;1m", key(Key::Tab, ui::ModCtrl), "^[[27;5;9~"},
+        {"ctrl i, disambiguated", "\033[>1u", key(Key::None, ui::ModCtrl, "i"), "^[[105;5u"},
+        {"escape, disambiguated", "\033[>1u", key(Key::Escape), "^[[27u"},
+        {"tab, disambiguated", "\033[>1u", key(Key::Tab), "^I"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,8 +381,18 @@ TEST(TermKeys, KeysBecomeXtermBytes) {
         pane.ttysw_output(c.modes);
         pane.deliver(c.ev);
         EXPECT_TRUE(wait_for([&] { return pane.row_text(0) == c.seen; })) << pane.row_text(0);
-        pane.ttysw_output("\033[?2004l");
+        pane.ttysw_output("\033[?2004l\033[>4m\033[<u");
     }
+    // Focus events reach an application that asked for them, and only then.
+    pane.clear_display();
+    pane.focus_changed(true);
+    pane.deliver(key(Key::None, 0, "x"));
+    EXPECT_TRUE(wait_for([&] { return pane.row_text(0) == "x"; })) << pane.row_text(0);
+    pane.clear_display();
+    pane.ttysw_output("\033[?1004h");
+    pane.focus_changed(false);
+    pane.focus_changed(true);
+    EXPECT_TRUE(wait_for([&] { return pane.row_text(0) == "^[[O^[[I"; })) << pane.row_text(0);
 }
 
 // The terminal's own copy and paste keys act before any binding (an

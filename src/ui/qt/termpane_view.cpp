@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -143,6 +144,13 @@ class TermView : public QAbstractScrollArea, public ui::View {
 public:
     TermView(ui::TermPane& p, QWidget* parent) : QAbstractScrollArea(parent), pane_(p) {
         pane_.view = this;
+        // The column mode widens or narrows a window of the pane's own by
+        // whole cells; the pane then fits itself to the new width.
+        pane_.emulator().on_columns = [this](int want) {
+            if (!pane_.columns_resize_window || !window()) return;
+            const int dx = static_cast<int>(std::lround((want - pane_.cols()) * cw_));
+            if (dx != 0) window()->resize(window()->width() + dx, window()->height());
+        };
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_InputMethodEnabled);
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -183,7 +191,10 @@ public:
         refresh();
     }
     ~TermView() override {
-        if (pane_.view == this) pane_.view = nullptr;
+        if (pane_.view == this) {
+            pane_.view = nullptr;
+            pane_.emulator().on_columns = nullptr;
+        }
     }
 
     void focus() override { setFocus(Qt::OtherFocusReason); }
@@ -331,11 +342,13 @@ protected:
         QAbstractScrollArea::focusInEvent(e);
         restart_blink();
         viewport()->update(cursor_rect());
+        pane_.focus_changed(true);
     }
     void focusOutEvent(QFocusEvent* e) override {
         QAbstractScrollArea::focusOutEvent(e);
         restart_blink();
         viewport()->update(cursor_rect());
+        pane_.focus_changed(false);
     }
 
     void keyPressEvent(QKeyEvent* e) override { key_event(e, ui::TermEvent::KeyDown); }
@@ -495,8 +508,9 @@ private:
 
     QRect cursor_rect() const {
         int r = pane_.cursor_row(), c = pane_.cursor_col();
-        int x0 = static_cast<int>(std::floor(c * cw_));
-        int x1 = static_cast<int>(std::ceil((c + 1) * cw_));
+        const int k = cell_scale(r);
+        int x0 = static_cast<int>(std::floor(k * c * cw_));
+        int x1 = static_cast<int>(std::ceil(k * (c + 1) * cw_));
         return QRect(x0, r * ch_, x1 - x0, ch_);
     }
 
@@ -576,6 +590,19 @@ private:
                        : blank;
         };
         const bool found = find_ && find_->marks(pane_.top_line() + r, cols, find_marks_);
+        // A double-size row is its first half drawn twice as wide (and,
+        // for double height, twice as high, this row showing one half).
+        const term::LineSize size = row ? row->size : term::LineSize::Normal;
+        p.save();
+        if (size != term::LineSize::Normal) {
+            p.fillRect(QRect(0, y, viewport()->width(), ch_), default_bg());
+            p.setClipRect(QRect(0, y, viewport()->width(), ch_));
+            const int shift = size == term::LineSize::DoubleBottom ? ch_ : 0;
+            p.translate(0, y - shift);
+            p.scale(2, size == term::LineSize::DoubleWidth ? 1 : 2);
+            p.translate(0, -y);
+            cols = (cols + 1) / 2;
+        }
         int c = 0;
         while (c < cols) {
             const term::Cell& first = cell(c);
@@ -592,6 +619,7 @@ private:
             paint_run(p, row, c, end, y, first, mark);
             c = end;
         }
+        p.restore();
     }
 
     // What shows over a cell's own colours: 0 nothing, 1 the selection,
@@ -608,6 +636,9 @@ private:
         // The text of a hyperlink is underlined.
         const unsigned attrs =
             look.attrs & term::AttrLink ? look.attrs | term::AttrUnderline : look.attrs;
+        if (look.fg & term::FgFaint)  // half way to the background
+            fg = QColor((fg.red() + bg.red()) / 2, (fg.green() + bg.green()) / 2,
+                        (fg.blue() + bg.blue()) / 2);
         if (attrs & term::AttrReverse) std::swap(fg, bg);
         if (mark == 1) {
             fg = palette().color(QPalette::HighlightedText);
@@ -626,7 +657,9 @@ private:
             const char32_t ch = row->cells[static_cast<size_t>(c)].ch;
             any = ch && ch != U' ';
         }
-        const unsigned lines = attrs & (term::AttrUnderline | term::AttrStrike);
+        if (look.fg & term::FgConceal) return;  // the text is there, unseen
+        const unsigned lines = (attrs & (term::AttrUnderline | term::AttrStrike)) |
+                               (look.fg & term::FgOverline ? kOverline : 0);
         if (!any && !lines) return;
         p.setPen(fg);
         // Glyphs at their cells, and the lines drawn over the run's cells
@@ -637,21 +670,68 @@ private:
         set_font(p, attrs & ~lines);
         draw_glyphs(p, *row, c0, n, y);
         for (int c : laid_out_) p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
-        if (lines) draw_lines(p, lines, c0, n, y, fg);
+        if (lines) {
+            const term::Color under = row->underline_at(c0);
+            const QColor line_colour =
+                mark == 0 && !term::is_default(under) ? color(under, true) : fg;
+            draw_lines(p, lines, c0, n, y, fg, line_colour, term::underline_of(look.bg));
+        }
     }
+    static constexpr unsigned kOverline = 0x100;
 
     // Underline and strike-out over cells c0 to c1 of the row at y, where
     // the font puts them, kept inside the row.
-    void draw_lines(QPainter& p, unsigned lines, int c0, int c1, int y, const QColor& fg) {
+    // The underline in its style (double, curly, dotted, dashed) and colour;
+    // the overline at the row's top.
+    void draw_lines(QPainter& p, unsigned lines, int c0, int c1, int y, const QColor& fg,
+                    const QColor& under, term::Underline style) {
         if (c1 <= c0) return;
         const qreal thick = line_width_;
         const qreal x0 = c0 * cw_, x1 = c1 * cw_;
-        auto line = [&](qreal at) {
-            at = std::clamp<qreal>(std::round(at), y, y + ch_ - thick);
-            p.fillRect(QRectF(x0, at, x1 - x0, thick), fg);
+        auto place = [&](qreal at) {
+            return std::clamp<qreal>(std::round(at), y, y + ch_ - thick);
         };
-        if (lines & term::AttrUnderline) line(y + ascent_ + underline_at_);
-        if (lines & term::AttrStrike) line(y + ascent_ - strike_at_);
+        auto line = [&](qreal at, const QColor& c) {
+            p.fillRect(QRectF(x0, place(at), x1 - x0, thick), c);
+        };
+        if (lines & term::AttrUnderline) {
+            const qreal at = place(y + ascent_ + underline_at_);
+            switch (style) {
+                case term::Underline::Double:
+                    line(at - thick, under);
+                    line(at + thick, under);
+                    break;
+                case term::Underline::Curly: {
+                    QPainterPath wave;
+                    const qreal amp = std::max<qreal>(1.0, thick);
+                    const qreal mid = std::min<qreal>(at, y + ch_ - amp - thick);
+                    wave.moveTo(x0, mid);
+                    for (qreal x = x0; x < x1; x += cw_ / 2)
+                        wave.quadTo(
+                            x + cw_ / 4,
+                            mid + ((static_cast<int>((x - x0) / (cw_ / 2)) % 2) ? amp : -amp),
+                            x + cw_ / 2, mid);
+                    p.save();
+                    p.setPen(QPen(under, thick));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawPath(wave);
+                    p.restore();
+                    break;
+                }
+                case term::Underline::Dotted:
+                case term::Underline::Dashed: {
+                    const qreal step = style == term::Underline::Dotted ? 2 * thick : 3 * thick;
+                    for (qreal x = x0; x < x1; x += 2 * step)
+                        p.fillRect(QRectF(x, at, std::min(step, x1 - x), thick), under);
+                    break;
+                }
+                default:
+                    line(at, under);
+                    break;
+            }
+        }
+        if (lines & term::AttrStrike) line(y + ascent_ - strike_at_, fg);
+        if (lines & kOverline) line(y, fg);
     }
 
     // The cells c0 to n of a run as glyphs of the painter's font at their
@@ -965,7 +1045,8 @@ private:
         ev.clicks = clicks_;
         ev.mods = qt_mods(e->modifiers());
         ev.row = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
-        ev.col = std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols());
+        ev.col =
+            std::clamp(static_cast<int>(pos.x() / (cw_ * cell_scale(ev.row))), 0, pane_.cols());
         if (type == ui::TermEvent::Motion) ev.beyond = rows_beyond(pos.y());
         pane_.deliver(ev);
         e->accept();
@@ -991,8 +1072,14 @@ private:
 
     // The cell under a point of the viewport (x column, y row), on the screen.
     QPoint cell_at(QPointF pos) const {
-        return QPoint(std::clamp(static_cast<int>(pos.x() / cw_), 0, pane_.cols() - 1),
-                      std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1));
+        const int r = std::clamp(static_cast<int>(pos.y()) / ch_, 0, pane_.rows() - 1);
+        return QPoint(
+            std::clamp(static_cast<int>(pos.x() / (cw_ * cell_scale(r))), 0, pane_.cols() - 1), r);
+    }
+    // A double-size row's cells are twice as wide.
+    int cell_scale(int r) const {
+        const term::Row* row = shown_row(r);
+        return row && row->size != term::LineSize::Normal ? 2 : 1;
     }
 
     // The pointer moved with no button held: told once per cell it enters
