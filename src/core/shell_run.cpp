@@ -84,6 +84,7 @@ struct Background {
     int watch;
     std::string command;  // as the user reads it
     ui::Window* report_to;
+    std::function<void(int)> on_end;
 };
 
 std::vector<Background>& running() {
@@ -141,15 +142,21 @@ void ended(pid_t child) {
         while ((r = waitpid(b.pid, &status, WNOHANG)) < 0 && errno == EINTR) {
         }
         close(b.pidfd);
-        if (r == b.pid) report(b, status);
+        if (r != b.pid) return;
+        report(b, status);
+        if (b.on_end && g_windows) b.on_end(status);
         return;
     }
 }
 
 }  // namespace
 
-bool run_system(const std::string& command, bool log, ui::Window* report_to) {
-    if (log) display_message(W().message_board.pane, command);
+bool run_system(const std::string& command, bool log, ui::Window* report_to,
+                std::function<void(int status)> on_end) {
+    // A record of the Message Board ends its line.
+    if (log)
+        display_message(W().message_board.pane,
+                        command.ends_with('\n') ? command : command + "\n");
     const std::string own = own_form(command);
     pid_t child = fork();
     if (child < 0) return false;
@@ -172,7 +179,7 @@ bool run_system(const std::string& command, bool log, ui::Window* report_to) {
     }
     fcntl(pidfd, F_SETFD, FD_CLOEXEC);
     int watch = ui::backend().watch_fd(pidfd, [child] { ended(child); });
-    running().push_back({child, pidfd, watch, own, report_to});
+    running().push_back({child, pidfd, watch, own, report_to, std::move(on_end)});
     return true;
 }
 
