@@ -170,13 +170,41 @@ TEST_F(TransferTest, HostChoiceTakesTheRemoteHostsField) {
 
 TEST(MailScript, EveryWordQuotedForItsPlace) {
     EXPECT_EQ(mail_script("Hi \"all\"", "ann@x", "", "/h/.plexa-message", {}),
-              "#! /bin/sh\nmail -s 'Hi \"all\"' 'ann@x' <<Mail_Include_Text\n"
+              "#! /bin/sh\nmail -s 'Hi \"all\"' -- 'ann@x' <<Mail_Include_Text\n"
               "`cat /h/.plexa-message`\nMail_Include_Text\n");
     // The attachments' words are run by the mail test through a real sh.
-    const std::string s = mail_script("S", "o'neil@x, $(touch C)@y", "`id`@z", "", {});
+    const std::string s =
+        mail_script("S", "o'neil@x, $(touch C)@y, -f", "`id`@z, \"Ann, A\" <a@x>", "", {});
     EXPECT_EQ(s.substr(11, s.find('\n', 11) - 11),
-              "mail -s 'S' -c '`id`@z' 'o'\\''neil@x' '$(touch' 'C)@y' <<Mail_Include_Text");
-    EXPECT_EQ(address_pieces(" a@x, b@y\nc@z,,"), (std::vector<std::string>{"a@x", "b@y", "c@z"}));
+              "mail -s 'S' -c '`id`@z' -c '\"Ann, A\" <a@x>' -- 'o'\\''neil@x' '$(touch C)@y' "
+              "'-f' <<Mail_Include_Text");
+}
+
+TEST(MailScript, AddressListsSplitOutsideQuotesBracketsAndComments) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        V pieces;
+    } cases[] = {
+        {" a@x, b@y\nc@z,,", {"a@x", "b@y", "c@z"}},
+        {"ann@x bob@y", {"ann@x", "bob@y"}},  // picked from the book: blanks between
+        {"root, ann", {"root", "ann"}},       // local names
+        {"\"Ann Smith\" <ann@x>, bob@y", {"\"Ann Smith\" <ann@x>", "bob@y"}},
+        {"Ann Smith <ann@x>", {"Ann Smith <ann@x>"}},
+        {"\"Smith, Ann\" <ann@x>", {"\"Smith, Ann\" <ann@x>"}},
+        {"\"A \\\"B, C\\\" D\" <a@x>", {"\"A \\\"B, C\\\" D\" <a@x>"}},
+        {"<odd, but@x>", {"<odd, but@x>"}},
+        {"ann@x (Ann, A), bob@y", {"ann@x (Ann, A)", "bob@y"}},
+        {"(Ann) ann@x", {"(Ann) ann@x"}},
+        {"\"john doe\"@x", {"\"john doe\"@x"}},
+        {"c@z \"Ann\" <a@x> d@w", {"c@z", "\"Ann\" <a@x>", "d@w"}},
+        {"$(touch C)@y", {"$(touch C)@y"}},
+        // A line end is never inside a piece (it would end the header).
+        {"\"Ann\nBcc: e@v\" <a@x>", {"\"Ann", "Bcc:", "e@v\" <a@x>"}},
+        {"\"open quote, a@x", {"\"open quote, a@x"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(address_pieces(c.text), c.pieces) << c.text;
 }
 
 class EmailTest : public ToolsTest {
@@ -242,7 +270,11 @@ TEST_F(EmailTest, AttachmentsAreAskedForAndCancelStops) {
     headless().answers.push_back(1);
     m().send.press();
     EXPECT_NE(script().find("`uuencode '" + tmp.file("max") + "' 'max'`\n"), std::string::npos);
-    EXPECT_NE(m().right_footer().find("Message sent 20"), std::string::npos);
+    // Nothing answers to "mail" here: never "Message sent".
+    EXPECT_EQ(m().right_footer(), "Sending message");
+    ASSERT_TRUE(headless().wait_for([&] { return !m().left_footer().empty(); }));
+    EXPECT_EQ(m().left_footer(), "mail: command not found");
+    EXPECT_EQ(m().right_footer(), "");
 }
 
 TEST_F(EmailTest, MessageFileIsPrivateAndAnEmptyMessageKeepsTheOld) {
