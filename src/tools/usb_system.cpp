@@ -1,10 +1,12 @@
 #include "tools/usb_system.h"
 
+#include <dirent.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 #include "core/openers.h"
 #include "core/shell_run.h"
@@ -41,6 +43,18 @@ void usb_command(UsbMemory& w, const char* command) {
     line += command;
     line += " " + name;
     if (type_into_shell(line + "\n")) set_last_command(line);
+}
+
+int process_count() {
+    DIR* proc = opendir("/proc");
+    if (!proc) return -1;
+    int n = 0;
+    while (const dirent* e = readdir(proc)) {
+        const std::string_view name = e->d_name;
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos) ++n;
+    }
+    closedir(proc);
+    return n;
 }
 
 std::string megabytes(unsigned long amount, unsigned int unit) {
@@ -86,8 +100,10 @@ std::string system_info_text() {
         out += buf;
         out += "Memory: " + megabytes(si.freeram, si.mem_unit) + " free of " +
                megabytes(si.totalram, si.mem_unit) + "\n";
-        out += "Processes: " + std::to_string(si.procs) + "\n";
     }
+    // The kernel's own count (sysinfo's procs) is of threads: a process is a
+    // numbered directory of /proc.
+    if (const int n = process_count(); n >= 0) out += "Processes: " + std::to_string(n) + "\n";
     return out;
 }
 

@@ -15,7 +15,8 @@ void USBmemoryUnmount(UsbMemory& w);
 // The expanded name becomes a root of the File Tree Browser, which is shown.
 void USBmemoryDisplay(UsbMemory& w);
 
-// Kernel, host, uptime, load and memory, one "Label: value" line each.
+// Kernel, host, uptime, load, memory and the number of processes (of
+// /proc), one "Label: value" line each.
 std::string system_info_text();
 // Fills the System Information window with system_info_text and shows it.
 void DisplaySystemInfo();

@@ -2,6 +2,11 @@
 // the mail script and the address book, the system details.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "filetree/tree_fixture.h"
 #include "tools/remote.h"
@@ -349,6 +354,41 @@ TEST_F(ToolsTest, ProcessAndSystemInformation) {
     EXPECT_TRUE(s.shown());
     for (const char* label : {"Kernel: Linux ", "Host: ", "Uptime: ", "Load: ", "Memory: "})
         EXPECT_NE(s.pane.text().find(label), std::string::npos) << label << s.pane.text();
+}
+
+// Processes, not threads: 32 threads of this one process leave the count of
+// processes below the kernel's count of tasks by at least as many.
+TEST(SystemInfo, CountsProcessesNotThreads) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    int waiting = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 32; ++i)
+        threads.emplace_back([&] {
+            std::unique_lock lock(m);
+            ++waiting;
+            cv.notify_all();
+            cv.wait(lock, [&] { return done; });
+        });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return waiting == 32; });
+    }
+    const std::string text = system_info_text();
+    struct sysinfo si {};
+    ASSERT_EQ(sysinfo(&si), 0);
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : threads) t.join();
+    const size_t at = text.find("Processes: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const long processes = std::stol(text.substr(at + 11));
+    EXPECT_GT(processes, 1);
+    EXPECT_LE(processes + 32, static_cast<long>(si.procs)) << text;
 }
 
 }  // namespace
