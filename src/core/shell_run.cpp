@@ -155,8 +155,7 @@ bool run_system(const std::string& command, bool log, ui::Window* report_to,
                 std::function<void(int status)> on_end) {
     // A record of the Message Board ends its line.
     if (log)
-        display_message(W().message_board.pane,
-                        command.ends_with('\n') ? command : command + "\n");
+        display_message(W().message_board.pane, command.ends_with('\n') ? command : command + "\n");
     const std::string own = own_form(command);
     pid_t child = fork();
     if (child < 0) return false;

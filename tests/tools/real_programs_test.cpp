@@ -385,8 +385,8 @@ TEST_F(MailTest, TheFooterTellsHowMailEnded) {
     EXPECT_EQ(recorded().size(), 1u);
     // Each record of the board ends its line: the script's, then the report.
     const std::string script = tmp.file(".plexa-mail");
-    EXPECT_NE(board().find(script + " &\n" + script + " &\nCommand failed (exit status 1): " +
-                           script + "\n"),
+    EXPECT_NE(board().find(script + " &\n" + script +
+                           " &\nCommand failed (exit status 1): " + script + "\n"),
               std::string::npos)
         << board();
 }
