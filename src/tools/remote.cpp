@@ -69,7 +69,9 @@ void RemoteHostsSsh(RemoteHosts& w) {
 
 void RemoteHostsSetDisplay(RemoteHosts& w) {
     std::string host, user;
-    if (chosen_host(w, host, user)) type_into_shell(display_line(host, shell_is_csh(shell_name)));
+    // Typed into the remote login, whose shell is the one the setup names.
+    if (chosen_host(w, host, user))
+        type_into_shell(display_line(host, w.remote_shell.value() == 0));
 }
 
 // ---- Remote File Transfer

@@ -94,6 +94,32 @@ TEST_F(InBash, RloginIsTypedForTheChosenHost) {
     ASSERT_TRUE(p->screen_shows("rlogin -l ann far-host\n")) << screen();
 }
 
+// Set Display's line is for the shell of the remote login, not the local
+// bash: a csh unless the window says sh. Nested shells stand in for the
+// remote ones (the line goes to whatever shell reads the pane).
+TEST_F(InBash, SetDisplaySpeaksTheRemoteShellsLanguage) {
+    struct Case {
+        const char* shell;
+        int family;
+    } cases[] = {{"tcsh -f", 0}, {"csh -f", 0}, {"sh", 1}, {"ksh", 1}};
+    RemoteHosts& h = W().remote_hosts;
+    h.hosts[0].set("ws1 // my desk");
+    h.select_host.set(0);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shell);
+        const std::string shown = "SHOWN-" + std::to_string(n++);
+        type("unset DISPLAY");
+        ASSERT_TRUE(plexa::type_into_shell(std::string(c.shell) + "\n"));
+        h.remote_shell.set(c.family);
+        h.set_display.press();
+        EXPECT_EQ(h.left_footer(), "");
+        ASSERT_TRUE(plexa::type_into_shell("echo " + shown + "=$DISPLAY; exit\n"));
+        ASSERT_TRUE(p->screen_shows(shown + "=ws1:0.0")) << screen();
+        type(":");
+    }
+}
+
 TEST_F(InBash, ScpCopiesFilesAndDirectoriesBothWays) {
     plexa_test::TestSshd sshd;
     if (!sshd.ok()) GTEST_SKIP() << sshd.why();

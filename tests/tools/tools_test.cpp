@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "filetree/tree_fixture.h"
+#include "settings/setup_file.h"
 #include "tools/remote.h"
 #include "tools/send_email.h"
 #include "tools/usb_system.h"
@@ -80,6 +82,39 @@ TEST(RemoteHostsLines, CleanedHostsAndTheShellsLines) {
     EXPECT_EQ(rlogin_line("h", ""), "rlogin h\n");
     EXPECT_EQ(display_line("ws1", true), "setenv DISPLAY ws1:0.0\n");
     EXPECT_EQ(display_line("ws1", false), "DISPLAY=ws1:0.0; export DISPLAY\n");
+}
+
+// The remote shell's family is kept beside the setup file, whose layout
+// stays as it is.
+TEST_F(ToolsTest, RemoteShellIsSavedBesideTheSetupFile) {
+    const std::string setup = tmp.file("Plexa.setup");
+    ui::Choice& shell = w().remote_hosts.remote_shell;
+    EXPECT_EQ(shell.value(), 0);
+    shell.set(1);
+    ASSERT_EQ(save_setup(setup), 1);
+    const std::string text = read_file(setup);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 90);
+    EXPECT_EQ(read_file(setup + ".more"), "$PLEXA_SETUP_MORE\nremote_shell 1\n");
+    shell.set(0);
+    ASSERT_EQ(load_setup(setup), 1);
+    EXPECT_EQ(shell.value(), 1);
+
+    struct Case {
+        const char* more;  // null: no file beside
+        int value;
+    } cases[] = {
+        {nullptr, 0},
+        {"$PLEXA_SETUP_MORE\nlater_setting x y\nremote_shell 1\n", 1},
+        {"remote_shell 1\n", 0},  // no keyword line: not ours
+        {"$PLEXA_SETUP_MORE\nremote_shell 7\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::remove((setup + ".more").c_str());
+        if (c.more) write_file(setup + ".more", c.more);
+        shell.set(0);
+        ASSERT_EQ(load_setup(setup), 1);
+        EXPECT_EQ(shell.value(), c.value) << (c.more ? c.more : "none");
+    }
 }
 
 TEST_F(ToolsTest, RemoteHostsRefuseAHostOfOnlyAComment) {
