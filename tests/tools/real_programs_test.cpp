@@ -124,7 +124,8 @@ TEST_F(InBash, ScpCopiesFilesAndDirectoriesBothWays) {
     plexa_test::TestSshd sshd;
     if (!sshd.ok()) GTEST_SKIP() << sshd.why();
     type("alias scp='scp -F " + sshd.client_config() + "'");
-    const std::string local = tmp.file("local"), remote = tmp.file("remote");
+    // The destination holds a blank: one word for the shell and for scp.
+    const std::string local = tmp.file("local"), remote = tmp.file("remote dir");
     fs::create_directories(local + "/my dir's/sub");
     write_file(local + "/my dir's/a b", "one\n");
     write_file(local + "/my dir's/sub/q\"uote", "two\n");

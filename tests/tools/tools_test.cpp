@@ -11,6 +11,7 @@
 
 #include "filetree/tree_fixture.h"
 #include "settings/setup_file.h"
+#include "text/quote.h"
 #include "tools/remote.h"
 #include "tools/send_email.h"
 #include "tools/usb_system.h"
@@ -157,6 +158,14 @@ TEST_F(TransferTest, CopiesEachNodeBothWays) {
     pick({"a b"});
     t().copy_to.press();
     EXPECT_EQ(last(), "rcp '" + tmp.file("a b") + "' h1:/tmp");
+    // A destination the shell would split or expand is one word, quoted.
+    for (const char* dest : {"/tmp/my dir", "~/it's", "/tmp/$x"}) {
+        t().destination.set(dest);
+        t().copy_to.press();
+        EXPECT_EQ(last(),
+                  "rcp '" + tmp.file("a b") + "' " + quote_word(std::string("h1:") + dest, false));
+    }
+    t().destination.set("/tmp");
     // Two nodes, one command each with the same remote source.
     t().source.set("/r/x");
     pick({"src", "a b"});
