@@ -188,16 +188,19 @@ TEST_F(InBash, UsbMemoryTypesMountAndUmountWithOrWithoutSudo) {
     write_file(bin + "/sudo", "#!/bin/sh\necho \"sudo $*\" >> " + log + "\nexec \"$@\"\n");
     chmod((bin + "/sudo").c_str(), 0755);
     type("PATH=" + bin + ":$PATH");
+    setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);  // where the window looks for sudo
+    const std::string stick = p->home().path() + "/stick";
+    fs::create_directories(stick);
     UsbMemory& u = W().usb;
     u.name.set("~/stick");
     u.mount.press();
     type(":");
+    // Not mounted (the recorder mounts nothing): a name mount reads itself.
     u.sudo.set(1);
+    u.name.set("LABEL=STICK");
     u.unmount.press();
     type(":");
-    const std::string stick = p->home().path() + "/stick";
-    EXPECT_EQ(read_file(log),
-              "mount " + stick + "\nsudo umount " + stick + "\numount " + stick + "\n");
+    EXPECT_EQ(read_file(log), "mount " + stick + "\nsudo umount LABEL=STICK\numount LABEL=STICK\n");
 }
 
 // The mail program the set-up installs (bsd-mailx's /usr/bin/mail), headless,

@@ -45,32 +45,73 @@ protected:
     ui::TreeNode* r = nullptr;
 };
 
+// What each button types, or what the window says instead. "/proc" is a
+// mount point that is mounted; nothing here reaches a shell.
 TEST_F(ToolsTest, UsbMemoryMountsUnmountsAndDisplays) {
     UsbMemory& u = w().usb;
     for (ui::Button* b : {&u.mount, &u.unmount, &u.display}) {
         b->press();
         EXPECT_EQ(u.left_footer(), "Directory name not specified");
     }
-    u.name.set("/media/STICK");
-    u.sudo.set(1);
-    u.mount.press();
-    EXPECT_EQ(last(), "sudo mount /media/STICK");
-    u.unmount.press();
-    EXPECT_EQ(last(), "sudo umount /media/STICK");
-    u.sudo.set(0);
     setenv("HOME", tmp.path().c_str(), 1);
-    u.name.set("~/stick");
-    u.mount.press();
-    EXPECT_EQ(last(), "mount " + tmp.path() + "/stick");
-    u.unmount.press();
-    EXPECT_EQ(last(), "umount " + tmp.path() + "/stick");
-    EXPECT_EQ(u.left_footer(), "");
-
     make_dir(tmp.file("stick"));
-    u.display.press();
-    ASSERT_EQ(tree().roots().size(), 1u);
-    EXPECT_EQ(path(tree().roots()[0]), tmp.file("stick"));
-    EXPECT_TRUE(ft().shown());
+    const std::string stick = tmp.file("stick");
+    const std::string bin = tmp.file("bin"), path = getenv("PATH");
+    make_dir(bin);
+    write_file(bin + "/sudo", "#!/bin/sh\nexec \"$@\"\n");
+    chmod((bin + "/sudo").c_str(), 0755);
+    struct Case {
+        const char* name;
+        bool sudo, sudo_on_path, mount;
+        std::string last, footer;
+    } cases[] = {
+        {"~/stick", false, false, true, "mount " + stick, ""},
+        {"~/stick", true, true, true, "sudo mount " + stick,
+         "sudo may ask for your password in the terminal"},
+        {"~/stick", true, false, true, "", "sudo: command not found"},
+        {"~/stick", false, false, false, "", "Nothing is mounted on " + stick},
+        {"/proc", false, false, true, "", "/proc is already mounted"},
+        {"/proc", true, true, false, "sudo umount /proc",
+         "sudo may ask for your password in the terminal"},
+        {"/no/such/STICK", false, false, true, "", "No such mount point or device: /no/such/STICK"},
+        {"/no/such/STICK", true, true, false, "", "No such mount point or device: /no/such/STICK"},
+        {"LABEL=STICK", false, false, false, "umount LABEL=STICK", ""},  // mount's to read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.mount ? " mount" : " umount"));
+        setenv("PATH", c.sudo_on_path ? (bin + ":" + path).c_str() : path.c_str(), 1);
+        w().defaults.last_command.set("before");
+        u.name.set(c.name);
+        u.sudo.set(c.sudo);
+        (c.mount ? u.mount : u.unmount).press();
+        EXPECT_EQ(last(), c.last.empty() ? "before" : c.last);
+        EXPECT_EQ(u.left_footer(), c.footer);
+    }
+
+    // Display: a directory becomes a root and the tree shows; anything else
+    // is said here and the tree stays where it is.
+    write_file(tmp.file("file"), "");
+    struct Shown {
+        const char* name;
+        std::string footer;
+        bool shown;
+    } shown[] = {
+        {"/no/such/STICK", "Illegal directory", false},
+        {"~/file", "Not a directory", false},
+        {"~/stick", "Nothing is mounted on " + stick, true},
+        {"/proc", "", true},
+    };
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.name);
+        ft().hide();
+        const size_t roots = tree().roots().size();
+        u.name.set(c.name);
+        u.display.press();
+        EXPECT_EQ(u.left_footer(), c.footer);
+        EXPECT_EQ(ft().shown(), c.shown);
+        EXPECT_EQ(tree().roots().size(), roots + (c.shown ? 1 : 0));
+    }
+    EXPECT_EQ(TreeTest::path(tree().roots()[0]), stick);
 }
 
 TEST(RemoteHostsLines, CleanedHostsAndTheShellsLines) {
