@@ -46,13 +46,52 @@ bool clear_input_line(ui::TermPane& pane) {
     return true;
 }
 
+// A command typed while the shell runs one of its own (the prompt marks
+// say so) is read by that one: an answer it waits for ("Save private copy?")
+// or the input of a remote login. Asked once for each command that runs;
+// false for "Cancel". True with at_prompt false when it goes to that command.
+bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
+    // The command the user let have its input last, while it runs.
+    static ui::ShellCommand allowed;
+    const ui::ShellCommand* running = pane.running_command();
+    // The terminal back with the shell's own process group: the command
+    // ended, though its end is not marked yet. One about to end (its work
+    // seen done a moment ago) is given half a second to.
+    auto shell_has_terminal = [&pane] {
+        termios modes{};
+        bool shell_in_front = true;
+        return !pane.line_state(modes, shell_in_front) || shell_in_front;
+    };
+    at_prompt = running == nullptr || shell_has_terminal();
+    if (!at_prompt && running->start == allowed.start && running->line == allowed.line) return true;
+    for (int i = 0; !at_prompt && i < 100; ++i) {
+        usleep(5000);
+        at_prompt = shell_has_terminal();
+    }
+    if (at_prompt) {
+        allowed = {};
+        return true;
+    }
+    const int answer =
+        ui::notice_choice(&W().base,
+                          {"The shell is not at its prompt: it runs " + running->line,
+                           "which will read what is typed now. Type the command all the same?"},
+                          {"Type It", "Cancel"});
+    if (answer != 0) return false;
+    allowed = *running;
+    return true;
+}
+
 }  // namespace
 
 bool type_into_shell(std::string_view text) {
     ui::TermPane& pane = W().base.term;
     if (text.find('\n') != std::string_view::npos) {
+        bool at_prompt = true;
+        if (!past_running_command(pane, at_prompt)) return false;
         if (!clear_input_line(pane)) return false;
-        pane.input_sent(text);
+        // Input of the running command is no command of the shell's.
+        if (at_prompt) pane.input_sent(text);
     }
     if (text.find(kLiteralNext) == std::string_view::npos) {
         pane.ttysw_input(text);

@@ -18,7 +18,10 @@ namespace plexa {
 // footer says why, the bell rings and the answer is false.
 // A command (text holding a newline) is never typed onto text the user has
 // on the shell's input line (known when the shell marks its prompts): a
-// notice asks to replace that text, run it first, or cancel (false).
+// notice asks to replace that text, run it first, or cancel (false). Nor is
+// it typed, unasked, while the marks say a command of the shell runs (it
+// would read the text as its input): a notice asks once for each such
+// command to type it all the same or cancel (false).
 bool type_into_shell(std::string_view text);
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped

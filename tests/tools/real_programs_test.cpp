@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(p->screen_shows("DONE-2")) << screen();
         W().base.term.ttysw_input("clear\n");
         headless().wait_for([&] { return screen().find("DONE-2") == std::string::npos; });
+        // Back at the prompt, its marks read: what is typed next starts anew.
+        headless().wait_for([&] { return W().base.term.at_input_line(); });
     }
     ui::TreeNode* root(const std::string& dir) {
         plexa::SetRootDisplay(dir);
@@ -75,11 +77,17 @@ TEST_F(InBash, SshLogsInThroughThePane) {
     h.select_host.set(1);
     h.ssh.press();
     EXPECT_EQ(h.left_footer(), "");
-    // Only the remote shell computes this: the local one is running ssh.
+    // Only the remote shell computes this: the local one is running ssh. A
+    // command typed into it is asked about once while that ssh runs.
+    ASSERT_TRUE(headless().wait_for([&] { return W().base.term.running_command() != nullptr; }));
+    headless().answers.push_back(0);  // "Type It"
     ASSERT_TRUE(plexa::type_into_shell("echo LOGGED-$((40+2)) $SSH_CONNECTION\n"));
+    ASSERT_EQ(headless().notices.size(), 1u);
+    EXPECT_NE(headless().notices[0].lines[0].find("ssh -l "), std::string::npos);
     ASSERT_TRUE(p->screen_shows("LOGGED-42 127.0.0.1")) << screen();
     const std::string marker = tmp.file("remote-ran");
     ASSERT_TRUE(plexa::type_into_shell("echo ran > " + marker + "; exit\n"));
+    EXPECT_EQ(headless().notices.size(), 1u);
     ASSERT_TRUE(headless().wait_for([&] { return file_exists(marker); })) << screen();
     EXPECT_EQ(read_file(marker), "ran\n");
 }
