@@ -22,7 +22,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 qt6-qpa-plugins; do
   [[ ", $depends" == *", $dep"[\ ,]* || ", $depends" == *", $dep" ]] || fail "Depends lacks $dep: $depends"
 done
-[[ "$(dpkg-deb -f "$deb" Recommends)" == *xdg-utils* ]] || fail "Recommends lacks xdg-utils"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for r in xdg-utils "bsd-mailx | mailx" sharutils; do
+  [[ "$recommends" == *"$r"* ]] || fail "Recommends lacks $r: $recommends"
+done
 
 dpkg-deb -c "$deb" >"$work/list"
 for f in ./usr/bin/plexa ./usr/libexec/plexa/plexa ./usr/share/plexa/help/Plexa.intro \
