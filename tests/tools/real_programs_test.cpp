@@ -304,7 +304,8 @@ TEST_F(MailTest, TheScriptSendsTextAndAttachmentsThroughMail) {
     m.to.set("o'neil@example.org, ann$(touch CANARY)@example.org");
     m.cc.set("`touch CANARY`bob@example.org");
     m.subject.set("Report \"Q3\" $HOME `id`");
-    m.pane.set_text("Hello,\nthe files.\n");
+    // A line mail would read as its escape, were it typed at a terminal.
+    m.pane.set_text("Hello,\n~! touch CANARY\nthe files.\n");
     headless().answers.push_back(1);
     m.send.press();
     sent_or_refused(m);
@@ -320,7 +321,8 @@ TEST_F(MailTest, TheScriptSendsTextAndAttachmentsThroughMail) {
     // mail itself reads that blank as the end of a name: the text is kept all the same.
     EXPECT_NE(header(message, "Cc").find("CANARY`bob@example.org"), std::string::npos) << message;
     EXPECT_EQ(args, "-i\n-t\n");
-    EXPECT_NE(message.find("\n\nHello,\nthe files.\nbegin "), std::string::npos) << message;
+    EXPECT_NE(message.find("\n\nHello,\n~! touch CANARY\nthe files.\nbegin "), std::string::npos)
+        << message;
     EXPECT_FALSE(fs::exists(work + "/CANARY"));
     EXPECT_FALSE(fs::exists(tmp.file("CANARY")));
 
