@@ -54,8 +54,9 @@ std::string mail_script(const std::string& subject, const std::string& to, const
 
 namespace {
 
-// Where the scan of an address list stands: inside a quoted string, a
-// comment (they nest) or an angle address, a separator only counts outside.
+// What the scan of an address list has gathered: the addresses so far, the
+// words of the element (between commas) not yet part of one, and the word
+// being read, which ends at a blank outside quotes, brackets and comments.
 struct AddressScan {
     explicit AddressScan(std::vector<std::string>& o) : out(o) {}
     std::vector<std::string>& out;

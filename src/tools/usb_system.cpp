@@ -1,11 +1,10 @@
 #include "tools/usb_system.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-
-#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -119,7 +118,7 @@ void usb_command(UsbMemory& w, bool mount) {
     line += mount ? "mount" : "umount";
     line += " " + name;
     if (!type_into_shell(line + "\n")) {
-        w.set_left_footer("Could not type the command: see the base window");
+        w.set_left_footer("Not typed into the shell");
         return;
     }
     set_last_command(line);
