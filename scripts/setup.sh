@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool xclip x11-utils x11-xkb-utils xkb-data imagemagick
   subversion tar gzip procps vim less ghostscript
   xdg-utils desktop-file-utils dpkg-dev file
-  openssh-client openssh-server s-nail sharutils
+  openssh-client openssh-server bsd-mailx sharutils
   fonts-noto-cjk fonts-noto-color-emoji cups-client lintian weston xwayland
 )
 
@@ -37,6 +37,8 @@ $sudo apt-get update -qq
 # The tests start their own sshd on the loopback; the package's service must
 # not start listening on every address while it is installed, so services
 # stay down for the install (Debian's policy-rc.d) unless a policy is set.
+# bsd-mailx ("mail") brings Debian's default mail transport (exim4) when the
+# machine has none; its sendmail delivers without the daemon running.
 policy=/usr/sbin/policy-rc.d
 own_policy=""
 if [ ! -e "$policy" ]; then

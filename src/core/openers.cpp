@@ -36,7 +36,7 @@ bool open_hyperlink(const std::string& uri) {
     }
     std::string shown;
     const bool started = desktop::open_url(uri, &shown);
-    display_message(W().message_board.pane, shown);
+    if (!shown.empty()) display_message(W().message_board.pane, shown + "\n");
     if (!started) {
         base.set_left_footer(desktop::on_path("xdg-open")
                                  ? "Cannot run xdg-open"

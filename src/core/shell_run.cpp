@@ -64,6 +64,42 @@ bool holds_high_byte(std::string_view text) {
     return false;
 }
 
+// A command typed while the shell runs one of its own (the prompt marks
+// say so) is read by that one: an answer it waits for ("Save private copy?")
+// or the input of a remote login. Asked once for each command that runs;
+// false for "Cancel". True with at_prompt false when it goes to that command.
+bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
+    // The command the user let have its input last, while it runs.
+    static ui::ShellCommand allowed;
+    const ui::ShellCommand* running = pane.running_command();
+    // The terminal back with the shell's own process group: the command
+    // ended, though its end is not marked yet. One about to end (its work
+    // seen done a moment ago) is given half a second to.
+    auto shell_has_terminal = [&pane] {
+        termios modes{};
+        bool shell_in_front = true;
+        return !pane.line_state(modes, shell_in_front) || shell_in_front;
+    };
+    at_prompt = running == nullptr || shell_has_terminal();
+    if (!at_prompt && running->start == allowed.start && running->line == allowed.line) return true;
+    for (int i = 0; !at_prompt && i < 100; ++i) {
+        usleep(5000);
+        at_prompt = shell_has_terminal();
+    }
+    if (at_prompt) {
+        allowed = {};
+        return true;
+    }
+    const int answer =
+        ui::notice_choice(&W().base,
+                          {"The shell is not at its prompt: it runs " + running->line,
+                           "which will read what is typed now. Type the command all the same?"},
+                          {"Type It", "Cancel"});
+    if (answer != 0) return false;
+    allowed = *running;
+    return true;
+}
+
 }  // namespace
 
 bool type_into_shell(std::string_view text) {
@@ -87,8 +123,11 @@ bool type_into_shell(std::string_view text) {
         }
     }
     if (text.find('\n') != std::string_view::npos) {
+        bool at_prompt = true;
+        if (!past_running_command(pane, at_prompt)) return false;
         if (!clear_input_line(pane)) return false;
-        pane.input_sent(text);
+        // Input of the running command is no command of the shell's.
+        if (at_prompt) pane.input_sent(text);
     }
     pane.ttysw_input(keys);
     return true;
@@ -103,6 +142,7 @@ struct Background {
     int watch;
     std::string command;  // as the user reads it
     ui::Window* report_to;
+    std::function<void(int)> on_end;
 };
 
 std::vector<Background>& running() {
@@ -160,15 +200,20 @@ void ended(pid_t child) {
         while ((r = waitpid(b.pid, &status, WNOHANG)) < 0 && errno == EINTR) {
         }
         close(b.pidfd);
-        if (r == b.pid) report(b, status);
+        if (r != b.pid) return;
+        report(b, status);
+        if (b.on_end && g_windows) b.on_end(status);
         return;
     }
 }
 
 }  // namespace
 
-bool run_system(const std::string& command, bool log, ui::Window* report_to) {
-    if (log) display_message(W().message_board.pane, command);
+bool run_system(const std::string& command, bool log, ui::Window* report_to,
+                std::function<void(int status)> on_end) {
+    // A record of the Message Board ends its line.
+    if (log)
+        display_message(W().message_board.pane, command.ends_with('\n') ? command : command + "\n");
     const std::string own = own_form(command);
     pid_t child = fork();
     if (child < 0) return false;
@@ -191,7 +236,7 @@ bool run_system(const std::string& command, bool log, ui::Window* report_to) {
     }
     fcntl(pidfd, F_SETFD, FD_CLOEXEC);
     int watch = ui::backend().watch_fd(pidfd, [child] { ended(child); });
-    running().push_back({child, pidfd, watch, own, report_to});
+    running().push_back({child, pidfd, watch, own, report_to, std::move(on_end)});
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The two roads a composed command takes out of the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,10 @@ namespace plexa {
 // rings and the answer is false.
 // A command (text holding a newline) is never typed onto text the user has
 // on the shell's input line (known when the shell marks its prompts): a
-// notice asks to replace that text, run it first, or cancel (false).
+// notice asks to replace that text, run it first, or cancel (false). Nor is
+// it typed, unasked, while the marks say a command of the shell runs (it
+// would read the text as its input): a notice asks once for each such
+// command to type it all the same or cancel (false).
 bool type_into_shell(std::string_view text);
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped
@@ -28,9 +32,10 @@ bool type_into_shell(std::string_view text);
 // and its text, in the left footer of report_to (the window whose action ran
 // it; the base window when null) and on the Message Board. A trailing "&" is
 // not needed (the command always runs beside the program) and is dropped, so
-// the status is the command's own. Returns false when the shell could not be
-// started.
-bool run_system(const std::string& command, bool log = true, ui::Window* report_to = nullptr);
+// the status is the command's own; on_end, when set, hears that wait status
+// after the report. Returns false when the shell could not be started.
+bool run_system(const std::string& command, bool log = true, ui::Window* report_to = nullptr,
+                std::function<void(int status)> on_end = {});
 
 // The windows go: commands still running are no longer watched or told.
 void forget_background_commands();

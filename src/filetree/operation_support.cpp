@@ -31,6 +31,14 @@ std::string logged_word(std::string_view path) {
     return quote_word(path, shell_is_csh(shell_name));
 }
 
+std::string typed_text_word(std::string_view text) {
+    static constexpr std::string_view kPlain =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,/:@%";
+    if (!text.empty() && text.find_first_not_of(kPlain) == std::string_view::npos)
+        return std::string(text);
+    return quote_word(text, shell_is_csh(shell_name));
+}
+
 std::string typed_word(std::string_view path) {
     return typed_keys(logged_word(path));
 }

@@ -24,6 +24,10 @@ std::string typed_word(std::string_view path);
 std::string typed_in_double(std::string_view path);
 // The text as it is logged: what typed_word gives less the literal-next keys.
 std::string logged_word(std::string_view path);
+// Text the user typed, as one word: left as it is when the shell reads every
+// byte of it literally (a URL, a revision number, user@host:path), so the
+// command reads as typed; quoted otherwise (without literal-next keys).
+std::string typed_text_word(std::string_view text);
 
 // Types command; the command without its newline becomes the last command.
 // False when the terminal refused it (the base window said why).

@@ -11,6 +11,7 @@
 #include "files/safe_file.h"
 #include "files/safe_read.h"
 #include "settings/setup_format.h"
+#include "settings/setup_more.h"
 #include "text/strutil.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/bookmarks.h"
@@ -168,6 +169,7 @@ int load_setup(const std::string& path, std::string* why) {
         if (!f) return 0;
         if (read_setup_lines(f.get(), lines) != 1) return -1;
     }
+    load_setup_more(path);
     Windows& w = W();
     for (const Setting& s : kSettings)
         if (const auto& line = lines[static_cast<size_t>(s.line)])
@@ -180,7 +182,8 @@ int save_setup(const std::string& path) {
     Windows& w = W();
     for (const Setting& s : kSettings)
         values[static_cast<size_t>(s.line)] = setup_line_of(s.control(w));
-    return write_file_safely(path, setup_file_text(values)) ? 1 : 0;
+    if (!write_file_safely(path, setup_file_text(values))) return 0;
+    return save_setup_more(path);
 }
 
 int load_setup_at_startup(const std::string& start_dir, const std::string& home) {

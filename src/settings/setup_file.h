@@ -26,13 +26,15 @@ std::span<const Setting> setup_settings();
 // Reads the file into the controls. 1 when read, 0 when it cannot be opened,
 // -1 when its first line lacks "PLEXA_SETUP" (no control changed). Lines the
 // file does not have, lines over 1023 bytes, and numeric lines without a
-// number, leave their controls as they are. A file that is not regular, or
-// that is not the user's own (or root's) or may be written by others, is
-// refused unread: -1, and why (naming the file) in *why.
+// number, leave their controls as they are. The settings it has no line for
+// come from the file beside it (settings/setup_more.h), when there is one. A
+// file that is not regular, or that is not the user's own (or root's) or may
+// be written by others, is refused unread: -1, and why (naming the file) in
+// *why.
 int load_setup(const std::string& path, std::string* why = nullptr);
 
-// Writes the current values. 1 on success; 0 when the file cannot be written,
-// in which case any previous file is left as it was.
+// Writes the current values, and the file beside it. 1 on success; 0 when a
+// file cannot be written, in which case any previous one is left as it was.
 int save_setup(const std::string& path);
 
 // Start-up: "Plexa.setup" in the start-up directory, else the one in the home

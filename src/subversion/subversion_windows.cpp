@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "core/shell_run.h"
+#include "filetree/operation_support.h"
 #include "filetree/selection_walk.h"
 #include "text/quote.h"
 #include "ui/windows/checkout_from_repository.h"
@@ -31,18 +32,6 @@ bool csh() {
 // A name from the disk as one word.
 std::string word(std::string_view path) {
     return quote_word(path, csh());
-}
-
-// Text the user typed, as one word: left as it is when the shell reads every
-// byte of it literally (a URL, a revision number, user@host:path), so the
-// command reads as typed; quoted otherwise.
-std::string typed_text_word(std::string_view text) {
-    static constexpr std::string_view kPlain =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-+=.,/:@%";
-    if (!text.empty() && text.find_first_not_of(kPlain) == std::string_view::npos) {
-        return std::string(text);
-    }
-    return quote_word(text, csh());
 }
 
 // Text the user typed, for a place inside double quotes.

@@ -69,7 +69,9 @@ void RemoteHostsSsh(RemoteHosts& w) {
 
 void RemoteHostsSetDisplay(RemoteHosts& w) {
     std::string host, user;
-    if (chosen_host(w, host, user)) type_into_shell(display_line(host, shell_is_csh(shell_name)));
+    // Typed into the remote login, whose shell is the one the setup names.
+    if (chosen_host(w, host, user))
+        type_into_shell(display_line(host, w.remote_shell.value() == 0));
 }
 
 // ---- Remote File Transfer
@@ -143,9 +145,11 @@ void RemoteFIleTransferCopyToHost(RemoteFileTransfer& w) {
     std::string address;
     if (!transfer_ready(w, w.destination, "Destination directory name not specified", address))
         return;
-    const std::string dest = w.destination.value();
+    // host:directory one word, quoted as Remote copy quotes it when the
+    // directory holds a blank or anything else the shell would read.
+    const std::string to = typed_keys(typed_text_word(address + ":" + w.destination.value()));
     copy_each(w, [&](const std::string& head, const std::string& path) {
-        return head + path + " " + address + ":" + dest + "\n";
+        return head + path + " " + to + "\n";
     });
 }
 

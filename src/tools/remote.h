@@ -14,9 +14,10 @@ namespace plexa {
 std::string clean_host(std::string text);
 
 // The lines typed: "rlogin [-l USER] HOST", "ssh [-l USER] HOST", and the
-// DISPLAY line for the user's shell family ("setenv DISPLAY HOST:0.0" for
-// csh, "DISPLAY=HOST:0.0; export DISPLAY" for the others). Host and user are
-// the user's own text, as typed.
+// DISPLAY line for a shell family ("setenv DISPLAY HOST:0.0" for csh,
+// "DISPLAY=HOST:0.0; export DISPLAY" for sh). Host and user are the user's
+// own text, as typed. Set Display types the line for the remote shell the
+// window's "Remote Shell" names (csh unless it says sh).
 std::string rlogin_line(const std::string& host, const std::string& user);
 std::string ssh_line(const std::string& host, const std::string& user);
 std::string display_line(const std::string& host, bool csh);

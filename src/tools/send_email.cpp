@@ -1,6 +1,7 @@
 #include "tools/send_email.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <ctime>
 
@@ -37,6 +38,7 @@ std::string mail_script(const std::string& subject, const std::string& to, const
     s += "mail -s '" + subject + "' ";
     // One address a word: mail takes no list of them in one argument.
     for (const std::string& a : address_pieces(cc)) s += "-c " + quote_word(a, false) + " ";
+    s += "-- ";  // an address that begins with "-" is no option
     for (const std::string& a : address_pieces(to)) s += quote_word(a, false) + " ";
     s += "<<Mail_Include_Text\n";
     if (!message_file.empty()) s += "`cat " + message_file + "`\n";
@@ -51,17 +53,110 @@ std::string mail_script(const std::string& subject, const std::string& to, const
     return s;
 }
 
-std::vector<std::string> address_pieces(const std::string& to) {
-    std::vector<std::string> out;
-    std::string piece;
-    for (char c : to + " ") {
-        if (c == ' ' || c == ',' || c == '\n') {
-            if (!piece.empty()) out.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
-        }
+namespace {
+
+// What the scan of an address list has gathered: the addresses so far, the
+// words of the element (between commas) not yet part of one, and the word
+// being read, which ends at a blank outside quotes, brackets and comments.
+struct AddressScan {
+    explicit AddressScan(std::vector<std::string>& o) : out(o) {}
+    std::vector<std::string>& out;
+    size_t element_start = 0;        // the first address of this element in out
+    std::vector<std::string> words;  // words not yet part of an address
+    std::string word;
+    bool word_has_at = false, word_has_angle = false, word_is_comment = false;
+
+    static std::string joined(const std::vector<std::string>& v, const std::string& last) {
+        std::string s;
+        for (const std::string& w : v) s += w + " ";
+        return s + last;
     }
+    bool only_comments() const {
+        for (const std::string& w : words)
+            if (w.empty() || w[0] != '(') return false;
+        return true;
+    }
+    void end_word() {
+        if (word.empty()) return;
+        if (word_has_angle) {
+            // A display name and its address: one recipient, kept whole.
+            out.push_back(joined(words, word));
+            words.clear();
+        } else if (word_has_at) {
+            if (only_comments()) {
+                out.push_back(joined(words, word));
+                words.clear();
+            } else {
+                flush_words();
+                out.push_back(word);
+            }
+        } else if (word_is_comment && words.empty() && out.size() > element_start) {
+            out.back() += " " + word;  // "ann@x (Ann Smith)"
+        } else {
+            words.push_back(word);
+        }
+        word.clear();
+        word_has_at = word_has_angle = word_is_comment = false;
+    }
+    // Words that never met an address: each is one, as a bare local name is.
+    void flush_words() {
+        for (const std::string& w : words) out.push_back(w);
+        words.clear();
+    }
+    void end_element() {
+        end_word();
+        flush_words();
+        element_start = out.size();
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> address_pieces(const std::string& text) {
+    std::vector<std::string> out;
+    AddressScan scan(out);
+    bool quoted = false, angle = false, escaped = false;
+    int comment = 0;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            // A line end is never part of an address (it would end a header).
+            quoted = angle = escaped = false;
+            comment = 0;
+            scan.end_element();
+            continue;
+        }
+        const bool inside = quoted || comment > 0;
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\' && inside) {
+            escaped = true;
+        } else if (quoted) {
+            if (c == '"') quoted = false;
+        } else if (comment > 0) {
+            if (c == '(') ++comment;
+            if (c == ')') --comment;
+        } else if (angle) {
+            if (c == '>') angle = false;
+        } else if (c == ',') {
+            scan.end_element();
+            continue;
+        } else if (c == ' ' || c == '\t') {
+            scan.end_word();
+            continue;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '(') {
+            if (scan.word.empty()) scan.word_is_comment = true;
+            ++comment;
+        } else if (c == '<') {
+            angle = true;
+            scan.word_has_angle = true;
+        } else if (c == '@') {
+            scan.word_has_at = true;
+        }
+        scan.word += c;
+    }
+    scan.end_element();
     return out;
 }
 
@@ -108,6 +203,22 @@ std::string now_text() {
     char buf[64];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
     return buf;
+}
+
+// The script ended with the mail command's status (the last it runs).
+void mail_ended(SendEmail& w, const std::string& when, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        w.set_right_footer("Message sent " + when);
+        return;
+    }
+    w.set_right_footer({});
+    if (WIFSIGNALED(status))
+        w.set_left_footer("Mail command killed by signal " + std::to_string(WTERMSIG(status)));
+    else if (WEXITSTATUS(status) == 127)
+        w.set_left_footer("mail: command not found");
+    else
+        w.set_left_footer("Mail command failed (exit status " +
+                          std::to_string(WEXITSTATUS(status)) + ")");
 }
 
 }  // namespace
@@ -160,8 +271,14 @@ void SendEmailSend(SendEmail& w) {
         w.set_left_footer("Can't open .plexa-mail file");
         return;
     }
-    run_system(script + " &");
-    w.set_right_footer("Message sent " + when);
+    // Sent is what the mail program says by its exit status, once it ended.
+    w.set_right_footer("Sending message");
+    if (!run_system(script + " &", true, &w,
+                    [&w, when](int status) { mail_ended(w, when, status); })) {
+        w.set_right_footer({});
+        w.set_left_footer("Could not run .plexa-mail");
+        return;
+    }
     ui::List& book = W().email_addresses.list;
     for (const std::string& a : address_pieces(w.to.value())) book.insert(-1, a);
 }

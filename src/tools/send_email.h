@@ -3,7 +3,8 @@
 // Send writes the message to "~/.plexa-message" (0600) and a script,
 // "~/.plexa-mail" (0700), that pipes it and the uuencoded attachments (the
 // tree's selected regular files, at most 10 of at most 1000000 bytes each)
-// into mail, and starts the script in the background.
+// into mail, and starts the script in the background; the window says
+// "Message sent" when the script ended with status 0, else why not.
 #pragma once
 
 #include <string>
@@ -24,14 +25,20 @@ struct Attachment {
 
 // The script for /bin/sh. The subject holds no single quote (Send refuses
 // one); each address of To and Cc (address_pieces) is a single-quoted word of
-// its own, a Cc address after its own "-c", whatever it holds, and the
-// attachments' paths and names literal words, so nothing in them runs.
-// message_file empty: no message text.
+// its own, a Cc address after its own "-c", the To addresses after "--",
+// whatever they hold, and the attachments' paths and names literal words, so
+// nothing in them runs. message_file empty: no message text. The script ends
+// with mail's exit status.
 std::string mail_script(const std::string& subject, const std::string& to, const std::string& cc,
                         const std::string& message_file,
                         const std::vector<Attachment>& attachments);
 
-// The "To:" text split at blanks, commas and newlines, empty pieces left out.
+// An address list as mail headers write it, one address a piece: split at
+// commas and line ends outside quoted strings, angle brackets and comments,
+// so that "Ann Smith" <ann@x> stays whole with its display name. Within one
+// of those, addresses without a name that stand side by side with blanks
+// between (as picking from the book leaves them) are pieces of their own, and
+// so are lone words (local user names). Empty pieces are left out.
 std::vector<std::string> address_pieces(const std::string& to);
 
 // Shows Send Email at the popup position with the attachment hint.

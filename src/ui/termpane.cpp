@@ -745,6 +745,12 @@ std::string TermPane::pending_command() const {
     return pending.back().command.line;
 }
 
+const ShellCommand* TermPane::running_command() const {
+    const auto& pending = d_->pending;
+    if (!d_->marks || pending.empty() || !pending.front().started) return nullptr;
+    return &pending.front().command;
+}
+
 const std::deque<ShellCommand>& TermPane::commands() const {
     return d_->commands;
 }

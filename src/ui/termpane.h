@@ -210,6 +210,10 @@ public:
     std::function<void(const ShellCommand&)> on_command;
     // The command being typed: the lines Return took so far.
     std::string pending_command() const;
+    // The command the shell runs now (its output started and it has not
+    // ended): the shell is not at its prompt, and what is typed goes to that
+    // command. Null when none runs or the shell does not mark its commands.
+    const ShellCommand* running_command() const;
     // Each exit status the shell reports, as it comes.
     std::function<void(int)> on_exit_status;
     // The exit status of the last command the shell ended (0 before any),

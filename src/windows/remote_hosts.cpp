@@ -10,6 +10,7 @@ RemoteHosts::RemoteHosts(ui::Window* owner) : ui::Window("Remote Hosts", 720, 32
     add(my_host, nullptr, 10, 185);
     my_host.read_only = true;
     add(select_host, nullptr, 10, 225);
+    add(remote_shell, nullptr, 300, 225);
     add(rlogin, nullptr, 10, 265);
     add(ssh, nullptr, 90, 265);
     add(set_display, nullptr, 250, 265);

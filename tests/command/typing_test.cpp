@@ -199,6 +199,8 @@ TEST(Typing, ABusyShellIsRefusedNamesWithControlBytesAndUserKeysStayKeys) {
         bool in_front = true;
         return pane().line_state(modes, in_front) && !in_front;
     }));
+    // Asked first whether cat is to read a command at all ("Type It").
+    headless().answers.push_back(0);
     EXPECT_FALSE(plexa::type_into_shell("cd " +
                                         plexa::shell_word("a\x15"
                                                           "b") +

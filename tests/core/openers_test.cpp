@@ -49,6 +49,7 @@ TEST_F(Hyperlink, AnAllowedLinkGoesToXdgOpenAsOneWord) {
     EXPECT_FALSE(plexa_test::file_exists(out.file("pwned")));
     EXPECT_EQ(W().base.left_footer(), "");
     EXPECT_NE(W().message_board.pane.text().find("xdg-open"), std::string::npos);
+    EXPECT_EQ(W().message_board.pane.text().back(), '\n');  // the record ends its line
 }
 
 // The base window's pane, through its interposed handler: Ctrl and the left

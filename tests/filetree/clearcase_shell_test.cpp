@@ -145,7 +145,19 @@ protected:
     // Types the comment's end when the stand-in asks for one.
     void answer_comment() {
         ASSERT_TRUE(p->screen_shows("terminated with single")) << screen();
-        plexa::type_into_shell_recorded(".", ".");
+        answer(".");
+    }
+    // The client waits for an answer: typed as its input, which the program
+    // asks about first where the shell marks the command that runs.
+    void answer(const std::string& text) {
+        const size_t asked = headless().notices.size();
+        const bool marked = p->w().base.term.running_command() != nullptr;
+        if (marked) headless().answers.push_back(0);  // "Type It"
+        plexa::type_into_shell_recorded(text, text);
+        ASSERT_EQ(headless().notices.size(), asked + (marked ? 1 : 0));
+        if (marked) {
+            EXPECT_NE(headless().notices.back().lines[0].find("cleartool"), std::string::npos);
+        }
     }
 
     plexa_test::TempDir bin, src;
@@ -410,11 +422,23 @@ TEST_P(ClearCaseShell, TheFileListMenuTypesDirectoryAndName) {
         ++n;
         settle();
     }
-    // Uncheckout keeps the work here: no -rm, and the client asks.
+    // Uncheckout keeps the work here: no -rm, and the client asks. A command
+    // typed now would be its answer: where the shell marks what runs, the
+    // program asks before typing it, and "Cancel" types nothing.
     choose(m, "Uncheckout");
     ASSERT_TRUE(p->screen_shows("Save private copy")) << screen();
-    plexa::type_into_shell_recorded("yes", "yes");
     EXPECT_EQ(runs_after(n, 1).back(), (Argv{"uncheckout", path}));
+    if (p->w().base.term.shell_marks()) {
+        const size_t asked = headless().notices.size();
+        choose(m, "History");
+        ASSERT_EQ(headless().notices.size(), asked + 1);
+        EXPECT_EQ(headless().notices.back().buttons,
+                  (std::vector<std::string>{"Type It", "Cancel"}));
+        EXPECT_NE(headless().notices.back().lines[0].find("cleartool uncheckout"),
+                  std::string::npos);
+    }
+    answer("yes");
+    ASSERT_TRUE(p->screen_shows("Checkout cancelled for")) << screen();
     ++n;
     settle();
     headless().answers.push_back(0);

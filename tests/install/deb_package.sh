@@ -25,8 +25,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libx11-6 qt6-qpa-plugins; do
   [[ ", $depends" == *", $dep"[\ ,]* || ", $depends" == *", $dep" ]] || fail "Depends lacks $dep: $depends"
 done
-for rec in xdg-utils cups-client fonts-noto-cjk fonts-noto-color-emoji; do
-  [[ "$(dpkg-deb -f "$deb" Recommends)" == *"$rec"* ]] || fail "Recommends lacks $rec"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for r in xdg-utils cups-client "bsd-mailx | mailx" sharutils fonts-noto-cjk fonts-noto-color-emoji; do
+  [[ "$recommends" == *"$r"* ]] || fail "Recommends lacks $r: $recommends"
 done
 
 dpkg-deb -c "$deb" >"$work/list"

@@ -2,8 +2,16 @@
 // the mail script and the address book, the system details.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "filetree/tree_fixture.h"
+#include "settings/setup_file.h"
+#include "text/quote.h"
 #include "tools/remote.h"
 #include "tools/send_email.h"
 #include "tools/usb_system.h"
@@ -38,32 +46,73 @@ protected:
     ui::TreeNode* r = nullptr;
 };
 
+// What each button types, or what the window says instead. "/proc" is a
+// mount point that is mounted; nothing here reaches a shell.
 TEST_F(ToolsTest, UsbMemoryMountsUnmountsAndDisplays) {
     UsbMemory& u = w().usb;
     for (ui::Button* b : {&u.mount, &u.unmount, &u.display}) {
         b->press();
         EXPECT_EQ(u.left_footer(), "Directory name not specified");
     }
-    u.name.set("/media/STICK");
-    u.sudo.set(1);
-    u.mount.press();
-    EXPECT_EQ(last(), "sudo mount /media/STICK");
-    u.unmount.press();
-    EXPECT_EQ(last(), "sudo umount /media/STICK");
-    u.sudo.set(0);
     setenv("HOME", tmp.path().c_str(), 1);
-    u.name.set("~/stick");
-    u.mount.press();
-    EXPECT_EQ(last(), "mount " + tmp.path() + "/stick");
-    u.unmount.press();
-    EXPECT_EQ(last(), "umount " + tmp.path() + "/stick");
-    EXPECT_EQ(u.left_footer(), "");
-
     make_dir(tmp.file("stick"));
-    u.display.press();
-    ASSERT_EQ(tree().roots().size(), 1u);
-    EXPECT_EQ(path(tree().roots()[0]), tmp.file("stick"));
-    EXPECT_TRUE(ft().shown());
+    const std::string stick = tmp.file("stick");
+    const std::string bin = tmp.file("bin"), path = getenv("PATH");
+    make_dir(bin);
+    write_file(bin + "/sudo", "#!/bin/sh\nexec \"$@\"\n");
+    chmod((bin + "/sudo").c_str(), 0755);
+    struct Case {
+        const char* name;
+        bool sudo, sudo_on_path, mount;
+        std::string last, footer;
+    } cases[] = {
+        {"~/stick", false, false, true, "mount " + stick, ""},
+        {"~/stick", true, true, true, "sudo mount " + stick,
+         "sudo may ask for your password in the terminal"},
+        {"~/stick", true, false, true, "", "sudo: command not found"},
+        {"~/stick", false, false, false, "", "Nothing is mounted on " + stick},
+        {"/proc", false, false, true, "", "/proc is already mounted"},
+        {"/proc", true, true, false, "sudo umount /proc",
+         "sudo may ask for your password in the terminal"},
+        {"/no/such/STICK", false, false, true, "", "No such mount point or device: /no/such/STICK"},
+        {"/no/such/STICK", true, true, false, "", "No such mount point or device: /no/such/STICK"},
+        {"LABEL=STICK", false, false, false, "umount LABEL=STICK", ""},  // mount's to read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.mount ? " mount" : " umount"));
+        setenv("PATH", c.sudo_on_path ? (bin + ":" + path).c_str() : path.c_str(), 1);
+        w().defaults.last_command.set("before");
+        u.name.set(c.name);
+        u.sudo.set(c.sudo);
+        (c.mount ? u.mount : u.unmount).press();
+        EXPECT_EQ(last(), c.last.empty() ? "before" : c.last);
+        EXPECT_EQ(u.left_footer(), c.footer);
+    }
+
+    // Display: a directory becomes a root and the tree shows; anything else
+    // is said here and the tree stays where it is.
+    write_file(tmp.file("file"), "");
+    struct Shown {
+        const char* name;
+        std::string footer;
+        bool shown;
+    } shown[] = {
+        {"/no/such/STICK", "Illegal directory", false},
+        {"~/file", "Not a directory", false},
+        {"~/stick", "Nothing is mounted on " + stick, true},
+        {"/proc", "", true},
+    };
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(c.name);
+        ft().hide();
+        const size_t roots = tree().roots().size();
+        u.name.set(c.name);
+        u.display.press();
+        EXPECT_EQ(u.left_footer(), c.footer);
+        EXPECT_EQ(ft().shown(), c.shown);
+        EXPECT_EQ(tree().roots().size(), roots + (c.shown ? 1 : 0));
+    }
+    EXPECT_EQ(TreeTest::path(tree().roots()[0]), stick);
 }
 
 TEST(RemoteHostsLines, CleanedHostsAndTheShellsLines) {
@@ -76,6 +125,39 @@ TEST(RemoteHostsLines, CleanedHostsAndTheShellsLines) {
     EXPECT_EQ(rlogin_line("h", ""), "rlogin h\n");
     EXPECT_EQ(display_line("ws1", true), "setenv DISPLAY ws1:0.0\n");
     EXPECT_EQ(display_line("ws1", false), "DISPLAY=ws1:0.0; export DISPLAY\n");
+}
+
+// The remote shell's family is kept beside the setup file, whose layout
+// stays as it is.
+TEST_F(ToolsTest, RemoteShellIsSavedBesideTheSetupFile) {
+    const std::string setup = tmp.file("Plexa.setup");
+    ui::Choice& shell = w().remote_hosts.remote_shell;
+    EXPECT_EQ(shell.value(), 0);
+    shell.set(1);
+    ASSERT_EQ(save_setup(setup), 1);
+    const std::string text = read_file(setup);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 90);
+    EXPECT_EQ(read_file(setup + ".more"), "$PLEXA_SETUP_MORE\nremote_shell 1\n");
+    shell.set(0);
+    ASSERT_EQ(load_setup(setup), 1);
+    EXPECT_EQ(shell.value(), 1);
+
+    struct Case {
+        const char* more;  // null: no file beside
+        int value;
+    } cases[] = {
+        {nullptr, 0},
+        {"$PLEXA_SETUP_MORE\nlater_setting x y\nremote_shell 1\n", 1},
+        {"remote_shell 1\n", 0},  // no keyword line: not ours
+        {"$PLEXA_SETUP_MORE\nremote_shell 7\n", 1},
+    };
+    for (const Case& c : cases) {
+        std::remove((setup + ".more").c_str());
+        if (c.more) write_file(setup + ".more", c.more);
+        shell.set(0);
+        ASSERT_EQ(load_setup(setup), 1);
+        EXPECT_EQ(shell.value(), c.value) << (c.more ? c.more : "none");
+    }
 }
 
 TEST_F(ToolsTest, RemoteHostsRefuseAHostOfOnlyAComment) {
@@ -118,6 +200,14 @@ TEST_F(TransferTest, CopiesEachNodeBothWays) {
     pick({"a b"});
     t().copy_to.press();
     EXPECT_EQ(last(), "rcp '" + tmp.file("a b") + "' h1:/tmp");
+    // A destination the shell would split or expand is one word, quoted.
+    for (const char* dest : {"/tmp/my dir", "~/it's", "/tmp/$x"}) {
+        t().destination.set(dest);
+        t().copy_to.press();
+        EXPECT_EQ(last(),
+                  "rcp '" + tmp.file("a b") + "' " + quote_word(std::string("h1:") + dest, false));
+    }
+    t().destination.set("/tmp");
     // Two nodes, one command each with the same remote source.
     t().source.set("/r/x");
     pick({"src", "a b"});
@@ -171,13 +261,41 @@ TEST_F(TransferTest, HostChoiceTakesTheRemoteHostsField) {
 
 TEST(MailScript, EveryWordQuotedForItsPlace) {
     EXPECT_EQ(mail_script("Hi \"all\"", "ann@x", "", "/h/.plexa-message", {}),
-              "#! /bin/sh\nmail -s 'Hi \"all\"' 'ann@x' <<Mail_Include_Text\n"
+              "#! /bin/sh\nmail -s 'Hi \"all\"' -- 'ann@x' <<Mail_Include_Text\n"
               "`cat /h/.plexa-message`\nMail_Include_Text\n");
     // The attachments' words are run by the mail test through a real sh.
-    const std::string s = mail_script("S", "o'neil@x, $(touch C)@y", "`id`@z", "", {});
+    const std::string s =
+        mail_script("S", "o'neil@x, $(touch C)@y, -f", "`id`@z, \"Ann, A\" <a@x>", "", {});
     EXPECT_EQ(s.substr(11, s.find('\n', 11) - 11),
-              "mail -s 'S' -c '`id`@z' 'o'\\''neil@x' '$(touch' 'C)@y' <<Mail_Include_Text");
-    EXPECT_EQ(address_pieces(" a@x, b@y\nc@z,,"), (std::vector<std::string>{"a@x", "b@y", "c@z"}));
+              "mail -s 'S' -c '`id`@z' -c '\"Ann, A\" <a@x>' -- 'o'\\''neil@x' '$(touch C)@y' "
+              "'-f' <<Mail_Include_Text");
+}
+
+TEST(MailScript, AddressListsSplitOutsideQuotesBracketsAndComments) {
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        V pieces;
+    } cases[] = {
+        {" a@x, b@y\nc@z,,", {"a@x", "b@y", "c@z"}},
+        {"ann@x bob@y", {"ann@x", "bob@y"}},  // picked from the book: blanks between
+        {"root, ann", {"root", "ann"}},       // local names
+        {"\"Ann Smith\" <ann@x>, bob@y", {"\"Ann Smith\" <ann@x>", "bob@y"}},
+        {"Ann Smith <ann@x>", {"Ann Smith <ann@x>"}},
+        {"\"Smith, Ann\" <ann@x>", {"\"Smith, Ann\" <ann@x>"}},
+        {"\"A \\\"B, C\\\" D\" <a@x>", {"\"A \\\"B, C\\\" D\" <a@x>"}},
+        {"<odd, but@x>", {"<odd, but@x>"}},
+        {"ann@x (Ann, A), bob@y", {"ann@x (Ann, A)", "bob@y"}},
+        {"(Ann) ann@x", {"(Ann) ann@x"}},
+        {"\"john doe\"@x", {"\"john doe\"@x"}},
+        {"c@z \"Ann\" <a@x> d@w", {"c@z", "\"Ann\" <a@x>", "d@w"}},
+        {"$(touch C)@y", {"$(touch C)@y"}},
+        // A line end is never inside a piece (it would end the header).
+        {"\"Ann\nBcc: e@v\" <a@x>", {"\"Ann", "Bcc:", "e@v\" <a@x>"}},
+        {"\"open quote, a@x", {"\"open quote, a@x"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(address_pieces(c.text), c.pieces) << c.text;
 }
 
 class EmailTest : public ToolsTest {
@@ -243,7 +361,11 @@ TEST_F(EmailTest, AttachmentsAreAskedForAndCancelStops) {
     headless().answers.push_back(1);
     m().send.press();
     EXPECT_NE(script().find("`uuencode '" + tmp.file("max") + "' 'max'`\n"), std::string::npos);
-    EXPECT_NE(m().right_footer().find("Message sent 20"), std::string::npos);
+    // Nothing answers to "mail" here: never "Message sent".
+    EXPECT_EQ(m().right_footer(), "Sending message");
+    ASSERT_TRUE(headless().wait_for([&] { return !m().left_footer().empty(); }));
+    EXPECT_EQ(m().left_footer(), "mail: command not found");
+    EXPECT_EQ(m().right_footer(), "");
 }
 
 TEST_F(EmailTest, MessageFileIsPrivateAndAnEmptyMessageKeepsTheOld) {
@@ -331,6 +453,41 @@ TEST_F(ToolsTest, ProcessAndSystemInformation) {
     EXPECT_TRUE(s.shown());
     for (const char* label : {"Kernel: Linux ", "Host: ", "Uptime: ", "Load: ", "Memory: "})
         EXPECT_NE(s.pane.text().find(label), std::string::npos) << label << s.pane.text();
+}
+
+// Processes, not threads: 32 threads of this one process leave the count of
+// processes below the kernel's count of tasks by at least as many.
+TEST(SystemInfo, CountsProcessesNotThreads) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    int waiting = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 32; ++i)
+        threads.emplace_back([&] {
+            std::unique_lock lock(m);
+            ++waiting;
+            cv.notify_all();
+            cv.wait(lock, [&] { return done; });
+        });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return waiting == 32; });
+    }
+    const std::string text = system_info_text();
+    struct sysinfo si {};
+    ASSERT_EQ(sysinfo(&si), 0);
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    for (std::thread& t : threads) t.join();
+    const size_t at = text.find("Processes: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const long processes = std::stol(text.substr(at + 11));
+    EXPECT_GT(processes, 1);
+    EXPECT_LE(processes + 32, static_cast<long>(si.procs)) << text;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Remote Hosts window: five remote hosts with their user IDs and the
-// program's own host, for remote logins and setting DISPLAY.
+// program's own host, for remote logins and setting DISPLAY in the remote
+// shell.
 #pragma once
 
 #include "ui/control.h"
@@ -18,4 +19,7 @@ struct RemoteHosts : ui::Window {
     ui::Button rlogin{"Rlogin"};
     ui::Button ssh{"Secure Shell (ssh)"};
     ui::Button set_display{"Set Display"};
+    // The family of the shell the remote login runs, which Set Display types
+    // its line for: csh's "setenv" or sh's "export".
+    ui::Choice remote_shell{"Remote Shell", {"csh/tcsh", "sh/bash/ksh/zsh"}};
 };
