@@ -26,24 +26,19 @@ void Emulator::csi(const Sequence& s) {
                 erase_line(s.value(0));
                 return;
             case 'n':
-                if (s.value(0) == 6)
-                    reply("\033[?" +
-                          std::to_string(cursor_row_ - (modes_.origin ? region_top_ : 0) + 1) +
-                          ";" + std::to_string(cursor_col_ + 1) + "R");
+                private_status_report(s);
                 return;
             case 'p':
-                if (s.intermediate_code() == '$') {
-                    int m = s.value(0);
-                    reply("\033[?" + std::to_string(m) + ";" + std::to_string(mode_state(m, true)) +
-                          "$y");
-                }
+                if (s.intermediate_code() == '$') report_mode(s.value(0), true);
                 return;
             default:
                 return;
         }
     }
-    if (s.leader == '>') {
-        if (s.final == 'c' && s.intermediate_count == 0) reply("\033[>0;100;0c");
+    if (s.leader == '>' || s.leader == '=') {
+        if (s.final == 'c') device_attributes(s);
+        if (s.final == 'q' && s.leader == '>' && !s.intermediate_count && s.value(0) == 0)
+            reply("\033P>|" + std::string(identity()) + "\033\\");  // XTVERSION
         return;
     }
     if (s.leader) return;
@@ -56,11 +51,10 @@ void Emulator::csi(const Sequence& s) {
                 if (s.final == 'q') set_cursor_style(s.value(0));
                 return;
             case '$':
-                if (s.final == 'p') {
-                    int m = s.value(0);
-                    reply("\033[" + std::to_string(m) + ";" + std::to_string(mode_state(m, false)) +
-                          "$y");
-                }
+                if (s.final == 'p') report_mode(s.value(0), false);
+                return;
+            case '*':
+                if (s.final == 'y') rectangle_checksum(s);
                 return;
             default:
                 return;
@@ -149,7 +143,7 @@ void Emulator::csi(const Sequence& s) {
             }
             break;
         case 'c':
-            if (s.value(0) == 0) reply("\033[?1;2c");
+            device_attributes(s);
             break;
         case 'd':
             move_to_origin(s.count(0) - 1, cursor_col_);
@@ -183,11 +177,14 @@ void Emulator::csi(const Sequence& s) {
         case 's':
             if (s.param_count == 0) save_cursor();
             break;
+        case 't':
+            window_op(s);
+            break;
         case 'u':
             if (s.param_count == 0) restore_cursor();
             break;
         default:
-            break;  // window reports and the like: refused without a reply
+            break;
     }
 }
 

@@ -12,9 +12,14 @@
 namespace term {
 
 // True when s is made only of replies this emulator can make: CSI reports
-// of digits, ';', '?', '>' and '$', and DECRQSS answers of digits, ';' and
-// a setting's name.
+// of digits, ';', '?', '>', '$' and '*'; DECRQSS answers of digits, ';',
+// ':' and a setting's name; termcap answers and checksums in hex digits;
+// colour reports "rgb:" in hex digits; the empty title reports; and this
+// program's own name and version.
 bool reply_well_formed(std::string_view s);
+
+// "plexa(9.9)": what XTVERSION answers.
+std::string_view program_identity();
 
 class ReplyQueue {
 public:
