@@ -30,6 +30,9 @@ public:
     // Queues s if it is well formed and fits.
     void add(std::string_view s);
     bool empty() const { return pending_.empty(); }
+    // A reply of n bytes would still be taken (work for one that would
+    // not can be spared).
+    bool has_room(size_t n) const { return pending_.size() + n <= kMaxBytes; }
     // Everything queued, in order; the queue is empty after.
     std::string take();
 

@@ -86,6 +86,30 @@ constexpr FixedMode kFixedModes[] = {
     {1036, true, 3},  // meta sends escape
 };
 
+// Keys, by their terminfo and termcap names: answered with what the key
+// sends now (the cursor keys change with DECCKM), as xterm answers them.
+struct KeyName {
+    std::string_view name;
+    SpecialKey key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"kcuu1", SpecialKey::Up},     {"ku", SpecialKey::Up},        {"kcud1", SpecialKey::Down},
+    {"kd", SpecialKey::Down},      {"kcuf1", SpecialKey::Right},  {"kr", SpecialKey::Right},
+    {"kcub1", SpecialKey::Left},   {"kl", SpecialKey::Left},      {"khome", SpecialKey::Home},
+    {"kh", SpecialKey::Home},      {"kend", SpecialKey::End},     {"@7", SpecialKey::End},
+    {"kpp", SpecialKey::PageUp},   {"kP", SpecialKey::PageUp},    {"knp", SpecialKey::PageDown},
+    {"kN", SpecialKey::PageDown},  {"kich1", SpecialKey::Insert}, {"kI", SpecialKey::Insert},
+    {"kdch1", SpecialKey::Delete}, {"kD", SpecialKey::Delete},    {"kf1", SpecialKey::F1},
+    {"k1", SpecialKey::F1},        {"kf2", SpecialKey::F2},       {"k2", SpecialKey::F2},
+    {"kf3", SpecialKey::F3},       {"k3", SpecialKey::F3},        {"kf4", SpecialKey::F4},
+    {"k4", SpecialKey::F4},        {"kf5", SpecialKey::F5},       {"k5", SpecialKey::F5},
+    {"kf6", SpecialKey::F6},       {"k6", SpecialKey::F6},        {"kf7", SpecialKey::F7},
+    {"k7", SpecialKey::F7},        {"kf8", SpecialKey::F8},       {"k8", SpecialKey::F8},
+    {"kf9", SpecialKey::F9},       {"k9", SpecialKey::F9},        {"kf10", SpecialKey::F10},
+    {"k;", SpecialKey::F10},       {"kf11", SpecialKey::F11},     {"F1", SpecialKey::F11},
+    {"kf12", SpecialKey::F12},     {"F2", SpecialKey::F12},
+};
+
 }  // namespace
 
 void Emulator::device_attributes(const Sequence& s) {
@@ -236,7 +260,8 @@ void Emulator::report_mode(int mode, bool dec) {
 // their row, or as the rectangle's first cell. Lines and columns are the
 // screen's (the region's, in origin mode); 0 or none means the edge.
 void Emulator::rectangle_checksum(const Sequence& s) {
-    if (s.param_count == 0) return;
+    // A flood of requests reads the screen no more often than replies fit.
+    if (s.param_count == 0 || !replies_.has_room(24)) return;
     const int rows = grid_.rows(), cols = grid_.cols();
     const int base = modes_.origin ? region_top_ : 0;
     const int last = modes_.origin ? region_bottom_ : rows;
@@ -270,7 +295,8 @@ void Emulator::rectangle_checksum(const Sequence& s) {
     reply("\033P" + std::to_string(s.value(0)) + "!~" + sum + "\033\\");
 }
 
-// XTGETTCAP: names in hex, split by ';'. The known ones are answered in one
+// XTGETTCAP: names in hex, split by ';' (terminfo's names; the keys' by
+// termcap's too). The known ones are answered in one
 // reply, name=value in hex (a flag without the value), the name as it was
 // asked (programs match it); an unknown or malformed name ends the answer
 // with an invalid reply.
@@ -294,7 +320,16 @@ void Emulator::termcap_query(std::string_view data) {
             bad = hi < 0 || lo < 0;
             name += static_cast<char>(hi * 16 + lo);
         }
-        const Capability* cap = bad || h.empty() || h.size() % 2 ? nullptr : find_capability(name);
+        if (bad || h.empty() || h.size() % 2) {
+            bad = true;
+            break;
+        }
+        std::string sent;  // what a key sends now
+        for (const KeyName& k : kKeyNames)
+            if (k.name == name) sent = key(k.key, 0);
+        if (name == "kbs" || name == "kb") sent = "\x7f";  // Backspace sends DEL
+        const Capability key_cap{name, sent, false};
+        const Capability* cap = sent.empty() ? find_capability(name) : &key_cap;
         if (!cap) {
             bad = true;
             break;

@@ -437,6 +437,7 @@ void Tokenizer::end_string(bool ok) {
         sink_.osc_too_long(string_);
     }
     string_.clear();
+    if (string_.capacity() > kMaxString) string_.shrink_to_fit();  // a clipboard write's
     string_over_ = false;
     if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString)
         state_ = Ground;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -268,6 +269,27 @@ TEST_F(TermVisualView, ThePaneDrawsWithThePalettesColoursAndKnowsItsCells) {
         win->term.ttysw_output("\033]52;p;c2VsZWN0ZWQ=\007");
         EXPECT_EQ(cb->text(QClipboard::Selection), QStringLiteral("selected"));
     }
+}
+
+// In a window with a title of its own, the title an application set shows
+// as the pane's tooltip over text that links nowhere; a link's URI wins.
+TEST_F(TermVisualView, TheApplicationsTitleIsThePanesTooltip) {
+    auto tip_at = [&](QPoint at) {
+        QToolTip::hideText();  // it fades out
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    win->term.ttysw_output("plain \033]8;;https://example.com/\033\\link\033]8;;\033\\");
+    EXPECT_EQ(tip_at(cell(0, 1)), QString());
+    win->term.ttysw_output("\033]2;make: building\007");
+    EXPECT_EQ(win->term.title(), "make: building");
+    EXPECT_TRUE(tip_at(cell(0, 1)).contains(QStringLiteral("make: building")));
+    EXPECT_TRUE(tip_at(cell(0, 7)).contains(QStringLiteral("https://example.com/")));
+    win->term.title_tip = false;
+    EXPECT_EQ(tip_at(cell(0, 1)), QString());
+    QToolTip::hideText();
 }
 
 }  // namespace

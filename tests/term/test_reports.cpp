@@ -193,6 +193,12 @@ TEST(TermReports, TermcapQueriesAnswerTheTerminfoEntry) {
          "\033P1+r436f=323536\033\\\033P1+r636f6c6f7273=323536\033\\"},
         {"bits a colour part", "\033P+q524742\033\\", "\033P1+r524742=38\033\\"},
         {"a key, upper-case hex", "\033P+q6B6631\033\\", "\033P1+r6B6631=1B4F50\033\\"},
+        // Keys answer what they send now, by either name.
+        {"cursor keys follow DECCKM", "\033P+q6b75;6b63756431\033\\\033[?1h\033P+q6b75\033\\",
+         "\033P1+r6b75=1B5B41;6b63756431=1B5B42\033\\\033P1+r6b75=1B4F41\033\\"},
+        {"keys by their termcap names", "\033P+q6b62;6b68;4037;6b4e;6b50;6b49;6b44;6b3b;4632\033\\",
+         "\033P1+r6b62=7F;6b68=1B5B48;4037=1B5B46;6b4e=1B5B367E;6b50=1B5B357E;6b49=1B5B327E;"
+         "6b44=1B5B337E;6b3b=1B5B32317E;4632=1B5B32347E\033\\"},
         {"two strings", "\033P+q637570;64696d\033\\",
          "\033P1+r637570=1B5B256925703125643B257032256448;64696d=1B5B326D\033\\"},
         {"a flag has no value", "\033P+q616d\033\\", "\033P1+r616d\033\\"},
