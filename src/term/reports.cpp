@@ -22,7 +22,8 @@ namespace {
 // when the pane has it: 1 (132 columns), 6 (selective erase), 28
 // (rectangular editing), and the level 64 with the VT420's margins.
 constexpr const char* kPrimaryAttributes = "\033[?62;22c";
-// DA2: a VT220 (1), this program's version, no ROM cartridge.
+// DA2: a VT220 (1), this program's version in tenths (9.9 is 99), no ROM
+// cartridge.
 const std::string kSecondaryAttributes = "\033[>1;" + std::to_string(PLEXA_VERSION_NUMBER) + ";0c";
 
 std::string csi_report(int kind, int a, int b) {

@@ -315,7 +315,7 @@ struct Query {
 TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
     static const std::vector<Query> queries = {
         {"device attributes", "\033[c", "\033[?62;22c"},
-        {"secondary attributes", "\033[>c", "\033[>1;909;0c"},
+        {"secondary attributes", "\033[>c", "\033[>1;99;0c"},
         {"cursor position", "\033[2;3H\033[6n", "\033[2;3R"},
         {"status", "\033[5n", "\033[0n"},
         // The title reports answer an empty label, never what was set.

@@ -44,7 +44,7 @@ void check_all(const std::vector<Case>& cases, term::Emulator::WindowInfo info =
 TEST(TermReports, DeviceAttributesAndStatusReports) {
     check_all({
         {"DA1: a VT220 with colour", "\033[c\033[0c", "\033[?62;22c\033[?62;22c"},
-        {"DA2", "\033[>c", "\033[>1;909;0c"},
+        {"DA2", "\033[>c", "\033[>1;99;0c"},
         {"DA3: the unit's number", "\033[=c", "\033P!|00000000\033\\"},
         {"XTVERSION", "\033[>q", "\033P>|" + std::string(term::Emulator::identity()) + "\033\\"},
         {"DA with a parameter is no request", "\033[1c\033[>1c", ""},
