@@ -1,6 +1,7 @@
 #include "term/palette.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace term {
 
@@ -93,6 +94,20 @@ bool parse_colour(std::string_view spec, Rgb& out) {
         }
         r = v[0], g = v[1], b = v[2];
     } else {
+        // The X names of the basic colours, in any case.
+        static constexpr std::pair<std::string_view, Rgb> names[] = {
+            {"black", 0x000000}, {"white", 0xffffff},  {"red", 0xff0000},  {"green", 0x00ff00},
+            {"blue", 0x0000ff},  {"yellow", 0xffff00}, {"cyan", 0x00ffff}, {"magenta", 0xff00ff},
+            {"gray", 0xbebebe},  {"grey", 0xbebebe},
+        };
+        for (auto [name, rgb] : names) {
+            if (name.size() != spec.size()) continue;
+            bool same = true;
+            for (size_t i = 0; i < name.size() && same; ++i) same = name[i] == (spec[i] | 0x20);
+            if (!same) continue;
+            out = rgb;
+            return true;
+        }
         return false;
     }
     out = r << 16 | g << 8 | b;

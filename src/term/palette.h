@@ -38,8 +38,9 @@ struct Palette {
 };
 
 // A colour as X names it for OSC 4 and 10..19: "#rgb", "#rrggbb",
-// "#rrrgggbbb", "#rrrrggggbbbb" or "rgb:r/g/b" with 1 to 4 hex digits a
-// part. False for anything else (colour names are not kept).
+// "#rrrgggbbb", "#rrrrggggbbbb", "rgb:r/g/b" with 1 to 4 hex digits a
+// part, or the name of a basic colour (black, white, red, green, blue,
+// yellow, cyan, magenta, gray). False for anything else.
 bool parse_colour(std::string_view spec, Rgb& out);
 
 // "rgb:rrrr/gggg/bbbb", as xterm answers a colour query.
