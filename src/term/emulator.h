@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,7 +195,7 @@ public:
     // The colours to draw with: the application's (OSC 4, 10..19) over the
     // base. The view sets the special colours' base from its theme; a reset
     // (OSC 104, 110..119, RIS) goes back to the base.
-    const Palette& palette() const { return palette_; }
+    const Palette& palette() const { return colours_->now; }
     void set_base_colours(Rgb foreground, Rgb background, Rgb selection_fg, Rgb selection_bg);
     std::function<void()> on_bell;
     // Prompt marks and directory reports of the shell, as they are parsed.
@@ -329,7 +330,11 @@ private:
 
     std::string title_, icon_label_;
     std::vector<std::pair<std::string, std::string>> title_stack_;  // title, icon label
-    Palette palette_ = Palette::xterm(), base_palette_ = Palette::xterm();
+    // The colours now and the base, apart from the state the text path uses.
+    struct Colours {
+        Palette now = Palette::xterm(), base = Palette::xterm();
+    };
+    std::unique_ptr<Colours> colours_ = std::make_unique<Colours>();
 };
 
 }  // namespace term

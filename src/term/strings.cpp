@@ -271,8 +271,8 @@ void Emulator::osc_reply(const std::string& body) {
 }
 
 void Emulator::set_colour(int entry, Rgb c) {
-    if (palette_.rgb[entry] == c) return;
-    palette_.rgb[entry] = c;
+    if (colours_->now.rgb[entry] == c) return;
+    colours_->now.rgb[entry] = c;
     grid_.mark_all_dirty();
 }
 
@@ -288,7 +288,7 @@ void Emulator::set_colours(int osc, std::string_view data) {
             const std::string_view spec = field(data);
             if (i < 0) continue;
             if (spec == "?")
-                osc_reply("4;" + std::to_string(i) + ";" + colour_report(palette_.rgb[i]));
+                osc_reply("4;" + std::to_string(i) + ";" + colour_report(colours_->now.rgb[i]));
             else if (parse_colour(spec, c))
                 set_colour(i, c);
         }
@@ -299,7 +299,7 @@ void Emulator::set_colours(int osc, std::string_view data) {
         const int entry = Palette::special_of_osc(osc);
         if (entry < 0) continue;
         if (spec == "?")
-            osc_reply(std::to_string(osc) + ";" + colour_report(palette_.rgb[entry]));
+            osc_reply(std::to_string(osc) + ";" + colour_report(colours_->now.rgb[entry]));
         else if (parse_colour(spec, c))
             set_colour(entry, c);
     }
@@ -309,16 +309,16 @@ void Emulator::set_colours(int osc, std::string_view data) {
 void Emulator::reset_colours(int osc, std::string_view data) {
     if (osc != 104) {
         const int entry = Palette::special_of_osc(osc - 100);
-        set_colour(entry, base_palette_.rgb[entry]);
+        set_colour(entry, colours_->base.rgb[entry]);
         return;
     }
     if (data.empty()) {
-        for (int i = 0; i < 256; ++i) set_colour(i, base_palette_.rgb[i]);
+        for (int i = 0; i < 256; ++i) set_colour(i, colours_->base.rgb[i]);
         return;
     }
     while (!data.empty()) {
         const int i = index_of(field(data));
-        if (i >= 0) set_colour(i, base_palette_.rgb[i]);
+        if (i >= 0) set_colour(i, colours_->base.rgb[i]);
     }
 }
 
@@ -327,13 +327,13 @@ void Emulator::set_base_colours(Rgb foreground, Rgb background, Rgb selection_fg
     const Rgb base[] = {foreground, background, foreground};
     for (int k = 0; k < 3; ++k) {
         const int entry = Palette::Foreground + k;
-        if (palette_.rgb[entry] == base_palette_.rgb[entry]) set_colour(entry, base[k]);
-        base_palette_.rgb[entry] = base[k];
+        if (colours_->now.rgb[entry] == colours_->base.rgb[entry]) set_colour(entry, base[k]);
+        colours_->base.rgb[entry] = base[k];
     }
     for (auto [entry, c] : {std::pair{int{Palette::SelectionForeground}, selection_fg},
                             {int{Palette::SelectionBackground}, selection_bg}}) {
-        if (palette_.rgb[entry] == base_palette_.rgb[entry]) set_colour(entry, c);
-        base_palette_.rgb[entry] = c;
+        if (colours_->now.rgb[entry] == colours_->base.rgb[entry]) set_colour(entry, c);
+        colours_->base.rgb[entry] = c;
     }
 }
 
