@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char c : t)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail("control in a title");
     };
-    e.on_clipboard = [](term::Emulator::Selection, const std::string& t) {
+    e.on_clipboard = [](term::Emulator::ClipboardTarget, const std::string& t) {
         if (t.size() > term::Emulator::kMaxClipboardBytes) fail("clipboard unbounded");
     };
     size_t i = 0;

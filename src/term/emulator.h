@@ -188,8 +188,8 @@ public:
     // OSC 52 writes: the decoded text for the clipboard or the primary
     // selection. More than kMaxClipboardBytes is refused whole; reads are
     // never answered.
-    enum class Selection : uint8_t { Clipboard, Primary };
-    std::function<void(Selection, const std::string&)> on_clipboard;
+    enum class ClipboardTarget : uint8_t { Clipboard, Primary };
+    std::function<void(ClipboardTarget, const std::string&)> on_clipboard;
     static constexpr size_t kMaxClipboardBytes = 1 << 20;
 
     // The colours to draw with: the application's (OSC 4, 10..19) over the

@@ -388,8 +388,8 @@ void Emulator::clipboard(std::string_view data) {
     std::string text;
     if (!decode_base64(payload, text, kMaxClipboardBytes)) return;
     if (!on_clipboard) return;
-    if (to_clipboard) on_clipboard(Selection::Clipboard, text);
-    if (to_primary) on_clipboard(Selection::Primary, text);
+    if (to_clipboard) on_clipboard(ClipboardTarget::Clipboard, text);
+    if (to_primary) on_clipboard(ClipboardTarget::Primary, text);
 }
 
 // A link whose URI is too long to keep is no link, and ends the one before.

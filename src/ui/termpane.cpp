@@ -425,8 +425,8 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
     d_->emu.on_title = [this](const std::string& t) {
         if (on_title) on_title(t);
     };
-    d_->emu.on_clipboard = [this](term::Emulator::Selection which, const std::string& text) {
-        const bool clipboard = which == term::Emulator::Selection::Clipboard;
+    d_->emu.on_clipboard = [this](term::Emulator::ClipboardTarget which, const std::string& text) {
+        const bool clipboard = which == term::Emulator::ClipboardTarget::Clipboard;
         if (on_clipboard_write) return on_clipboard_write(clipboard, text);
         if (!clipboard) set_selection(text);
     };

@@ -337,7 +337,7 @@ TEST(TermReports, TitlesAndTheirStack) {
 }
 
 TEST(TermReports, ClipboardWritesAreDecodedAndBounded) {
-    using Sel = term::Emulator::Selection;
+    using Sel = term::Emulator::ClipboardTarget;
     struct Write {
         const char* what;
         std::string input;
