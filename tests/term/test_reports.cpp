@@ -229,6 +229,9 @@ TEST(TermReports, ColoursAreSetAskedAndReset) {
          "\033]4;3;rgb:1234/5678/9abc\007\033]4;3;?\007",
          "\033]4;1;rgb:ffff/8080/0000\007\033]4;2;rgb:1111/2222/3333\007"
          "\033]4;3;rgb:1212/5656/9a9a\007"},
+        // What the terminfo entry's initc and oc write.
+        {"initc, then oc", "\033]4;9;rgb:FF/80/00\033\\\033]4;9;?\033\\\033]104\007\033]4;9;?\007",
+         "\033]4;9;rgb:ffff/8080/0000\033\\\033]4;9;rgb:ffff/0000/0000\007"},
         {"set by a basic colour's X name",
          "\033]4;1;Red\007\033]4;1;?\007\033]11;gray\007\033]11;?\007",
          "\033]4;1;rgb:ffff/0000/0000\007\033]11;rgb:bebe/bebe/bebe\007"},
