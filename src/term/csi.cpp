@@ -36,9 +36,7 @@ void Emulator::csi(const Sequence& s) {
         }
     }
     if (s.leader == '>' || s.leader == '=') {
-        if (s.final == 'c') device_attributes(s);
-        if (s.final == 'q' && s.leader == '>' && !s.intermediate_count && s.value(0) == 0)
-            reply("\033P>|" + std::string(identity()) + "\033\\");  // XTVERSION
+        if (s.final == 'c' || s.final == 'q') device_attributes(s);  // and XTVERSION
         return;
     }
     if (s.leader) return;

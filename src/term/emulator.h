@@ -163,35 +163,6 @@ public:
     // Replies for the application (to go to the pty).
     std::function<void(const char*, size_t)> on_reply;
 
-    // What the window reports (CSI 11, 13..16, 19 t) need to know of the
-    // window the pane shows in, asked when a report is made; a size or
-    // position it leaves 0 is not known and its report is not made. With
-    // no window_info set, only the reports in characters are answered.
-    struct WindowInfo {
-        int cell_width = 0, cell_height = 0;      // a character cell, in pixels
-        int text_x = 0, text_y = 0;               // the text area's top left on the screen
-        int window_x = 0, window_y = 0;           // the window's top left on the screen
-        int window_width = 0, window_height = 0;  // the window with its frame
-        int screen_width = 0, screen_height = 0;
-        bool iconified = false;
-    };
-    std::function<WindowInfo()> window_info;
-
-    // Titles (OSC 0, 1, 2 and the title stack, CSI 22 / 23 t): the window
-    // title and the icon label as the application last set them, control
-    // characters taken out; on_title hears of each change of the title.
-    const std::string& title() const { return title_; }
-    const std::string& icon_label() const { return icon_label_; }
-    std::function<void(const std::string&)> on_title;
-    static constexpr size_t kTitleStackDepth = 10;
-
-    // OSC 52 writes: the decoded text for the clipboard or the primary
-    // selection. More than kMaxClipboardBytes is refused whole; reads are
-    // never answered.
-    enum class ClipboardTarget : uint8_t { Clipboard, Primary };
-    std::function<void(ClipboardTarget, const std::string&)> on_clipboard;
-    static constexpr size_t kMaxClipboardBytes = 1 << 20;
-
     // The colours to draw with: the application's (OSC 4, 10..19) over the
     // base. The view sets the special colours' base from its theme; a reset
     // (OSC 104, 110..119, RIS) goes back to the base.
@@ -335,6 +306,37 @@ private:
         Palette now = Palette::xterm(), base = Palette::xterm();
     };
     std::unique_ptr<Colours> colours_ = std::make_unique<Colours>();
+
+public:
+    // (Kept after the state the text path uses, which stays where it was.)
+    // What the window reports (CSI 11, 13..16, 19 t) need to know of the
+    // window the pane shows in, asked when a report is made; a size or
+    // position it leaves 0 is not known and its report is not made. With
+    // no window_info set, only the reports in characters are answered.
+    struct WindowInfo {
+        int cell_width = 0, cell_height = 0;      // a character cell, in pixels
+        int text_x = 0, text_y = 0;               // the text area's top left on the screen
+        int window_x = 0, window_y = 0;           // the window's top left on the screen
+        int window_width = 0, window_height = 0;  // the window with its frame
+        int screen_width = 0, screen_height = 0;
+        bool iconified = false;
+    };
+    std::function<WindowInfo()> window_info;
+
+    // Titles (OSC 0, 1, 2 and the title stack, CSI 22 / 23 t): the window
+    // title and the icon label as the application last set them, control
+    // characters taken out; on_title hears of each change of the title.
+    const std::string& title() const { return title_; }
+    const std::string& icon_label() const { return icon_label_; }
+    std::function<void(const std::string&)> on_title;
+    static constexpr size_t kTitleStackDepth = 10;
+
+    // OSC 52 writes: the decoded text for the clipboard or the primary
+    // selection. More than kMaxClipboardBytes is refused whole; reads are
+    // never answered.
+    enum class ClipboardTarget : uint8_t { Clipboard, Primary };
+    std::function<void(ClipboardTarget, const std::string&)> on_clipboard;
+    static constexpr size_t kMaxClipboardBytes = 1 << 20;
 };
 
 }  // namespace term

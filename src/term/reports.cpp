@@ -115,6 +115,10 @@ constexpr KeyName kKeyNames[] = {
 
 void Emulator::device_attributes(const Sequence& s) {
     if (s.intermediate_count || s.value(0) != 0) return;
+    if (s.final == 'q') {  // XTVERSION
+        if (s.leader == '>') reply("\033P>|" + std::string(identity()) + "\033\\");
+        return;
+    }
     switch (s.leader) {
         case 0:
             reply(kPrimaryAttributes);
