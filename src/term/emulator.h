@@ -308,7 +308,9 @@ private:
     std::unique_ptr<Colours> colours_ = std::make_unique<Colours>();
 
 public:
-    // (Kept after the state the text path uses, which stays where it was.)
+    // These come after the state the text path reads, which keeps its place
+    // in the object (and in the cache lines it shares).
+
     // What the window reports (CSI 11, 13..16, 19 t) need to know of the
     // window the pane shows in, asked when a report is made; a size or
     // position it leaves 0 is not known and its report is not made. With
