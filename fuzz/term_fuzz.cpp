@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "term/emulator.h"
 
@@ -61,6 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("reply not well formed");
         replies_this_feed += n;
         if (replies_this_feed > term::Emulator::kMaxReplyBytes) fail("replies unbounded");
+    };
+    // A view's window, so the pixel reports are made too; what the
+    // application sets is checked as it comes.
+    e.window_info = [] {
+        term::Emulator::WindowInfo w;
+        w.cell_width = 7;
+        w.cell_height = 15;
+        w.window_x = -3;
+        w.screen_width = 1920;
+        w.screen_height = 1080;
+        return w;
+    };
+    e.on_title = [](const std::string& t) {
+        for (char c : t)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail("control in a title");
+    };
+    e.on_clipboard = [](term::Emulator::ClipboardTarget, const std::string& t) {
+        if (t.size() > term::Emulator::kMaxClipboardBytes) fail("clipboard unbounded");
     };
     size_t i = 0;
     while (i < size) {

@@ -45,6 +45,11 @@ int run_terminal_window(const desktop::TerminalOptions& o) {
     int code = 0;
     bool ended = false;
     w.on_close = [] { ui::backend().quit(0); };
+    // The application's title (OSC 0 and 2) is the window's; an empty one
+    // gives back the title the options chose.
+    const std::string first_title = w.title();
+    w.term.title_tip = false;
+    w.term.on_title = [&](const std::string& t) { w.set_title(t.empty() ? first_title : t); };
     w.term.on_ended = [&](int status) {
         ended = true;
         code = exit_code(status);

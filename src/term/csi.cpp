@@ -26,11 +26,7 @@ void Emulator::csi(const Sequence& s) {
                 erase_line(s.value(0), true);
                 return;
             case 'n':
-                if (s.value(0) == 6)
-                    reply(
-                        "\033[?" +
-                        std::to_string(cursor_row_ - (modes_.origin ? region_top_ : 0) + 1) + ";" +
-                        std::to_string(cursor_col_ - (modes_.origin ? margin_left_ : 0) + 1) + "R");
+                private_status_report(s);
                 return;
             case 's':
                 if (!s.intermediate_count) save_private_modes(s);
@@ -42,22 +38,20 @@ void Emulator::csi(const Sequence& s) {
                 keyboard_csi(s);
                 return;
             case 'p':
-                if (s.intermediate_code() == '$') {
-                    int m = s.value(0);
-                    reply("\033[?" + std::to_string(m) + ";" + std::to_string(mode_state(m, true)) +
-                          "$y");
-                }
+                if (s.intermediate_code() == '$') report_mode(s.value(0), true);
                 return;
             default:
                 return;
         }
     }
-    if (s.leader == '>') {
-        if (s.final == 'c' && s.intermediate_count == 0) reply("\033[>0;100;0c");
-        if (s.final == 'm' || s.final == 'n' || s.final == 'u') keyboard_csi(s);
+    if (s.leader == '>' || s.leader == '=') {
+        if (s.final == 'c' || s.final == 'q')
+            device_attributes(s);  // and XTVERSION
+        else if (s.final == 'u' || (s.leader == '>' && (s.final == 'm' || s.final == 'n')))
+            keyboard_csi(s);
         return;
     }
-    if (s.leader == '<' || s.leader == '=') {
+    if (s.leader == '<') {
         if (s.final == 'u') keyboard_csi(s);
         return;
     }
@@ -95,19 +89,17 @@ void Emulator::csi(const Sequence& s) {
             case '*':
                 if (s.final == 'x' && s.value(0) <= 2)
                     attr_rectangle_ = s.value(0) == 2;  // DECSACE
+                if (s.final == 'y') rectangle_checksum(s);
                 return;
             case '\'':
                 if (s.final == '}') insert_columns(std::min(s.count(0), cols));
                 if (s.final == '~') delete_columns(std::min(s.count(0), cols));
                 return;
             case '$':
-                if (s.final == 'p') {
-                    int m = s.value(0);
-                    reply("\033[" + std::to_string(m) + ";" + std::to_string(mode_state(m, false)) +
-                          "$y");
-                } else {
+                if (s.final == 'p')
+                    report_mode(s.value(0), false);
+                else
                     rect_csi(s);
-                }
                 return;
             default:
                 return;
@@ -196,7 +188,7 @@ void Emulator::csi(const Sequence& s) {
             }
             break;
         case 'c':
-            if (s.value(0) == 0) reply("\033[?1;2c");
+            device_attributes(s);
             break;
         case 'd':
             move_to_origin(s.count(0) - 1, cursor_col_ - (modes_.origin ? margin_left_ : 0));
@@ -233,11 +225,14 @@ void Emulator::csi(const Sequence& s) {
             else if (s.param_count == 0)
                 save_cursor();
             break;
+        case 't':
+            window_op(s);
+            break;
         case 'u':
             if (s.param_count == 0) restore_cursor();
             break;
         default:
-            break;  // window reports and the like: refused without a reply
+            break;
     }
 }
 

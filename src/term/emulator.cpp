@@ -102,7 +102,9 @@ void Emulator::hard_reset() {
     end_synchronized_update();
     last_char_ = 0;
     reset_tabs(0);
+    colours_->now = colours_->base;
     grid_.clear_screen();
+    grid_.mark_all_dirty();
     move_to(0, 0);
 }
 

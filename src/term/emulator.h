@@ -9,10 +9,13 @@
 // application draws a synchronized update (mode 2026), and the targets of
 // the hyperlinks it printed (OSC 8, term/links.h).
 //
-// Replies (device attributes, cursor and status reports, DECRQSS answers)
-// are made from the emulator's own state only, so none carries text taken
-// from the output stream; titles, colour and clipboard queries (OSC 52
-// included) and other reports are refused without a reply. The shell's
+// Replies (device attributes, cursor, status and window reports, mode and
+// setting reports, termcap answers, colour queries, rectangle checksums:
+// reports.cpp) are made from the emulator's own state only, so none carries
+// text taken from the output stream; title reports answer an empty label,
+// window manipulation and clipboard reads (OSC 52) are refused. The
+// application's titles, colours (term/palette.h) and clipboard writes are
+// kept or handed on (on_title, on_clipboard). The shell's
 // prompt marks (OSC 133) and its directory (OSC 7) are handed on as
 // ShellMark events; they show nothing and are never answered. Replies made
 // during one feed() are bounded (term/replies.h); the pane bounds what
@@ -30,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +42,7 @@
 #include "term/keys.h"
 #include "term/links.h"
 #include "term/mouse.h"
+#include "term/palette.h"
 #include "term/replies.h"
 #include "term/tokenizer.h"
 
@@ -204,6 +209,12 @@ public:
 
     // Replies for the application (to go to the pty).
     std::function<void(const char*, size_t)> on_reply;
+
+    // The colours to draw with: the application's (OSC 4, 10..19) over the
+    // base. The view sets the special colours' base from its theme; a reset
+    // (OSC 104, 110..119, RIS) goes back to the base.
+    const Palette& palette() const { return colours_->now; }
+    void set_base_colours(Rgb foreground, Rgb background, Rgb selection_fg, Rgb selection_bg);
     std::function<void()> on_bell;
     // Prompt marks and directory reports of the shell, as they are parsed.
     std::function<void(const ShellMark&)> on_shell_mark;
@@ -215,11 +226,13 @@ public:
     // time through the general path (the same result: tests compare).
     void set_shortcut(bool on);
 
-    // True when s is made only of replies this emulator can make: CSI
-    // reports of digits, ';', '?', '>' and '$', and DECRQSS answers of
-    // digits, ';' and a setting's name. The reply path checks every reply
-    // with it, and so do the fuzzers.
+    // True when s is made only of replies this emulator can make (the
+    // shapes term/replies.h lists). The reply path checks every reply with
+    // it, and so do the fuzzers.
     static bool reply_well_formed(std::string_view s) { return term::reply_well_formed(s); }
+
+    // What XTVERSION (CSI > q) names: this program and its version.
+    static std::string_view identity() { return term::program_identity(); }
 
 private:
     // --- what the tokenizer hands on (Tokenizer::Sink) ---
@@ -309,6 +322,21 @@ private:
     void begin_synchronized_update();
     void set_cursor_style(int ps);           // DECSCUSR
     bool shell_mark(std::string_view data);  // OSC 133 and OSC 7
+    void set_titles(std::string_view text, bool title, bool icon);
+    void set_colours(int osc, std::string_view data);
+    void reset_colours(int osc, std::string_view data);
+    void set_colour(int entry, Rgb c);
+    void clipboard(std::string_view data);
+    void osc_reply(const std::string& body);  // ended as the request was
+
+    // --- reports.cpp ---
+    void device_attributes(const Sequence& s);
+    void private_status_report(const Sequence& s);
+    void window_op(const Sequence& s);
+    void report_mode(int mode, bool dec);  // DECRQM
+    int fixed_mode_state(int mode, bool dec) const;
+    void rectangle_checksum(const Sequence& s);  // DECRQCRA
+    void termcap_query(std::string_view data);   // XTGETTCAP
 
     // --- emulator.cpp ---
     void set_conformance(int level, int controls);  // DECSCL
@@ -375,6 +403,47 @@ private:
     unsigned long updates_begun_ = 0;
     LinkTable links_;
     uint32_t link_ = 0;  // the link the text goes into, 0 for none
+
+    std::string title_, icon_label_;
+    std::vector<std::pair<std::string, std::string>> title_stack_;  // title, icon label
+    // The colours now and the base, apart from the state the text path uses.
+    struct Colours {
+        Palette now = Palette::xterm(), base = Palette::xterm();
+    };
+    std::unique_ptr<Colours> colours_ = std::make_unique<Colours>();
+
+public:
+    // These come after the state the text path reads, which keeps its place
+    // in the object (and in the cache lines it shares).
+
+    // What the window reports (CSI 11, 13..16, 19 t) need to know of the
+    // window the pane shows in, asked when a report is made; a size or
+    // position it leaves 0 is not known and its report is not made. With
+    // no window_info set, only the reports in characters are answered.
+    struct WindowInfo {
+        int cell_width = 0, cell_height = 0;      // a character cell, in pixels
+        int text_x = 0, text_y = 0;               // the text area's top left on the screen
+        int window_x = 0, window_y = 0;           // the window's top left on the screen
+        int window_width = 0, window_height = 0;  // the window with its frame
+        int screen_width = 0, screen_height = 0;
+        bool iconified = false;
+    };
+    std::function<WindowInfo()> window_info;
+
+    // Titles (OSC 0, 1, 2 and the title stack, CSI 22 / 23 t): the window
+    // title and the icon label as the application last set them, control
+    // characters taken out; on_title hears of each change of the title.
+    const std::string& title() const { return title_; }
+    const std::string& icon_label() const { return icon_label_; }
+    std::function<void(const std::string&)> on_title;
+    static constexpr size_t kTitleStackDepth = 10;
+
+    // OSC 52 writes: the decoded text for the clipboard or the primary
+    // selection. More than kMaxClipboardBytes is refused whole; reads are
+    // never answered.
+    enum class ClipboardTarget : uint8_t { Clipboard, Primary };
+    std::function<void(ClipboardTarget, const std::string&)> on_clipboard;
+    static constexpr size_t kMaxClipboardBytes = 1 << 20;
 };
 
 }  // namespace term

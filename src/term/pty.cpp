@@ -111,12 +111,13 @@ bool Pty::run(const std::string& path, std::vector<std::string> args, int rows, 
     for (char** e = environ; e && *e; ++e) {
         std::string_view v(*e);
         if (v.starts_with("TERM=") || v.starts_with("COLUMNS=") || v.starts_with("LINES=") ||
-            replaced(v))
+            v.starts_with("COLORTERM=") || replaced(v))
             continue;
         env.emplace_back(v);
     }
     env.insert(env.end(), extra_env.begin(), extra_env.end());
     env.emplace_back("TERM=xterm-256color");
+    if (!replaced("COLORTERM=")) env.emplace_back("COLORTERM=truecolor");  // 24-bit SGR colours
     make_ctype_utf8(env);
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());

@@ -28,9 +28,9 @@ public:
     Pty& operator=(const Pty&) = delete;
 
     // Starts `shell` as a login shell (argv[0] is "-" and its base name) with
-    // TERM=xterm-256color and the given window size. The child keeps no
-    // descriptor of ours but the pty. On failure returns false and says why
-    // in *error.
+    // TERM=xterm-256color, COLORTERM=truecolor and the given window size.
+    // The child keeps no descriptor of ours but the pty. On failure returns
+    // false and says why in *error.
     bool start(const std::string& shell, int rows, int cols, std::string* error,
                const ShellLaunch& how = {});
     // Starts a program with its arguments (argv[0] looked up on PATH), not as

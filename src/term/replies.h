@@ -12,9 +12,14 @@
 namespace term {
 
 // True when s is made only of replies this emulator can make: CSI reports
-// of digits, ';', '?', '>' and '$', and DECRQSS answers of digits, ';' and
-// a setting's name.
+// of digits, ';', '?', '>', '$' and '*'; DECRQSS answers of digits, ';',
+// ':' and a setting's name; termcap answers and checksums in hex digits;
+// colour reports "rgb:" in hex digits; the empty title reports; and this
+// program's own name and version.
 bool reply_well_formed(std::string_view s);
+
+// "plexa(9.9)": what XTVERSION answers.
+std::string_view program_identity();
 
 class ReplyQueue {
 public:
@@ -25,6 +30,9 @@ public:
     // Queues s if it is well formed and fits.
     void add(std::string_view s);
     bool empty() const { return pending_.empty(); }
+    // A reply of n bytes would still be taken (work for one that would
+    // not can be spared).
+    bool has_room(size_t n) const { return pending_.size() + n <= kMaxBytes; }
     // Everything queued, in order; the queue is empty after.
     std::string take();
 

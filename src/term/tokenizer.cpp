@@ -247,8 +247,12 @@ void Tokenizer::c0(unsigned char c) {
         case Osc:
         case DcsIgnore:
         case SosString:
-            if (c == 0x07) end_string(true);  // BEL ends a string too
-            return;                           // other controls inside a string are ignored
+            if (c == 0x07) {  // BEL ends a string too
+                ended_by_bel_ = true;
+                end_string(true);
+                ended_by_bel_ = false;
+            }
+            return;  // other controls inside a string are ignored
         default:
             flush_text();
             sink_.control(c);
@@ -413,7 +417,8 @@ void Tokenizer::append_utf8(char32_t c) {
 
 void Tokenizer::string_byte(char32_t c) {
     if (string_over_) return;
-    if (string_.size() + 4 > kMaxString) {
+    if (string_.size() + 4 > kMaxString && (string_.size() + 4 > kMaxClipboardString ||
+                                            state_ != Osc || string_.compare(0, 3, "52;") != 0)) {
         string_over_ = true;
         string_.resize(kHeadBytes);
         string_.shrink_to_fit();
@@ -432,6 +437,7 @@ void Tokenizer::end_string(bool ok) {
         sink_.osc_too_long(string_);
     }
     string_.clear();
+    if (string_.capacity() > kMaxString) string_.shrink_to_fit();  // a clipboard write's
     string_over_ = false;
     if (state_ == DcsData || state_ == Osc || state_ == DcsIgnore || state_ == SosString)
         state_ = Ground;

@@ -10,7 +10,8 @@
 // - Parameters: at most kMaxParams values (sub-parameters after ':' count),
 //   each at most kMaxValue; more of either, a second leader, a third
 //   intermediate or a stray byte makes the whole sequence ignored.
-// - OSC and DCS strings: at most kMaxString bytes; a longer one is ignored
+// - OSC and DCS strings: at most kMaxString bytes (an OSC 52 clipboard
+//   write kMaxClipboardString); a longer one is ignored
 //   whole. A string counts only when ended by ST (or BEL); one cut by
 //   another escape, CAN or SUB is dropped. Of an OSC string too long, the
 //   sink is told its first bytes (osc_too_long), so a hyperlink it meant to
@@ -93,6 +94,11 @@ public:
     // Plain text normally goes on in runs; off, every character is handed on
     // alone (the same result: tests and fuzzers compare the two).
     void set_runs(bool on) { runs_ = on; }
+    // While a string is handed on: it ended with BEL rather than ST (a
+    // reply to it ends the same way).
+    bool string_ended_by_bel() const { return ended_by_bel_; }
+    // OSC 52 (the clipboard) may be this long; other strings kMaxString.
+    static constexpr size_t kMaxClipboardString = (1u << 20) / 3 * 4 + 16;
 
 private:
     enum State : uint8_t {
@@ -131,6 +137,7 @@ private:
     Sequence sequence_;
     bool esc_in_string_ = false;  // ESC seen inside a string: ST if '\' follows
     bool string_over_ = false;
+    bool ended_by_bel_ = false;
     std::string string_;
     // Decoded text waiting to be handed on in one call.
     static constexpr size_t kTextBuf = 256;

@@ -421,6 +421,18 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
     };
     d_->emu.on_bell = [this] { backend().bell(window()); };
     d_->emu.on_shell_mark = [this](const term::ShellMark& m) { d_->on_mark(m); };
+    d_->emu.on_title = [this](const std::string& t) {
+        if (on_title) on_title(t);
+    };
+    d_->emu.on_clipboard = [this](term::Emulator::ClipboardTarget which, const std::string& text) {
+        const bool clipboard = which == term::Emulator::ClipboardTarget::Clipboard;
+        if (on_clipboard_write) return on_clipboard_write(clipboard, text);
+        if (!clipboard) set_selection(text);
+    };
+}
+
+const std::string& TermPane::title() const {
+    return d_->emu.title();
 }
 
 TermPane::~TermPane() {

@@ -98,7 +98,8 @@ public:
 
     // --- the shell ---------------------------------------------------------
     // Starts `shell` as a login shell (argv[0] "-name") in a new pty, with
-    // TERM=xterm-256color. Returns false, and shows why in the pane, on failure.
+    // TERM=xterm-256color and COLORTERM=truecolor. Returns false, and shows why
+    // in the pane, on failure.
     bool start_shell(const std::string& shell);
     // Starts a program with its arguments in the pty instead (not a login
     // shell; a key after it ended starts nothing).
@@ -275,6 +276,19 @@ public:
     // soon as it is parsed, not at the next frame.
     bool awaiting_echo() const;
     void scroll_view(int delta_rows);
+
+    // The title the application set (OSC 0 and 2, xterm's title stack),
+    // control characters left out; on_title hears of each change. The
+    // view shows it as the pane's tooltip when title_tip is on (a window
+    // of the pane's own shows it as its title instead).
+    const std::string& title() const;
+    std::function<void(const std::string&)> on_title;
+    bool title_tip = true;
+    // The application wrote the clipboard (to_clipboard) or the primary
+    // selection (OSC 52; its decoded text is bounded). Unset, the primary
+    // selection is set through the backend and clipboard writes are lost;
+    // the view sets it.
+    std::function<void(bool to_clipboard, const std::string& text)> on_clipboard_write;
 
     Font font;
     term::Emulator& emulator();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "plexa -e COMMAND" under its own Xvfb: a window of its own runs the command
 # in its pane (it writes a file), stands where -Wp puts it with the size -Ws
-# gives, and closes when the command ends, with the command's status.
+# gives, takes the title the command sets, and closes when the command ends,
+# with the command's status.
 set -u
 bin=$(readlink -f "$1")
 . "$(dirname "$0")/lib/x_session.sh" xwininfo
@@ -10,7 +11,7 @@ start_x
 # Nothing of the tool's environment: no PLEXA_HOME, no setup file.
 unset QT_QPA_PLATFORM PLEXA_HOME
 (cd "$work" && env -u PLEXA_HOME QT_QPA_PLATFORM=xcb "$bin" -Wp 130 90 -Ws 420 310 -Wx large \
-  -WT lucidasans-10 -Wl e2e-terminal -e "printf ok > '$work/out'; read answer; exit 3" \
+  -WT lucidasans-10 -Wl e2e-terminal -e "printf ok > '$work/out'; read answer; printf '\\033]2;set by the command\\007'; exit 3" \
   >"$work/app.log" 2>&1) &
 app=$!
 
@@ -45,6 +46,11 @@ if kill -0 "$app" 2>/dev/null; then
   echo "ok: after a failed command the window waits for a key"
 else
   echo "FAIL: the window went at once after a failed command"; status=1
+fi
+if xdotool search --name "^set by the command$" >/dev/null 2>&1; then
+  echo "ok: the command's title (OSC 2) is the window's"
+else
+  echo "FAIL: the window's title is not the one the command set"; status=1
 fi
 xdotool key --window "$win" space 2>/dev/null
 for i in $(seq 1 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -8,17 +8,20 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "term/emulator.h"
 #include "ui/termpane.h"
 #include "ui/window.h"
 
@@ -262,6 +265,57 @@ TEST_F(TermVisualView, GlyphsRenderedAheadLeaveNoTraceOnTheScreen) {
     win->term.ttysw_output("\033[44mthe top row\033[0m");
     QTest::qWait(500);  // painted, settled, the glyphs rendered
     EXPECT_EQ(shown(), shot(view));
+}
+
+// The view draws with the pane's palette: the application's background,
+// an indexed colour it changed, and the theme's background again after a
+// reset. It tells the emulator its cell size and writes the clipboards the
+// application writes.
+TEST_F(TermVisualView, ThePaneDrawsWithThePalettesColoursAndKnowsItsCells) {
+    win->term.ttysw_output("\033[?25l\033]11;#ff0000\007");
+    QApplication::processEvents();
+    EXPECT_EQ(shot(view).pixel(cell(3, 20)), qRgb(255, 0, 0));
+    win->term.ttysw_output("\033]4;1;#00ff00\007\033[41m  \033[m");
+    QApplication::processEvents();
+    EXPECT_EQ(shot(view).pixel(cell(0, 0)), qRgb(0, 255, 0));
+    win->term.ttysw_output("\033]111\007");
+    QApplication::processEvents();
+    EXPECT_EQ(QColor(shot(view).pixel(cell(3, 20))), view->palette().color(QPalette::Base));
+
+    const term::Emulator::WindowInfo w = win->term.emulator().window_info();
+    EXPECT_GT(w.cell_width, 0);
+    EXPECT_GT(w.cell_height, 0);
+    EXPECT_LE(w.cell_height * win->term.rows(), view->viewport()->height());
+    EXPECT_NEAR(w.cell_width * win->term.cols(), view->viewport()->width(), win->term.cols());
+
+    QClipboard* cb = QGuiApplication::clipboard();
+    win->term.ttysw_output("\033]52;c;Y29waWVk\007");
+    EXPECT_EQ(cb->text(), QStringLiteral("copied"));
+    if (cb->supportsSelection()) {
+        win->term.ttysw_output("\033]52;p;c2VsZWN0ZWQ=\007");
+        EXPECT_EQ(cb->text(QClipboard::Selection), QStringLiteral("selected"));
+    }
+}
+
+// In a window with a title of its own, the title an application set shows
+// as the pane's tooltip over text that links nowhere; a link's URI wins.
+TEST_F(TermVisualView, TheApplicationsTitleIsThePanesTooltip) {
+    auto tip_at = [&](QPoint at) {
+        QToolTip::hideText();  // it fades out
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    win->term.ttysw_output("plain \033]8;;https://example.com/\033\\link\033]8;;\033\\");
+    EXPECT_EQ(tip_at(cell(0, 1)), QString());
+    win->term.ttysw_output("\033]2;make: building\007");
+    EXPECT_EQ(win->term.title(), "make: building");
+    EXPECT_TRUE(tip_at(cell(0, 1)).contains(QStringLiteral("make: building")));
+    EXPECT_TRUE(tip_at(cell(0, 7)).contains(QStringLiteral("https://example.com/")));
+    win->term.title_tip = false;
+    EXPECT_EQ(tip_at(cell(0, 1)), QString());
+    QToolTip::hideText();
 }
 
 }  // namespace

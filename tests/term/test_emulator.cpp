@@ -325,22 +325,29 @@ struct Query {
 
 TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
     static const std::vector<Query> queries = {
-        {"device attributes", "\033[c", "\033[?1;2c"},
-        {"secondary attributes", "\033[>c", "\033[>0;100;0c"},
+        {"device attributes", "\033[c", "\033[?64;1;6;21;22;28c"},
+        {"secondary attributes", "\033[>c", "\033[>1;99;0c"},
         {"cursor position", "\033[2;3H\033[6n", "\033[2;3R"},
         {"status", "\033[5n", "\033[0n"},
-        {"title report", "\033]2;PWNED\007\033[21t", ""},
-        {"icon report", "\033]1;PWNED\007\033[20t", ""},
-        {"window reports", "\033[14t\033[18t\033[19t", ""},
-        {"DECRQSS with a payload", "\033P$qPWNED\033\\", ""},
-        {"DECRQSS of an unknown setting", "\033P$qx\033\\", ""},
-        {"DECRQSS of the pen", "\033P$qm\033\\", "\033P1$rm\033\\"},
+        // The title reports answer an empty label, never what was set.
+        {"title report", "\033]2;PWNED\007\033[21t", "\033]l\033\\"},
+        {"icon report", "\033]1;PWNED\007\033[20t", "\033]L\033\\"},
+        {"title stack popped, then reported", "\033]2;PWNED\007\033[22t\033[23t\033[21t",
+         "\033]l\033\\"},
+        {"window reports in characters", "\033[14t\033[18t\033[19t", "\033[8;5;20t\033[9;5;20t"},
+        {"DECRQSS with a payload", "\033P$qPWNED\033\\", "\033P0$r\033\\"},
+        {"DECRQSS of an unknown setting", "\033P$qx\033\\", "\033P0$r\033\\"},
+        {"DECRQSS of the pen", "\033P$qm\033\\", "\033P1$r0m\033\\"},
         {"DECRQSS of the margins, BEL ended", "\033P$qr\007", "\033P1$r1;5r\033\\"},
-        {"DECRQSS cut by another escape", "\033P$qm\033[c", "\033[?1;2c"},
+        {"DECRQSS cut by another escape", "\033P$qm\033[c", "\033[?64;1;6;21;22;28c"},
         {"clipboard read", "\033]52;c;?\007", ""},
         {"clipboard read, ST form", "\033]52;p;?\033\\", ""},
-        {"colour queries", "\033]10;?\007\033]11;?\007\033]4;1;?\007", ""},
-        {"termcap query", "\033P+q544e\033\\", ""},
+        {"colour queries answer the palette", "\033]10;?\007\033]4;1;?\007",
+         "\033]10;rgb:0000/0000/0000\007\033]4;1;rgb:cdcd/0000/0000\007"},
+        {"a colour query with a payload", "\033]4;1;?PWNED\007\033]4;PWNED;?\007", ""},
+        {"termcap query of an unknown name", "\033P+q50574e4544\033\\", "\033P0+r\033\\"},
+        {"font query", "\033]50;?\007", ""},
+        {"window manipulation", "\033[3;0;0t\033[8;50;200t\033[2t", ""},
         {"unknown DCS", "\033PzzPWNED\033\\", ""},
     };
     for (const Query& q : queries) {
@@ -355,7 +362,9 @@ TEST(TermSafety, RepliesCarryNoTextFromTheOutput) {
                 e.feed(q.input.data(), q.input.size());
             EXPECT_EQ(got, q.reply);
             EXPECT_EQ(got.find("PWNED"), std::string::npos);
-            for (char c : got) EXPECT_TRUE(c == '\033' || static_cast<unsigned char>(c) >= 0x20);
+            // ESC, and BEL ending a reply to a request it ended
+            for (char c : got)
+                EXPECT_TRUE(c == '\033' || c == '\a' || static_cast<unsigned char>(c) >= 0x20);
         }
     }
 }
@@ -398,8 +407,9 @@ TEST(TermSafety, RecordedCrashInputsLeaveAWholeScreen) {
         // The cut CSI is ignored whole; the tab then finds no stop.
         {"a cut C1 inside a CSI", "\302\033[\205\033H\033[3g\033[Ix",
          fffd + std::string(38, ' ') + "x", ""},
-        {"DECRQSS behind a line feed", "\033\nP$qx\033\\y", "", ""},
-        {"DECRQSS behind a NUL", std::string("\033P\0$qm\033\\y", 9), "y", "\033P1$rm\033\\"},
+        // The line feed acts inside the escape, which goes on as DCS.
+        {"DECRQSS behind a line feed", "\033\nP$qx\033\\y", "", "\033P0$r\033\\"},
+        {"DECRQSS behind a NUL", std::string("\033P\0$qm\033\\y", 9), "y", "\033P1$r0m\033\\"},
         {"DECRQSS behind DEL and 0xff", "\033P\x7f\xff$q\033Pm\033\\y", "y", ""},
         {"next lines and reverse indexes, then a repeat",
          "\xc2\x85\xc2\x85\xc2\x8d\xc2\x8dz\033[99b", std::string(40, 'z'), ""},
@@ -441,6 +451,20 @@ TEST(TermSafety, ReplyCheckPassesOnlyNumericReports) {
         {"\033P1$r0;1m\033\\", true},
         {"\033P1$r2 q\033\\", true},
         {"\033P1$r1;24r\033\\", true},
+        {"\033P1$r0;1;38:2::1:2:3m\033\\", true},
+        {"\033P1$r62;1\"p\033\\\033P0$r\033\\", true},
+        {"\033[8;24;80t\033[0000*{\033P7!~FF7D\033\\", true},
+        {"\033P1+r544e=787465726D;616d\033\\\033P0+r\033\\", true},
+        {"\033]4;1;rgb:cdcd/0000/0000\007\033]11;rgb:ffff/ffff/ffff\033\\", true},
+        {"\033]l\033\\\033]L\033\\\033P!|00000000\033\\", true},
+        {"\033P>|" + std::string(term::Emulator::identity()) + "\033\\", true},
+        {"\033P>|PWNED\033\\", false},
+        {"\033P1+r544e=PWNED\033\\", false},
+        {"\033P1+r=\033\\", false},
+        {"\033]4;1;rgb:PWNED\007", false},
+        {"\033]4;1;rgb:cdcd/0000/000\007", false},
+        {"\033]l\007", false},
+        {"\033P1!~FF7\033\\", false},
         {"\033P0$rPWNED\033\\", false},  // an echoed payload
         {"\033P1$rPWNEDm\033\\", false},
         {"\033]l PWNED\033\\", false},  // a title report

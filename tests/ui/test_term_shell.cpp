@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "ui/services.h"
 #include "ui/termpane.h"
 
 namespace {
@@ -243,6 +244,36 @@ TEST(TermProgram, AProgramThatCannotRunSaysWhyAndEndsWith127) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 127);
     }
+}
+
+// A program sees the terminal it was told of (an inherited COLORTERM is
+// replaced), asks the pane for its size and reads the answer, and sets the
+// title and the primary selection; the pane hears of both.
+TEST(TermProgram, TheProgramIsToldItsTerminalAndHearsItsReplies) {
+    const char* had = std::getenv("COLORTERM");
+    const std::string was = had ? had : "";
+    setenv("COLORTERM", "no", 1);
+    ui::TermPane pane(5, 60);
+    std::vector<std::string> titles;
+    pane.on_title = [&](const std::string& t) { titles.push_back(t); };
+    int status = -2;
+    pane.on_ended = [&](int s) { status = s; };
+    ASSERT_TRUE(pane.start_program(
+        {"/bin/bash", "-c",
+         "stty raw -echo; printf '%s %s\\r\\n' \"$TERM\" \"$COLORTERM\"\n"
+         "printf '\\033[18t'; IFS= read -rsd t r; printf 'size %s\\r\\n' \"${r:2}\"\n"
+         "printf '\\033]2;the title\\007\\033]52;p;c2VsZWN0ZWQ=\\007done\\r\\n'\n"}));
+    if (had)
+        setenv("COLORTERM", was.c_str(), 1);
+    else
+        unsetenv("COLORTERM");
+    ASSERT_TRUE(wait_for([&] { return status != -2; })) << pane.screen_text();
+    EXPECT_EQ(pane.row_text(0), "xterm-256color truecolor");
+    EXPECT_EQ(pane.row_text(1), "size 8;5;60");
+    EXPECT_EQ(pane.row_text(2), "done");
+    EXPECT_EQ(pane.title(), "the title");
+    EXPECT_EQ(titles, std::vector<std::string>{"the title"});
+    EXPECT_EQ(ui::selection(), "selected");
 }
 
 // A script of the test's own as the pane's shell.

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextDocument>
@@ -45,23 +46,13 @@ constexpr qint64 kWarmAfterMs = 300;
 // A drag held above or below the pane scrolls it a step this often.
 constexpr int kDragScrollMs = 50;
 
-// xterm's palette for the 16 named colours.
-const QRgb kNamed[16] = {
-    qRgb(0, 0, 0),       qRgb(205, 0, 0),   qRgb(0, 205, 0),   qRgb(205, 205, 0),
-    qRgb(0, 0, 238),     qRgb(205, 0, 205), qRgb(0, 205, 205), qRgb(229, 229, 229),
-    qRgb(127, 127, 127), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(92, 92, 255),   qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
-};
+QColor to_qcolor(term::Rgb c) {
+    return QColor(qRgb(static_cast<int>(c >> 16 & 0xff), static_cast<int>(c >> 8 & 0xff),
+                       static_cast<int>(c & 0xff)));
+}
 
-QRgb palette_rgb(unsigned i) {
-    if (i < 16) return kNamed[i];
-    if (i < 232) {
-        static const int level[6] = {0, 95, 135, 175, 215, 255};
-        unsigned k = i - 16;
-        return qRgb(level[k / 36], level[(k / 6) % 6], level[k % 6]);
-    }
-    int g = 8 + 10 * static_cast<int>(i - 232);
-    return qRgb(g, g, g);
+term::Rgb to_rgb(const QColor& c) {
+    return static_cast<term::Rgb>(c.rgb()) & 0xffffff;
 }
 
 ui::Key qt_key(int k) {
@@ -183,6 +174,8 @@ public:
             pane_.scroll_view(back - pane_.scroll_offset());
         });
         apply_font();
+        base_colours(false);
+        bind_emulator();
         since_flush_.start();
         drag_timer_.setInterval(kDragScrollMs);
         QObject::connect(&drag_timer_, &QTimer::timeout, this, [this] {
@@ -262,6 +255,11 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }  // Tab goes to the shell
 
     void scrollContentsBy(int, int) override {}  // the pane scrolls; we repaint
+
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange) base_colours(true);
+        QAbstractScrollArea::changeEvent(e);
+    }
 
     bool viewportEvent(QEvent* e) override {
         if (e->type() == QEvent::ToolTip) {
@@ -490,17 +488,64 @@ private:
         resizing_ = false;
     }
 
+    // The theme's colours are the base of the pane's text, background and
+    // selection colours (what the application's resets go back to).
+    void base_colours(bool repaint) {
+        const QPalette& p = palette();
+        pane_.emulator().set_base_colours(
+            to_rgb(p.color(QPalette::Text)), to_rgb(p.color(QPalette::Base)),
+            to_rgb(p.color(QPalette::HighlightedText)), to_rgb(p.color(QPalette::Highlight)));
+        if (repaint) repaint_all();
+    }
+
+    // What the emulator asks of the window (its reports) and hands to the
+    // desktop (clipboard writes).
+    void bind_emulator() {
+        pane_.emulator().window_info = [this] {
+            term::Emulator::WindowInfo w;
+            w.cell_width = static_cast<int>(std::lround(cw_));
+            w.cell_height = ch_;
+            const QPoint text = viewport()->mapToGlobal(QPoint(0, 0));
+            w.text_x = text.x();
+            w.text_y = text.y();
+            const QWidget* top = window();
+            const QRect frame = top->frameGeometry();
+            w.window_x = frame.x();
+            w.window_y = frame.y();
+            w.window_width = frame.width();
+            w.window_height = frame.height();
+            if (const QScreen* sc = top->screen()) {
+                w.screen_width = sc->geometry().width();
+                w.screen_height = sc->geometry().height();
+            }
+            w.iconified = top->isMinimized();
+            return w;
+        };
+        pane_.on_clipboard_write = [](bool to_clipboard, const std::string& text) {
+            QClipboard* cb = QGuiApplication::clipboard();
+            const QClipboard::Mode mode =
+                to_clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+            if (mode == QClipboard::Selection && !cb->supportsSelection()) return;
+            cb->setText(QString::fromStdString(text), mode);
+        };
+    }
+
+    term::Rgb rgb(int entry) const { return pane_.emulator().palette().rgb[entry]; }
     QColor default_fg() const {
-        return pane_.emulator().reverse_video() ? palette().color(QPalette::Base)
-                                                : palette().color(QPalette::Text);
+        return to_qcolor(rgb(pane_.emulator().reverse_video() ? term::Palette::Background
+                                                              : term::Palette::Foreground));
     }
     QColor default_bg() const {
-        return pane_.emulator().reverse_video() ? palette().color(QPalette::Text)
-                                                : palette().color(QPalette::Base);
+        return to_qcolor(rgb(pane_.emulator().reverse_video() ? term::Palette::Foreground
+                                                              : term::Palette::Background));
+    }
+    QColor cursor_colour() const {
+        return pane_.emulator().reverse_video() ? default_fg()
+                                                : to_qcolor(rgb(term::Palette::Cursor));
     }
     QColor color(term::Color c, bool fg) const {
         if (term::is_default(c)) return fg ? default_fg() : default_bg();
-        if (term::is_indexed(c)) return QColor(palette_rgb(term::color_index(c)));
+        if (term::is_indexed(c)) return to_qcolor(rgb(static_cast<int>(term::color_index(c))));
         return QColor(qRgb((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff));
     }
 
@@ -641,8 +686,8 @@ private:
                         (fg.blue() + bg.blue()) / 2);
         if (attrs & term::AttrReverse) std::swap(fg, bg);
         if (mark == 1) {
-            fg = palette().color(QPalette::HighlightedText);
-            bg = palette().color(QPalette::Highlight);
+            fg = to_qcolor(rgb(term::Palette::SelectionForeground));
+            bg = to_qcolor(rgb(term::Palette::SelectionBackground));
         } else if (mark > 1) {
             fg = Qt::black;
             bg = QColor(mark == 3 ? kCurrentMatchBackground : kMatchBackground);
@@ -875,7 +920,7 @@ private:
                                   : nullptr;
         const int w = x && x->width == 2 ? 2 : 1;
         QRectF box(c * cw_, r * ch_, w * cw_, ch_);
-        QColor fg = default_fg(), bg = default_bg();
+        QColor fg = cursor_colour(), bg = default_bg();
         if (!focused) {
             p.setPen(fg);
             p.setBrush(Qt::NoBrush);
@@ -938,6 +983,14 @@ private:
     void show_link_tip(const QHelpEvent& e) {
         const int row = e.pos().y() / ch_, col = static_cast<int>(e.pos().x() / cw_);
         const std::string uri = pane_.link_at(row, col);
+        if (uri.empty() && pane_.title_tip && !pane_.title().empty()) {
+            // Over text that links nowhere: the title the application set.
+            QString title = QString::fromStdString(pane_.title());
+            if (title.size() > kTipChars) title = title.left(kTipChars) + QStringLiteral("...");
+            QToolTip::showText(e.globalPos(), Qt::convertFromPlainText(title, Qt::WhiteSpaceNormal),
+                               viewport());
+            return;
+        }
         if (uri.empty()) {
             QToolTip::hideText();
             return;
