@@ -63,24 +63,19 @@ constexpr FixedMode kFixedModes[] = {
     {19, false, 4},  // EBM
     // DEC private modes
     {2, true, 3},     // DECANM: always ANSI, no VT52 mode
-    {3, true, 4},     // DECCOLM: the width is the window's
     {4, true, 4},     // DECSCLM: jump scrolling
     {8, true, 4},     // DECARM: key repeat is the desktop's
     {10, true, 4},    // the toolbar
     {18, true, 4},    // DECPFF: no printer
     {19, true, 4},    // DECPEX
     {35, true, 4},    // font shifting
-    {40, true, 4},    // 80 / 132 columns
     {41, true, 4},    // more(1) fix
     {42, true, 4},    // DECNRCM: no national character sets
     {44, true, 4},    // the margin bell
-    {45, true, 4},    // reverse wraparound
     {66, true, 4},    // DECNKM: the keypad sends digits
     {67, true, 4},    // DECBKM: backarrow sends DEL
-    {69, true, 4},    // DECLRMM: no left and right margins
     {95, true, 4},    // DECNCSM
     {1001, true, 4},  // highlight tracking
-    {1004, true, 4},  // focus events
     {1007, true, 3},  // the wheel sends arrow keys on the alternate screen
     {1015, true, 4},  // urxvt mouse encoding
     {1034, true, 4},  // eight-bit meta

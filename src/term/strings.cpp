@@ -50,8 +50,8 @@ void Emulator::decrqss(std::string_view what) {
             if (is_indexed(u))
                 add("58:5:" + std::to_string(color_index(u)));
             else if (is_rgb(u))
-                add("58:2::" + std::to_string(u >> 16 & 0xff) + ":" + std::to_string(u >> 8 & 0xff) +
-                    ":" + std::to_string(u & 0xff));
+                add("58:2::" + std::to_string(u >> 16 & 0xff) + ":" +
+                    std::to_string(u >> 8 & 0xff) + ":" + std::to_string(u & 0xff));
         }
         body = a + "m";
     } else if (what == "r") {  // DECSTBM

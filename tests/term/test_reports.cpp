@@ -43,7 +43,8 @@ void check_all(const std::vector<Case>& cases, term::Emulator::WindowInfo info =
 
 TEST(TermReports, DeviceAttributesAndStatusReports) {
     check_all({
-        {"DA1: a VT420 with its features", "\033[c\033[0c", "\033[?64;1;6;21;22;28c\033[?64;1;6;21;22;28c"},
+        {"DA1: a VT420 with its features", "\033[c\033[0c",
+         "\033[?64;1;6;21;22;28c\033[?64;1;6;21;22;28c"},
         {"DA2", "\033[>c", "\033[>1;99;0c"},
         {"DA3: the unit's number", "\033[=c", "\033P!|00000000\033\\"},
         {"XTVERSION", "\033[>q", "\033P>|" + std::string(term::Emulator::identity()) + "\033\\"},
@@ -124,8 +125,9 @@ TEST(TermReports, ModesReportXtermsValues) {
          "\033[1;4$y\033[2;4$y\033[5;4$y\033[7;4$y\033[10;4$y\033[19;4$y"},
         {"no local echo", "\033[12$p", "\033[12;3$y"},
         {"always ANSI", "\033[?2$p", "\033[?2;3$y"},
-        {"DEC modes never set", "\033[?3$p\033[?4$p\033[?18$p\033[?42$p\033[?69$p\033[?95$p",
-         "\033[?3;4$y\033[?4;4$y\033[?18;4$y\033[?42;4$y\033[?69;4$y\033[?95;4$y"},
+        {"DEC modes reset, and modes fixed",
+         "\033[?3$p\033[?4$p\033[?18$p\033[?42$p\033[?69$p\033[?95$p",
+         "\033[?3;2$y\033[?4;4$y\033[?18;4$y\033[?42;4$y\033[?69;2$y\033[?95;4$y"},
         {"a fixed mode stays fixed when set", "\033[?4h\033[?4$p", "\033[?4;4$y"},
         {"unknown modes", "\033[99$p\033[?9999$p\033[6$p", "\033[99;0$y\033[?9999;0$y\033[6;0$y"},
     });
@@ -134,8 +136,8 @@ TEST(TermReports, ModesReportXtermsValues) {
 TEST(TermReports, SettingsReportInXtermsForms) {
     check_all({
         {"the plain pen", "\033[1;31mX\033[0m\033P$qm\033\\", "\033P1$r0m\033\\"},
-        {"the newer looks and the underline's colour",
-         "\033[2;8;53;4:3;58:5:9m\033P$qm\033\\", "\033P1$r0;2;4:3;8;53;58:5:9m\033\\"},
+        {"the newer looks and the underline's colour", "\033[2;8;53;4:3;58:5:9m\033P$qm\033\\",
+         "\033P1$r0;2;4:3;8;53;58:5:9m\033\\"},
         {"a double underline and protection", "\033[21m\033[1\"q\033P$qm\033\\\033P$q\"q\033\\",
          "\033P1$r0;21m\033\\\033P1$r1\"q\033\\"},
         {"margins set", "\033[?69h\033[5;20s\033P$qs\033\\", "\033P1$r5;20s\033\\"},
@@ -149,7 +151,7 @@ TEST(TermReports, SettingsReportInXtermsForms) {
         {"left and right margins", "\033P$qs\033\\", "\033P1$r1;80s\033\\"},
         {"cursor style", "\033[4 q\033P$q q\033\\", "\033P1$r4 q\033\\"},
         {"protection", "\033P$q\"q\033\\", "\033P1$r0\"q\033\\"},
-        {"conformance level", "\033P$q\"p\033\\", "\033P1$r62;1\"p\033\\"},
+        {"conformance level", "\033P$q\"p\033\\", "\033P1$r64;1\"p\033\\"},
         {"lines per page, lines per screen, columns",
          "\033P$qt\033\\\033P$q*|\033\\\033P$q$|\033\\",
          "\033P1$r24t\033\\\033P1$r24*|\033\\\033P1$r80$|\033\\"},
