@@ -26,24 +26,60 @@ void append_utf8(std::string& out, char32_t c) {
 
 // --- Row -------------------------------------------------------------------
 
-const std::u32string* Row::marks_at(int col) const {
-    for (auto& m : marks)
-        if (m.first == col) return &m.second;
-    return nullptr;
+size_t MarkTable::find(int c) const {
+    size_t i = 0;
+    while (i < words_.size() && col(words_[i]) != c) i += 1 + count(words_[i]);
+    return i;
 }
 
-void Row::set_marks(int col, std::u32string m) {
-    for (auto& x : marks) {
-        if (x.first == col) {
-            x.second = std::move(m);
-            return;
-        }
+std::u32string_view MarkTable::at(int c) const {
+    const size_t i = find(c);
+    if (i == words_.size()) return {};
+    return {words_.data() + i + 1, count(words_[i])};
+}
+
+void MarkTable::set(int c, std::u32string_view m) {
+    m = m.substr(0, 0x7fff);
+    const size_t i = find(c);
+    const char32_t header =
+        kHeader | static_cast<char32_t>(m.size()) << 16 | static_cast<char32_t>(c & 0xffff);
+    if (i == words_.size()) {
+        if (m.empty()) return;
+        words_.push_back(header);
+        words_.insert(words_.end(), m.begin(), m.end());
+        return;
     }
-    marks.emplace_back(col, std::move(m));
+    if (m.empty()) {
+        words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i),
+                     words_.begin() + static_cast<std::ptrdiff_t>(i + 1 + count(words_[i])));
+        return;
+    }
+    const size_t old = count(words_[i]);
+    const auto at = words_.begin() + static_cast<std::ptrdiff_t>(i + 1);
+    if (m.size() > old)
+        words_.insert(at + static_cast<std::ptrdiff_t>(old), m.size() - old, 0);
+    else if (m.size() < old)
+        words_.erase(at + static_cast<std::ptrdiff_t>(m.size()),
+                     at + static_cast<std::ptrdiff_t>(old));
+    words_[i] = header;
+    std::copy(m.begin(), m.end(), words_.begin() + static_cast<std::ptrdiff_t>(i + 1));
 }
 
-void Row::drop_marks(int from, int to) {
-    std::erase_if(marks, [&](const auto& m) { return m.first >= from && m.first < to; });
+void MarkTable::drop(int from, int to) {
+    size_t out = 0;
+    for (size_t i = 0; i < words_.size();) {
+        const size_t n = 1 + count(words_[i]);
+        const int c = col(words_[i]);
+        if (c < from || c >= to) {
+            if (out != i)
+                std::copy(words_.begin() + static_cast<std::ptrdiff_t>(i),
+                          words_.begin() + static_cast<std::ptrdiff_t>(i + n),
+                          words_.begin() + static_cast<std::ptrdiff_t>(out));
+            out += n;
+        }
+        i += n;
+    }
+    words_.resize(out);
 }
 
 void Row::set_link(int from, int to, uint32_t id) {
@@ -61,8 +97,7 @@ std::string Row::text(int from, int to) const {
         if (x.width == 0) continue;
         append_utf8(s, x.ch ? x.ch : U' ');
         if (x.attrs & AttrMarks)
-            if (const auto* m = marks_at(c))
-                for (char32_t k : *m) append_utf8(s, k);
+            for (char32_t k : marks_at(c)) append_utf8(s, k);
     }
     return s;
 }
@@ -414,14 +449,16 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
         int i = down ? h - 1 - k : k;
         Row& d = row(r0 + i);
         Row& s = row(sr0 + i);
-        std::vector<std::pair<int, std::u32string>> moved;
-        for (auto& m : s.marks)
-            if (m.first >= sc0 && m.first < sc0 + w)
-                moved.emplace_back(m.first - sc0 + c0, m.second);
         std::memmove(static_cast<void*>(d.cells.data() + c0), s.cells.data() + sc0,
                      static_cast<size_t>(w) * sizeof(Cell));
-        if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
-        for (auto& m : moved) d.marks.push_back(std::move(m));
+        if (!s.marks.empty() || !d.marks.empty()) {
+            MarkTable moved;
+            s.marks.each([&](int col, std::u32string_view m) {
+                if (col >= sc0 && col < sc0 + w) moved.set(col - sc0 + c0, m);
+            });
+            d.drop_marks(c0, c0 + w);
+            moved.each([&](int col, std::u32string_view m) { d.marks.set(col, m); });
+        }
         if (!s.links.empty() || !d.links.empty()) move_links(d, c0, s, sc0, w);
         // Wide characters cut at either edge of the copied span.
         Cell* cells = d.cells.data();

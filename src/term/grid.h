@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,11 +95,44 @@ constexpr char32_t cell_char(uint32_t c) {
     return c > 0x10ffff ? 0xfffd : c;
 }
 
+// The combining marks of a row's cells flagged AttrMarks, one table a row:
+// each marked cell is a header word (above the code points: its column and
+// how many marks follow) and then its marks, so a mark costs its four bytes
+// and a marked cell one word more, wherever the row is kept.
+class MarkTable {
+public:
+    bool empty() const { return words_.empty(); }
+    // The marks of the cell at col, empty for none.
+    std::u32string_view at(int col) const;
+    // Replaces the cell's marks (none: removes them); a cell new to the
+    // table goes last.
+    void set(int col, std::u32string_view marks);
+    void drop(int from, int to);  // the cells of columns [from, to)
+    void clear() { words_.clear(); }
+    // f(col, marks) for each marked cell, in the table's order.
+    template <typename F>
+    void each(F f) const {
+        for (size_t i = 0; i < words_.size(); i += 1 + count(words_[i]))
+            f(col(words_[i]), std::u32string_view(words_.data() + i + 1, count(words_[i])));
+    }
+    // What the table holds on the heap.
+    size_t bytes() const { return words_.capacity() * sizeof(char32_t); }
+    void shrink() { words_.shrink_to_fit(); }
+    bool operator==(const MarkTable&) const = default;
+
+private:
+    static constexpr char32_t kHeader = 0x80000000u;
+    static int col(char32_t h) { return static_cast<int>(h & 0xffffu); }
+    static size_t count(char32_t h) { return (h >> 16) & 0x7fffu; }
+    size_t find(int col) const;  // the header's index, or size()
+    std::vector<char32_t> words_;
+};
+
 struct Row {
     std::vector<Cell> cells;
-    // Combining marks of the cells flagged AttrMarks, by column. Rare, so a
-    // side list keeps Cell small.
-    std::vector<std::pair<int, std::u32string>> marks;
+    // Combining marks of the cells flagged AttrMarks. Rare, so a side
+    // table keeps Cell small.
+    MarkTable marks;
     // Hyperlink ids by column, for the cells flagged AttrLink; empty in a
     // row that never held a link. A cell written without the flag is no
     // link whatever id is left here, so plain text never looks at it.
@@ -112,9 +146,9 @@ struct Row {
     // so plain text may be written without looking at what it covers.
     bool simple = true;
 
-    const std::u32string* marks_at(int col) const;
-    void set_marks(int col, std::u32string m);
-    void drop_marks(int from, int to);  // columns [from, to)
+    std::u32string_view marks_at(int col) const { return marks.at(col); }  // empty: none
+    void set_marks(int col, std::u32string_view m) { marks.set(col, m); }
+    void drop_marks(int from, int to) { marks.drop(from, to); }  // columns [from, to)
     // The hyperlink id of the cell at col, 0 for none.
     uint32_t link_at(int col) const {
         return col >= 0 && static_cast<size_t>(col) < links.size() &&

@@ -84,11 +84,10 @@ void Emulator::add_mark(char32_t c) {
     if (row.cells[static_cast<size_t>(col)].width == 0 && col > 0) --col;
     Cell& cell = row.cells[static_cast<size_t>(col)];
     if (cell.ch == 0) return;
-    std::u32string m;
-    if (const std::u32string* old = row.marks_at(col)) m = *old;
+    std::u32string m(row.marks_at(col));
     if (m.size() >= 7) return;
     m += c;
-    row.set_marks(col, std::move(m));
+    row.set_marks(col, m);
     cell.attrs |= AttrMarks;
     row.simple = false;
     row.dirty = true;
