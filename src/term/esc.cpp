@@ -68,10 +68,7 @@ void Emulator::escape(const Sequence& s) {
         if (s.final == '8') {  // DECALN: the screen full of E
             region_top_ = 0;
             region_bottom_ = grid_.rows();
-            Pen plain;
-            uint32_t e[2] = {'E', 0};
-            for (int r = 0; r < grid_.rows(); ++r)
-                for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
+            grid_.fill_screen(Cell{'E', kDefaultColor, kDefaultColor, 1, 0});
             move_to(0, 0);
         }
         return;  // double-size lines are drawn single size

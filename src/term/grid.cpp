@@ -232,6 +232,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     // string is only sized for a row that turns out to be packed.
     Packing packing = Packing::Whole;
     int c = 0;
+    uint32_t differ = 0;
     if (r.marks.empty() && (first & kOneLookMask) == cell_look_word(1, 0)) {
         pack_chars_.resize(static_cast<size_t>(n));
         char* out = pack_chars_.data();
@@ -241,11 +242,12 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
             __builtin_memcpy(&w, cells + 12 * c, 4);
             __builtin_memcpy(&rest, cells + 12 * c + 4, 8);
             if ((w & kPastByte) || ((w ^ first) & ~kChar) || rest != colours) break;
+            differ |= w ^ first;
             out[c] = static_cast<char>(w);
         }
     }
     if (c == n) {
-        packing = Packing::Bytes;
+        packing = n > 0 && differ == 0 ? Packing::Same : Packing::Bytes;
     } else {
         if (pack_words_.size() < static_cast<size_t>(n)) pack_words_.resize(static_cast<size_t>(n));
         uint32_t* out = pack_words_.data();
@@ -265,6 +267,14 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     dst.row.marks.clear();
     dst.row.links.clear();
     dst.packing = packing;
+    if (packing == Packing::Same) {
+        if (dst.chars.capacity() > 15) std::string().swap(dst.chars);
+        dst.chars.clear();
+        if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
+        dst.look = r.cells[0];
+        dst.row.simple = true;
+        return;
+    }
     if (packing != Packing::Whole) {
         const size_t bytes =
             packing == Packing::Bytes ? static_cast<size_t>(n) : 4 * static_cast<size_t>(n);
@@ -302,6 +312,13 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
 Row Grid::unpack(const Stored& s) const {
     if (s.packing == Packing::Whole) return s.row;
     Row r;
+    if (s.packing == Packing::Same) {
+        r.cells.assign(static_cast<size_t>(s.row.extent), s.look);
+        r.extent = s.row.extent;
+        r.wrapped = s.row.wrapped;
+        r.dirty = false;
+        return r;
+    }
     const bool bytes = s.packing == Packing::Bytes;
     const size_t n = bytes ? s.chars.size() : s.chars.size() / 4;
     r.cells.resize(n);
@@ -344,25 +361,131 @@ const Row& Grid::scrollback(int i) const {
     return unpacked_[slot];
 }
 
-void Grid::push_scrollback(const Row& r) {
-    Stored* dst;
+Grid::Stored& Grid::next_scrollback_slot() {
+    ++pushed_;
     if (scrollback_count_ < kScrollbackRows) {
         if (scrollback_.empty()) scrollback_.reserve(kScrollbackRows);
         int slot = scrollback_head_ + scrollback_count_;
         if (slot >= kScrollbackRows) slot -= kScrollbackRows;
         if (slot >= static_cast<int>(scrollback_.size()))
             scrollback_.resize(static_cast<size_t>(slot) + 1);
-        dst = &scrollback_[static_cast<size_t>(slot)];
         ++scrollback_count_;
-    } else {
-        // The oldest row leaves; its storage takes the new one.
-        dst = &scrollback_[static_cast<size_t>(scrollback_head_)];
-        if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+        return scrollback_[static_cast<size_t>(slot)];
     }
+    // The oldest row leaves; its storage takes the new one.
+    Stored& dst = scrollback_[static_cast<size_t>(scrollback_head_)];
+    if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+    return dst;
+}
+
+void Grid::push_scrollback(const Row& r) {
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
-    pack(r, n, *dst);
-    ++pushed_;
+    pack(r, n, next_scrollback_slot());
+}
+
+// A stored row into another slot, touching only what the packing uses (a
+// slot that held the same kind of row keeps its storage).
+void Grid::copy_stored(const Stored& src, Stored& dst) {
+    if (src.packing == Packing::Whole) {
+        dst = src;
+        return;
+    }
+    if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
+    if (!dst.row.links.empty()) dst.row.links.clear();
+    if (!src.row.marks.empty() || !dst.row.marks.empty()) dst.row.marks = src.row.marks;
+    if (src.packing == Packing::Same && dst.chars.capacity() > 15) std::string().swap(dst.chars);
+    dst.chars.assign(src.chars);
+    dst.look = src.look;
+    dst.packing = src.packing;
+    dst.row.wrapped = src.row.wrapped;
+    dst.row.extent = src.row.extent;
+    dst.row.simple = src.row.simple;
+    dst.row.dirty = false;
+}
+
+void Grid::repeat_to_scrollback(int r, long times, bool wrapped) {
+    if (r < 0 || r >= rows_ || times <= 0 || active_screen_ != 0) return;
+    // Copies past what the scrollback keeps would only push each other out.
+    if (times > kScrollbackRows) {
+        pushed_ += times - kScrollbackRows;
+        times = kScrollbackRows;
+    }
+    Row& row = this->row(r);
+    const bool was = row.wrapped;
+    row.wrapped = wrapped;
+    push_scrollback(row);
+    row.wrapped = was;
+    int last = scrollback_head_ + scrollback_count_ - 1;
+    if (last >= kScrollbackRows) last -= kScrollbackRows;
+    for (long k = 1; k < times; ++k) {
+        Stored& dst = next_scrollback_slot();
+        copy_stored(scrollback_[static_cast<size_t>(last)], dst);
+        last = static_cast<int>(&dst - scrollback_.data());
+    }
+}
+
+void Grid::put_run(int r, int c, int count, char32_t ch, int width, const Pen& pen) {
+    const int w = width >= 2 ? 2 : 1;
+    if (r < 0 || r >= rows_ || c < 0 || count <= 0 || c + count * w > cols_) return;
+    Row& row = this->row(r);
+    Cell* cells = row.cells.data();
+    const int end = c + count * w;
+    if (!row.simple) {
+        // What a put() a glyph mends: a wide character cut at either end.
+        if (cells[c].width == 0 && c > 0) unhalf(row, c - 1);
+        if (end < cols_ && cells[end].width == 0) unhalf(row, end);
+        if (!row.marks.empty()) row.drop_marks(c, end);
+    }
+    const uint32_t code = static_cast<uint32_t>(cell_char(ch));
+    if (w == 1) {
+        fill_cells(cells + c, static_cast<size_t>(count), cell_look_word(1, pen.attrs) | code,
+                   pen.fg, pen.bg);
+    } else {
+        const uint32_t left[3] = {cell_look_word(2, pen.attrs) | code, pen.fg, pen.bg};
+        const uint32_t right[3] = {cell_look_word(0, pen.attrs), pen.fg, pen.bg};
+        for (int k = c; k < end; k += 2) {
+            std::memcpy(static_cast<void*>(cells + k), left, sizeof left);
+            std::memcpy(static_cast<void*>(cells + k + 1), right, sizeof right);
+        }
+        row.simple = false;
+    }
+    row.extent = std::max(row.extent, end);
+    row.dirty = true;
+}
+
+bool Grid::holds_run(int r, int count, char32_t ch, int width, const Pen& pen) const {
+    const int w = width >= 2 ? 2 : 1;
+    if (r < 0 || r >= rows_ || count * w > cols_) return false;
+    const Row& row = this->row(r);
+    if (!row.marks.empty()) return false;
+    // The row as the run leaves it, made once for a run of the same kind.
+    const Cell look{cell_char(ch), pen.fg, pen.bg, static_cast<unsigned>(w), pen.attrs};
+    if (run_count_ != count || !(run_look_ == look) ||
+        run_cells_.size() != static_cast<size_t>(cols_)) {
+        run_count_ = count;
+        run_look_ = look;
+        run_cells_.assign(static_cast<size_t>(cols_), Cell{0, kDefaultColor, pen.bg, 1, 0});
+        const Cell right{0, pen.fg, pen.bg, 0, pen.attrs};
+        for (int c = 0; c < count * w; ++c)
+            run_cells_[static_cast<size_t>(c)] = w == 2 && (c & 1) ? right : look;
+    }
+    return std::memcmp(row.cells.data(), run_cells_.data(),
+                       static_cast<size_t>(cols_) * sizeof(Cell)) == 0;
+}
+
+void Grid::fill_screen(const Cell& cell) {
+    const uint32_t first =
+        cell_look_word(1, cell.attrs & ~unsigned{AttrMarks | AttrLink}) | cell.ch;
+    for (int r = 0; r < rows_; ++r) {
+        Row& row = this->row(r);
+        fill_cells(row.cells.data(), static_cast<size_t>(cols_), first, cell.fg, cell.bg);
+        row.marks.clear();
+        row.links.clear();
+        row.extent = cols_;
+        row.simple = true;
+        row.dirty = true;
+    }
 }
 
 void Grid::scroll_up(int top, int bottom, int n, Color bg, bool to_scrollback) {

@@ -202,8 +202,21 @@ public:
         }
         put_slow(r, c, chars, width, pen);
     }
+    // count copies of one glyph (no marks) from column c on, as that many
+    // put()s would leave them; they must fit on the row.
+    void put_run(int r, int c, int count, char32_t ch, int width, const Pen& pen);
+    // Row r holds what put_run(r, 0, count, ...) leaves on a blank row of
+    // the pen's background: those glyphs, blanks after them, no marks.
+    bool holds_run(int r, int count, char32_t ch, int width, const Pen& pen) const;
+    // Every cell of the active screen this one (narrow, no marks, no link);
+    // the wrap flags stay.
+    void fill_screen(const Cell& cell);
     // Blank cells [c0, c1) of row r with the given background.
     void erase(int r, int c0, int c1, Color bg);
+    // Screen row r goes into the scrollback times times over, as if that
+    // many copies of it had scrolled off the top (with the wrap flag given);
+    // the screen stays as it is.
+    void repeat_to_scrollback(int r, long times, bool wrapped);
     // Full-width region [top, bottom) moves up (lines leave at the top) or
     // down by n rows; the rows coming in are blank. On the primary screen a
     // region that starts at the top row hands its leaving rows to the
@@ -258,15 +271,19 @@ private:
     // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; most of
     // the rest are of one pair of colours (wide characters, marks and
     // attributes allowed, no links), kept as each cell's first word; the
-    // rest whole.
-    enum class Packing : uint8_t { Whole, Bytes, Words };
+    // rest whole. A row of bytes that are all one cell keeps that cell
+    // alone (rules, and what a repeat writes).
+    enum class Packing : uint8_t { Whole, Bytes, Words, Same };
     struct Stored {
         Row row;            // whole rows; Bytes: only the wrap flag; Words: that, the marks, simple
         std::string chars;  // Bytes: the cells' characters; Words: their first words
-        Cell look;          // Bytes: what every cell shares but its character; Words: the colours
+        Cell look;          // Bytes: what every cell shares but its character; Words: the colours;
+                            // Same: the cell (the row's extent says how many)
         Packing packing = Packing::Whole;
     };
     void pack(const Row& r, int n, Stored& dst);
+    Stored& next_scrollback_slot();  // counts the row pushed
+    static void copy_stored(const Stored& src, Stored& dst);
     std::string pack_chars_;            // pack()'s scratch
     std::vector<uint32_t> pack_words_;  // pack()'s scratch
     Row unpack(const Stored& s) const;
@@ -283,6 +300,10 @@ private:
     mutable Row unpacked_[kUnpacked];
     mutable long unpacked_line_[kUnpacked];
     void forget_unpacked() const;
+    // What holds_run() compares a row with, and what it was made for.
+    mutable std::vector<Cell> run_cells_;
+    mutable Cell run_look_;
+    mutable int run_count_ = -1;
     long pushed_ = 0;
     unsigned long clears_ = 0;
     bool all_dirty_ = true;
