@@ -39,6 +39,7 @@ std::u32string_view MarkTable::at(int c) const {
 }
 
 void MarkTable::set(int c, std::u32string_view m) {
+    if (c < 0 || c > 0xffff) return;  // no cell's column
     m = m.substr(0, 0x7fff);
     const size_t i = find(c);
     const char32_t header =
@@ -83,6 +84,7 @@ void MarkTable::drop(int from, int to) {
 }
 
 void Row::set_link(int from, int to, uint32_t id) {
+    from = std::max(from, 0);
     to = std::min(to, static_cast<int>(cells.size()));
     if (from >= to) return;
     if (links.size() < cells.size()) links.resize(cells.size(), 0);
@@ -264,8 +266,10 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     dst.row.wrapped = r.wrapped;
     dst.row.extent = n;
     dst.row.dirty = false;
-    dst.row.marks.clear();
-    dst.row.links.clear();
+    // Marks and links are rare: a slot keeps no storage for them it does
+    // not use (it counts in the budget).
+    if (dst.row.marks.bytes()) dst.row.marks = MarkTable{};
+    if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
     dst.packing = packing;
     if (packing == Packing::Same) {
         if (dst.chars.capacity() > 15) std::string().swap(dst.chars);
@@ -381,18 +385,52 @@ Grid::Stored& Grid::next_scrollback_slot() {
 void Grid::push_scrollback(const Row& r) {
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
-    pack(r, n, next_scrollback_slot());
+    Stored& dst = next_scrollback_slot();
+    pack(r, n, dst);
+    account(dst);
+}
+
+size_t Grid::stored_bytes(const Stored& s) {
+    // A heap block costs its bytes and the allocator's header.
+    auto block = [](size_t n) { return n ? n + 16 : 0; };
+    return sizeof(Stored) + block(s.chars.capacity() > 15 ? s.chars.capacity() + 1 : 0) +
+           block(s.row.cells.capacity() * sizeof(Cell)) +
+           block(s.row.links.capacity() * sizeof(uint32_t)) + block(s.row.marks.bytes());
+}
+
+void Grid::account(Stored& s) {
+    scrollback_bytes_ -= s.bytes;
+    s.bytes = static_cast<uint32_t>(stored_bytes(s));
+    scrollback_bytes_ += s.bytes;
+    if (scrollback_bytes_ > scrollback_budget_) trim_to_budget();
+}
+
+void Grid::trim_to_budget() {
+    while (scrollback_bytes_ > scrollback_budget_ && scrollback_count_ > 1) {
+        Stored& old = scrollback_[static_cast<size_t>(scrollback_head_)];
+        scrollback_bytes_ -= old.bytes;
+        old = Stored{};  // its storage goes back
+        if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+        --scrollback_count_;
+    }
+}
+
+void Grid::set_scrollback_budget(size_t bytes) {
+    scrollback_budget_ = bytes;
+    trim_to_budget();
 }
 
 // A stored row into another slot, touching only what the packing uses (a
 // slot that held the same kind of row keeps its storage).
 void Grid::copy_stored(const Stored& src, Stored& dst) {
     if (src.packing == Packing::Whole) {
+        const uint32_t counted = dst.bytes;
         dst = src;
+        dst.bytes = counted;
         return;
     }
     if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
-    if (!dst.row.links.empty()) dst.row.links.clear();
+    if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
     if (!src.row.marks.empty() || !dst.row.marks.empty()) dst.row.marks = src.row.marks;
     if (src.packing == Packing::Same && dst.chars.capacity() > 15) std::string().swap(dst.chars);
     dst.chars.assign(src.chars);
@@ -421,6 +459,7 @@ void Grid::repeat_to_scrollback(int r, long times, bool wrapped) {
     for (long k = 1; k < times; ++k) {
         Stored& dst = next_scrollback_slot();
         copy_stored(scrollback_[static_cast<size_t>(last)], dst);
+        account(dst);
         last = static_cast<int>(&dst - scrollback_.data());
     }
 }
@@ -641,6 +680,7 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
             Stored& st = scrollback_[static_cast<size_t>(slot)];
             back[static_cast<size_t>(k)] =
                 st.packing != Packing::Whole ? unpack(st) : std::move(st.row);
+            scrollback_bytes_ -= st.bytes;
             scrollback_[static_cast<size_t>(slot)] = Stored{};
             --scrollback_count_;
             --pushed_;
@@ -697,6 +737,7 @@ void Grid::clear_scrollback() {
     scrollback_.clear();
     scrollback_.shrink_to_fit();
     scrollback_head_ = scrollback_count_ = 0;
+    scrollback_bytes_ = 0;
     all_dirty_ = true;
 }
 

@@ -167,6 +167,10 @@ struct Row {
 class Grid {
 public:
     static constexpr int kScrollbackRows = 10000;
+    // What the scrollback's rows may hold in all (their cells, marks and
+    // links as stored, and each row's own record); past it, as past the
+    // row limit, the oldest rows leave.
+    static constexpr size_t kScrollbackBytes = size_t{64} << 20;
 
     Grid(int rows, int cols);
 
@@ -243,6 +247,9 @@ public:
     // Scrollback of the primary screen, 0 = oldest. The row stays valid
     // until the scrollback changes or many other rows were asked for.
     int scrollback_size() const { return scrollback_count_; }
+    size_t scrollback_bytes() const { return scrollback_bytes_; }
+    size_t scrollback_budget() const { return scrollback_budget_; }
+    void set_scrollback_budget(size_t bytes);  // oldest rows leave at once if over
     const Row& scrollback(int i) const;
     // Rows that ever went into the scrollback: gives lines a number that
     // stays with them while the screen scrolls (screen row r is line
@@ -280,7 +287,13 @@ private:
         Cell look;          // Bytes: what every cell shares but its character; Words: the colours;
                             // Same: the cell (the row's extent says how many)
         Packing packing = Packing::Whole;
+        uint32_t bytes = 0;  // what it counts for in the scrollback's budget
     };
+    static size_t stored_bytes(const Stored& s);
+    // The slot's bytes counted again after it changed; then the oldest rows
+    // leave while the scrollback is over its budget (the newest stays).
+    void account(Stored& s);
+    void trim_to_budget();
     void pack(const Row& r, int n, Stored& dst);
     Stored& next_scrollback_slot();  // counts the row pushed
     static void copy_stored(const Stored& src, Stored& dst);
@@ -295,6 +308,7 @@ private:
     std::vector<Stored>
         scrollback_;  // ring of kScrollbackRows, filled lazily; rows cut to their extent
     int scrollback_head_ = 0, scrollback_count_ = 0;
+    size_t scrollback_bytes_ = 0, scrollback_budget_ = kScrollbackBytes;
     // Packed rows asked for, unpacked: a few dozen by line number.
     static constexpr int kUnpacked = 64;
     mutable Row unpacked_[kUnpacked];
