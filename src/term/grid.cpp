@@ -28,13 +28,13 @@ void append_utf8(std::string& out, char32_t c) {
 
 size_t MarkTable::find(int c) const {
     size_t i = 0;
-    while (i < words_.size() && col(words_[i]) != c) i += 1 + count(words_[i]);
+    while (i < words_.size() && col(words_[i]) < c) i += 1 + count(words_[i]);
     return i;
 }
 
 std::u32string_view MarkTable::at(int c) const {
     const size_t i = find(c);
-    if (i == words_.size()) return {};
+    if (i == words_.size() || col(words_[i]) != c) return {};
     return {words_.data() + i + 1, count(words_[i])};
 }
 
@@ -44,10 +44,10 @@ void MarkTable::set(int c, std::u32string_view m) {
     const size_t i = find(c);
     const char32_t header =
         kHeader | static_cast<char32_t>(m.size()) << 16 | static_cast<char32_t>(c & 0xffff);
-    if (i == words_.size()) {
+    if (i == words_.size() || col(words_[i]) != c) {
         if (m.empty()) return;
-        words_.push_back(header);
-        words_.insert(words_.end(), m.begin(), m.end());
+        const auto at = words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(i), header);
+        words_.insert(at + 1, m.begin(), m.end());
         return;
     }
     if (m.empty()) {

@@ -104,12 +104,12 @@ public:
     bool empty() const { return words_.empty(); }
     // The marks of the cell at col, empty for none.
     std::u32string_view at(int col) const;
-    // Replaces the cell's marks (none: removes them); a cell new to the
-    // table goes last.
+    // Replaces the cell's marks (none: removes them). The table is in
+    // column order, so two rows with the same marks have equal tables.
     void set(int col, std::u32string_view marks);
     void drop(int from, int to);  // the cells of columns [from, to)
     void clear() { words_.clear(); }
-    // f(col, marks) for each marked cell, in the table's order.
+    // f(col, marks) for each marked cell, left to right.
     template <typename F>
     void each(F f) const {
         for (size_t i = 0; i < words_.size(); i += 1 + count(words_[i]))
@@ -124,7 +124,7 @@ private:
     static constexpr char32_t kHeader = 0x80000000u;
     static int col(char32_t h) { return static_cast<int>(h & 0xffffu); }
     static size_t count(char32_t h) { return (h >> 16) & 0x7fffu; }
-    size_t find(int col) const;  // the header's index, or size()
+    size_t find(int col) const;  // the header's index, or where it would go
     std::vector<char32_t> words_;
 };
 
