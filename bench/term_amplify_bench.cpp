@@ -95,5 +95,19 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
+    // What heavy rows leave in the scrollback: the budget in bytes, not the
+    // row limit, decides how many stay.
+    std::string heavy;
+    while (heavy.size() < 32u * 1024 * 1024) heavy += marked;
+    for (const Size size : {Size{24, 80}, Size{76, 257}}) {
+        term::Emulator e(size.rows, size.cols);
+        e.feed(heavy.data(), heavy.size());
+        std::printf(
+            "scrollback after %zu MiB of marked text at %dx%d: %d rows, %.1f MiB (budget %zu "
+            "MiB)\n",
+            heavy.size() >> 20, size.cols, size.rows, e.grid().scrollback_size(),
+            static_cast<double>(e.grid().scrollback_bytes()) / (1 << 20),
+            e.grid().scrollback_budget() >> 20);
+    }
     return 0;
 }

@@ -272,8 +272,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
     dst.packing = packing;
     if (packing == Packing::Same) {
-        if (dst.chars.capacity() > 15) std::string().swap(dst.chars);
-        dst.chars.clear();
+        dst.chars.clear();  // its storage stays for the slot's next row
         if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
         dst.look = r.cells[0];
         dst.row.simple = true;
@@ -432,7 +431,6 @@ void Grid::copy_stored(const Stored& src, Stored& dst) {
     if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
     if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
     if (!src.row.marks.empty() || !dst.row.marks.empty()) dst.row.marks = src.row.marks;
-    if (src.packing == Packing::Same && dst.chars.capacity() > 15) std::string().swap(dst.chars);
     dst.chars.assign(src.chars);
     dst.look = src.look;
     dst.packing = src.packing;
