@@ -26,7 +26,15 @@ void append_utf8(std::string& out, char32_t c) {
 
 // --- Row -------------------------------------------------------------------
 
+void MarkTable::find_last() {
+    last_ = 0;
+    for (size_t i = 0; i < words_.size(); i += 1 + count(words_[i])) last_ = i;
+}
+
 size_t MarkTable::find(int c) const {
+    if (words_.empty()) return 0;
+    if (col(words_[last_]) < c) return words_.size();
+    if (col(words_[last_]) == c) return last_;
     size_t i = 0;
     while (i < words_.size() && col(words_[i]) < c) i += 1 + count(words_[i]);
     return i;
@@ -46,6 +54,10 @@ void MarkTable::set(int c, std::u32string_view m) {
         kHeader | static_cast<char32_t>(m.size()) << 16 | static_cast<char32_t>(c & 0xffff);
     if (i == words_.size() || col(words_[i]) != c) {
         if (m.empty()) return;
+        if (i == words_.size())
+            last_ = i;
+        else
+            last_ += 1 + m.size();
         const auto at = words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(i), header);
         words_.insert(at + 1, m.begin(), m.end());
         return;
@@ -53,6 +65,7 @@ void MarkTable::set(int c, std::u32string_view m) {
     if (m.empty()) {
         words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i),
                      words_.begin() + static_cast<std::ptrdiff_t>(i + 1 + count(words_[i])));
+        find_last();
         return;
     }
     const size_t old = count(words_[i]);
@@ -62,6 +75,7 @@ void MarkTable::set(int c, std::u32string_view m) {
     else if (m.size() < old)
         words_.erase(at + static_cast<std::ptrdiff_t>(m.size()),
                      at + static_cast<std::ptrdiff_t>(old));
+    if (i < last_) last_ = last_ + m.size() - old;
     words_[i] = header;
     std::copy(m.begin(), m.end(), words_.begin() + static_cast<std::ptrdiff_t>(i + 1));
 }
@@ -81,6 +95,7 @@ void MarkTable::drop(int from, int to) {
         i += n;
     }
     words_.resize(out);
+    find_last();
 }
 
 void Row::set_link(int from, int to, uint32_t id) {

@@ -108,7 +108,10 @@ public:
     // column order, so two rows with the same marks have equal tables.
     void set(int col, std::u32string_view marks);
     void drop(int from, int to);  // the cells of columns [from, to)
-    void clear() { words_.clear(); }
+    void clear() {
+        words_.clear();
+        last_ = 0;
+    }
     // f(col, marks) for each marked cell, left to right.
     template <typename F>
     void each(F f) const {
@@ -118,14 +121,18 @@ public:
     // What the table holds on the heap.
     size_t bytes() const { return words_.capacity() * sizeof(char32_t); }
     void shrink() { words_.shrink_to_fit(); }
-    bool operator==(const MarkTable&) const = default;
+    bool operator==(const MarkTable& o) const { return words_ == o.words_; }
 
 private:
     static constexpr char32_t kHeader = 0x80000000u;
     static int col(char32_t h) { return static_cast<int>(h & 0xffffu); }
     static size_t count(char32_t h) { return (h >> 16) & 0x7fffu; }
     size_t find(int col) const;  // the header's index, or where it would go
+    void find_last();
     std::vector<char32_t> words_;
+    // The last cell's header: marks come mostly to the newest glyph, the
+    // rightmost, so that one is found without a walk.
+    size_t last_ = 0;
 };
 
 struct Row {
