@@ -4,4 +4,5 @@ set -e
 BUILD=${1:-build}
 "$BUILD"/filelist_bench
 "$BUILD"/filetree_bench
+"$BUILD"/term_amplify_bench
 bash "$(dirname "$0")"/terminals.sh "$BUILD"

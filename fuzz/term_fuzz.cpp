@@ -27,7 +27,8 @@ __attribute__((no_sanitize("coverage"))) void check_row(const term::Row& row, in
         if (x.width == 2 && (c + 1 >= cols || row.cells[static_cast<size_t>(c + 1)].width != 0))
             fail("wide cell without its half");
         if (x.ch > 0x10ffff) fail("code point");
-        if ((x.attrs & term::AttrMarks) && !row.marks_at(c)) fail("marks flag without marks");
+        if ((x.attrs & term::AttrMarks) && row.marks_at(c).empty())
+            fail("marks flag without marks");
     }
 }
 

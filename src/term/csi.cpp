@@ -182,10 +182,7 @@ void Emulator::csi(const Sequence& s) {
             tab_back(n);
             break;
         case 'b':
-            if (last_char_) {
-                char32_t c = last_char_;
-                for (int k = 0; k < n; ++k) put_char(c);
-            }
+            repeat_last(s.count(0));
             break;
         case 'c':
             device_attributes(s);

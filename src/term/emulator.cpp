@@ -144,6 +144,7 @@ std::string Emulator::text_to_cursor(long line, int col) const {
     const int cursor_col = wrap_pending_ ? grid_.cols() : cursor_col_;
     const long oldest = grid_.pushed() - grid_.scrollback_size();
     if (line < oldest || line > cursor || (line == cursor && col > cursor_col)) return {};
+    col = std::max(col, 0);  // left of the row: from its start
     std::string s;
     for (long n = line; n <= cursor; ++n) {
         const Row* r = grid_.line(n);

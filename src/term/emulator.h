@@ -248,6 +248,11 @@ private:
     // --- text.cpp: the text path ---
     void put_char(char32_t c);
     void add_mark(char32_t c);
+    // Insert mode: what of the run fits on the cursor's row gets its room in
+    // one shift of the row; returns how many characters went in (one or more).
+    template <typename Ch>
+    size_t insert_run(const Ch* p, size_t n);
+    void repeat_last(long n);  // REP
     void wrap_line();
     char32_t map_charset(char32_t c);
 

@@ -77,17 +77,11 @@ void Emulator::escape(const Sequence& s) {
             case '6':
                 set_line_size(LineSize::DoubleWidth);
                 break;
-            case '8': {  // DECALN: the screen full of E, every row single size
+            case '8':  // DECALN: the screen full of E, every row single size
                 reset_margins();
-                Pen plain;
-                uint32_t e[2] = {'E', 0};
-                for (int r = 0; r < grid_.rows(); ++r) {
-                    grid_.row(r).size = LineSize::Normal;
-                    for (int c = 0; c < grid_.cols(); ++c) grid_.put(r, c, e, 1, plain);
-                }
+                grid_.fill_screen(Cell{'E', kDefaultColor, kDefaultColor, 1, 0});
                 move_to(0, 0);
                 break;
-            }
             default:
                 break;
         }

@@ -26,27 +26,80 @@ void append_utf8(std::string& out, char32_t c) {
 
 // --- Row -------------------------------------------------------------------
 
-const std::u32string* Row::marks_at(int col) const {
-    for (auto& m : marks)
-        if (m.first == col) return &m.second;
-    return nullptr;
+void MarkTable::find_last() {
+    last_ = 0;
+    for (size_t i = 0; i < words_.size(); i += 1 + count(words_[i])) last_ = i;
 }
 
-void Row::set_marks(int col, std::u32string m) {
-    for (auto& x : marks) {
-        if (x.first == col) {
-            x.second = std::move(m);
-            return;
-        }
+size_t MarkTable::find(int c) const {
+    if (words_.empty()) return 0;
+    if (col(words_[last_]) < c) return words_.size();
+    if (col(words_[last_]) == c) return last_;
+    size_t i = 0;
+    while (i < words_.size() && col(words_[i]) < c) i += 1 + count(words_[i]);
+    return i;
+}
+
+std::u32string_view MarkTable::at(int c) const {
+    const size_t i = find(c);
+    if (i == words_.size() || col(words_[i]) != c) return {};
+    return {words_.data() + i + 1, count(words_[i])};
+}
+
+void MarkTable::set(int c, std::u32string_view m) {
+    if (c < 0 || c > 0xffff) return;  // no cell's column
+    m = m.substr(0, 0x7fff);
+    const size_t i = find(c);
+    const char32_t header =
+        kHeader | static_cast<char32_t>(m.size()) << 16 | static_cast<char32_t>(c & 0xffff);
+    if (i == words_.size() || col(words_[i]) != c) {
+        if (m.empty()) return;
+        if (i == words_.size())
+            last_ = i;
+        else
+            last_ += 1 + m.size();
+        const auto at = words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(i), header);
+        words_.insert(at + 1, m.begin(), m.end());
+        return;
     }
-    marks.emplace_back(col, std::move(m));
+    if (m.empty()) {
+        words_.erase(words_.begin() + static_cast<std::ptrdiff_t>(i),
+                     words_.begin() + static_cast<std::ptrdiff_t>(i + 1 + count(words_[i])));
+        find_last();
+        return;
+    }
+    const size_t old = count(words_[i]);
+    const auto at = words_.begin() + static_cast<std::ptrdiff_t>(i + 1);
+    if (m.size() > old)
+        words_.insert(at + static_cast<std::ptrdiff_t>(old), m.size() - old, 0);
+    else if (m.size() < old)
+        words_.erase(at + static_cast<std::ptrdiff_t>(m.size()),
+                     at + static_cast<std::ptrdiff_t>(old));
+    if (i < last_) last_ = last_ + m.size() - old;
+    words_[i] = header;
+    std::copy(m.begin(), m.end(), words_.begin() + static_cast<std::ptrdiff_t>(i + 1));
 }
 
-void Row::drop_marks(int from, int to) {
-    std::erase_if(marks, [&](const auto& m) { return m.first >= from && m.first < to; });
+void MarkTable::drop(int from, int to) {
+    size_t out = 0;
+    for (size_t i = 0; i < words_.size();) {
+        const size_t n = 1 + count(words_[i]);
+        const int c = col(words_[i]);
+        if (c < from || c >= to) {
+            if (out != i)
+                std::copy(words_.begin() + static_cast<std::ptrdiff_t>(i),
+                          words_.begin() + static_cast<std::ptrdiff_t>(i + n),
+                          words_.begin() + static_cast<std::ptrdiff_t>(out));
+            out += n;
+        }
+        i += n;
+    }
+    words_.resize(out);
+    find_last();
 }
 
 void Row::set_link(int from, int to, uint32_t id) {
+    from = std::max(from, 0);
     to = std::min(to, static_cast<int>(cells.size()));
     if (from >= to) return;
     if (links.size() < cells.size()) links.resize(cells.size(), 0);
@@ -68,8 +121,7 @@ std::string Row::text(int from, int to) const {
         if (x.width == 0) continue;
         append_utf8(s, x.ch ? x.ch : U' ');
         if (x.attrs & AttrMarks)
-            if (const auto* m = marks_at(c))
-                for (char32_t k : *m) append_utf8(s, k);
+            for (char32_t k : marks_at(c)) append_utf8(s, k);
     }
     return s;
 }
@@ -206,6 +258,7 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     // string is only sized for a row that turns out to be packed.
     Packing packing = Packing::Whole;
     int c = 0;
+    uint32_t differ = 0;
     const bool whole = !r.underlines.empty();  // the colours by column are kept as they are
     if (whole) c = -1;
     if (!whole && r.marks.empty() && (first & kOneLookMask) == cell_look_word(1, 0)) {
@@ -217,11 +270,12 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
             __builtin_memcpy(&w, cells + 12 * c, 4);
             __builtin_memcpy(&rest, cells + 12 * c + 4, 8);
             if ((w & kPastByte) || ((w ^ first) & ~kChar) || rest != colours) break;
+            differ |= w ^ first;
             out[c] = static_cast<char>(w);
         }
     }
     if (c == n) {
-        packing = Packing::Bytes;
+        packing = n > 0 && differ == 0 ? Packing::Same : Packing::Bytes;
     } else if (!whole) {
         if (pack_words_.size() < static_cast<size_t>(n)) pack_words_.resize(static_cast<size_t>(n));
         uint32_t* out = pack_words_.data();
@@ -239,10 +293,19 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
     dst.row.size = r.size;
     dst.row.extent = n;
     dst.row.dirty = false;
-    dst.row.marks.clear();
-    dst.row.links.clear();
-    dst.row.underlines.clear();
+    // Marks, links and underline colours are rare: a slot keeps no storage
+    // for them it does not use (it counts in the budget).
+    if (dst.row.marks.bytes()) dst.row.marks = MarkTable{};
+    if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
+    if (dst.row.underlines.capacity()) std::vector<Color>().swap(dst.row.underlines);
     dst.packing = packing;
+    if (packing == Packing::Same) {
+        dst.chars.clear();  // its storage stays for the slot's next row
+        if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
+        dst.look = r.cells[0];
+        dst.row.simple = true;
+        return;
+    }
     if (packing != Packing::Whole) {
         const size_t bytes =
             packing == Packing::Bytes ? static_cast<size_t>(n) : 4 * static_cast<size_t>(n);
@@ -285,6 +348,13 @@ void Grid::pack(const Row& r, int n, Stored& dst) {
 Row Grid::unpack(const Stored& s) const {
     if (s.packing == Packing::Whole) return s.row;
     Row r;
+    if (s.packing == Packing::Same) {
+        r.cells.assign(static_cast<size_t>(s.row.extent), s.look);
+        r.extent = s.row.extent;
+        r.wrapped = s.row.wrapped;
+        r.dirty = false;
+        return r;
+    }
     const bool bytes = s.packing == Packing::Bytes;
     const size_t n = bytes ? s.chars.size() : s.chars.size() / 4;
     r.cells.resize(n);
@@ -328,25 +398,167 @@ const Row& Grid::scrollback(int i) const {
     return unpacked_[slot];
 }
 
-void Grid::push_scrollback(const Row& r) {
-    Stored* dst;
+Grid::Stored& Grid::next_scrollback_slot() {
+    ++pushed_;
     if (scrollback_count_ < kScrollbackRows) {
         if (scrollback_.empty()) scrollback_.reserve(kScrollbackRows);
         int slot = scrollback_head_ + scrollback_count_;
         if (slot >= kScrollbackRows) slot -= kScrollbackRows;
         if (slot >= static_cast<int>(scrollback_.size()))
             scrollback_.resize(static_cast<size_t>(slot) + 1);
-        dst = &scrollback_[static_cast<size_t>(slot)];
         ++scrollback_count_;
-    } else {
-        // The oldest row leaves; its storage takes the new one.
-        dst = &scrollback_[static_cast<size_t>(scrollback_head_)];
-        if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+        return scrollback_[static_cast<size_t>(slot)];
     }
+    // The oldest row leaves; its storage takes the new one.
+    Stored& dst = scrollback_[static_cast<size_t>(scrollback_head_)];
+    if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+    return dst;
+}
+
+void Grid::push_scrollback(const Row& r) {
     int n = std::min(r.extent, static_cast<int>(r.cells.size()));
     while (n > 0 && r.cells[static_cast<size_t>(n - 1)] == Cell{}) --n;
-    pack(r, n, *dst);
-    ++pushed_;
+    Stored& dst = next_scrollback_slot();
+    pack(r, n, dst);
+    account(dst);
+}
+
+size_t Grid::stored_bytes(const Stored& s) {
+    // A heap block costs its bytes and the allocator's header.
+    auto block = [](size_t n) { return n ? n + 16 : 0; };
+    return sizeof(Stored) + block(s.chars.capacity() > 15 ? s.chars.capacity() + 1 : 0) +
+           block(s.row.cells.capacity() * sizeof(Cell)) +
+           block(s.row.links.capacity() * sizeof(uint32_t)) + block(s.row.marks.bytes());
+}
+
+void Grid::account(Stored& s) {
+    scrollback_bytes_ -= s.bytes;
+    s.bytes = static_cast<uint32_t>(stored_bytes(s));
+    scrollback_bytes_ += s.bytes;
+    if (scrollback_bytes_ > scrollback_budget_) trim_to_budget();
+}
+
+void Grid::trim_to_budget() {
+    while (scrollback_bytes_ > scrollback_budget_ && scrollback_count_ > 1) {
+        Stored& old = scrollback_[static_cast<size_t>(scrollback_head_)];
+        scrollback_bytes_ -= old.bytes;
+        old = Stored{};  // its storage goes back
+        if (++scrollback_head_ == kScrollbackRows) scrollback_head_ = 0;
+        --scrollback_count_;
+    }
+}
+
+void Grid::set_scrollback_budget(size_t bytes) {
+    scrollback_budget_ = bytes;
+    trim_to_budget();
+}
+
+// A stored row into another slot, touching only what the packing uses (a
+// slot that held the same kind of row keeps its storage).
+void Grid::copy_stored(const Stored& src, Stored& dst) {
+    if (src.packing == Packing::Whole) {
+        const uint32_t counted = dst.bytes;
+        dst = src;
+        dst.bytes = counted;
+        return;
+    }
+    if (dst.row.cells.capacity()) std::vector<Cell>().swap(dst.row.cells);
+    if (dst.row.links.capacity()) std::vector<uint32_t>().swap(dst.row.links);
+    if (!src.row.marks.empty() || !dst.row.marks.empty()) dst.row.marks = src.row.marks;
+    dst.chars.assign(src.chars);
+    dst.look = src.look;
+    dst.packing = src.packing;
+    dst.row.wrapped = src.row.wrapped;
+    dst.row.extent = src.row.extent;
+    dst.row.simple = src.row.simple;
+    dst.row.dirty = false;
+}
+
+void Grid::repeat_to_scrollback(int r, long times, bool wrapped) {
+    if (r < 0 || r >= rows_ || times <= 0 || active_screen_ != 0) return;
+    // Copies past what the scrollback keeps would only push each other out.
+    if (times > kScrollbackRows) {
+        pushed_ += times - kScrollbackRows;
+        times = kScrollbackRows;
+    }
+    Row& row = this->row(r);
+    const bool was = row.wrapped;
+    row.wrapped = wrapped;
+    push_scrollback(row);
+    row.wrapped = was;
+    int last = scrollback_head_ + scrollback_count_ - 1;
+    if (last >= kScrollbackRows) last -= kScrollbackRows;
+    for (long k = 1; k < times; ++k) {
+        Stored& dst = next_scrollback_slot();
+        copy_stored(scrollback_[static_cast<size_t>(last)], dst);
+        account(dst);
+        last = static_cast<int>(&dst - scrollback_.data());
+    }
+}
+
+void Grid::put_run(int r, int c, int count, char32_t ch, int width, const Pen& pen) {
+    const int w = width >= 2 ? 2 : 1;
+    if (r < 0 || r >= rows_ || c < 0 || count <= 0 || c + count * w > cols_) return;
+    Row& row = this->row(r);
+    Cell* cells = row.cells.data();
+    const int end = c + count * w;
+    if (!row.simple) {
+        // What a put() a glyph mends: a wide character cut at either end.
+        if (cells[c].width == 0 && c > 0) unhalf(row, c - 1);
+        if (end < cols_ && cells[end].width == 0) unhalf(row, end);
+        if (!row.marks.empty()) row.drop_marks(c, end);
+    }
+    const uint32_t code = static_cast<uint32_t>(cell_char(ch));
+    if (w == 1) {
+        fill_cells(cells + c, static_cast<size_t>(count), cell_look_word(1, pen.attrs) | code,
+                   pen.fg, pen.bg);
+    } else {
+        const uint32_t left[3] = {cell_look_word(2, pen.attrs) | code, pen.fg, pen.bg};
+        const uint32_t right[3] = {cell_look_word(0, pen.attrs), pen.fg, pen.bg};
+        for (int k = c; k < end; k += 2) {
+            std::memcpy(static_cast<void*>(cells + k), left, sizeof left);
+            std::memcpy(static_cast<void*>(cells + k + 1), right, sizeof right);
+        }
+        row.simple = false;
+    }
+    row.extent = std::max(row.extent, end);
+    row.dirty = true;
+}
+
+bool Grid::holds_run(int r, int count, char32_t ch, int width, const Pen& pen) const {
+    const int w = width >= 2 ? 2 : 1;
+    if (r < 0 || r >= rows_ || count * w > cols_) return false;
+    const Row& row = this->row(r);
+    if (!row.marks.empty()) return false;
+    // The row as the run leaves it, made once for a run of the same kind.
+    const Cell look{cell_char(ch), pen.fg, pen.bg, static_cast<unsigned>(w), pen.attrs};
+    if (run_count_ != count || !(run_look_ == look) ||
+        run_cells_.size() != static_cast<size_t>(cols_)) {
+        run_count_ = count;
+        run_look_ = look;
+        run_cells_.assign(static_cast<size_t>(cols_), Cell{0, kDefaultColor, pen.bg, 1, 0});
+        const Cell right{0, pen.fg, pen.bg, 0, pen.attrs};
+        for (int c = 0; c < count * w; ++c)
+            run_cells_[static_cast<size_t>(c)] = w == 2 && (c & 1) ? right : look;
+    }
+    return std::memcmp(row.cells.data(), run_cells_.data(),
+                       static_cast<size_t>(cols_) * sizeof(Cell)) == 0;
+}
+
+void Grid::fill_screen(const Cell& cell) {
+    const uint32_t first =
+        cell_look_word(1, cell.attrs & ~unsigned{AttrMarks | AttrLink}) | cell.ch;
+    for (int r = 0; r < rows_; ++r) {
+        Row& row = this->row(r);
+        fill_cells(row.cells.data(), static_cast<size_t>(cols_), first, cell.fg, cell.bg);
+        row.marks.clear();
+        row.links.clear();
+        row.underlines.clear();
+        row.size = LineSize::Normal;
+        row.extent = cols_;
+        row.simple = true;
+        row.dirty = true;
+    }
 }
 
 void Grid::scroll_up(int top, int bottom, int n, Color bg, bool to_scrollback) {
@@ -435,14 +647,16 @@ void Grid::move_rect(int r0, int r1, int c0, int c1, int sr0, int sc0) {
         int i = down ? h - 1 - k : k;
         Row& d = row(r0 + i);
         Row& s = row(sr0 + i);
-        std::vector<std::pair<int, std::u32string>> moved;
-        for (auto& m : s.marks)
-            if (m.first >= sc0 && m.first < sc0 + w)
-                moved.emplace_back(m.first - sc0 + c0, m.second);
         std::memmove(static_cast<void*>(d.cells.data() + c0), s.cells.data() + sc0,
                      static_cast<size_t>(w) * sizeof(Cell));
-        if (!d.marks.empty()) d.drop_marks(c0, c0 + w);
-        for (auto& m : moved) d.marks.push_back(std::move(m));
+        if (!s.marks.empty() || !d.marks.empty()) {
+            MarkTable moved;
+            s.marks.each([&](int col, std::u32string_view m) {
+                if (col >= sc0 && col < sc0 + w) moved.set(col - sc0 + c0, m);
+            });
+            d.drop_marks(c0, c0 + w);
+            moved.each([&](int col, std::u32string_view m) { d.marks.set(col, m); });
+        }
         if (!s.links.empty() || !d.links.empty())
             move_by_column(d.links, d.cells.size(), c0, s.links, sc0, w);
         if (!s.underlines.empty() || !d.underlines.empty())
@@ -505,6 +719,7 @@ void Grid::resize_buffer(Buffer& b, bool active, int nrows, int ncols, int curso
             Stored& st = scrollback_[static_cast<size_t>(slot)];
             back[static_cast<size_t>(k)] =
                 st.packing != Packing::Whole ? unpack(st) : std::move(st.row);
+            scrollback_bytes_ -= st.bytes;
             scrollback_[static_cast<size_t>(slot)] = Stored{};
             --scrollback_count_;
             --pushed_;
@@ -562,6 +777,7 @@ void Grid::clear_scrollback() {
     scrollback_.clear();
     scrollback_.shrink_to_fit();
     scrollback_head_ = scrollback_count_ = 0;
+    scrollback_bytes_ = 0;
     all_dirty_ = true;
 }
 

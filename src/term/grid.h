@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -124,11 +125,51 @@ constexpr char32_t cell_char(uint32_t c) {
     return c > 0x10ffff ? 0xfffd : c;
 }
 
+// The combining marks of a row's cells flagged AttrMarks, one table a row:
+// each marked cell is a header word (above the code points: its column and
+// how many marks follow) and then its marks, so a mark costs its four bytes
+// and a marked cell one word more, wherever the row is kept.
+class MarkTable {
+public:
+    bool empty() const { return words_.empty(); }
+    // The marks of the cell at col, empty for none.
+    std::u32string_view at(int col) const;
+    // Replaces the cell's marks (none: removes them). The table is in
+    // column order, so two rows with the same marks have equal tables.
+    void set(int col, std::u32string_view marks);
+    void drop(int from, int to);  // the cells of columns [from, to)
+    void clear() {
+        words_.clear();
+        last_ = 0;
+    }
+    // f(col, marks) for each marked cell, left to right.
+    template <typename F>
+    void each(F f) const {
+        for (size_t i = 0; i < words_.size(); i += 1 + count(words_[i]))
+            f(col(words_[i]), std::u32string_view(words_.data() + i + 1, count(words_[i])));
+    }
+    // What the table holds on the heap.
+    size_t bytes() const { return words_.capacity() * sizeof(char32_t); }
+    void shrink() { words_.shrink_to_fit(); }
+    bool operator==(const MarkTable& o) const { return words_ == o.words_; }
+
+private:
+    static constexpr char32_t kHeader = 0x80000000u;
+    static int col(char32_t h) { return static_cast<int>(h & 0xffffu); }
+    static size_t count(char32_t h) { return (h >> 16) & 0x7fffu; }
+    size_t find(int col) const;  // the header's index, or where it would go
+    void find_last();
+    std::vector<char32_t> words_;
+    // The last cell's header: marks come mostly to the newest glyph, the
+    // rightmost, so that one is found without a walk.
+    size_t last_ = 0;
+};
+
 struct Row {
     std::vector<Cell> cells;
-    // Combining marks of the cells flagged AttrMarks, by column. Rare, so a
-    // side list keeps Cell small.
-    std::vector<std::pair<int, std::u32string>> marks;
+    // Combining marks of the cells flagged AttrMarks. Rare, so a side
+    // table keeps Cell small.
+    MarkTable marks;
     // Hyperlink ids by column, for the cells flagged AttrLink; empty in a
     // row that never held a link. A cell written without the flag is no
     // link whatever id is left here, so plain text never looks at it.
@@ -146,9 +187,9 @@ struct Row {
     bool simple = true;
     LineSize size = LineSize::Normal;
 
-    const std::u32string* marks_at(int col) const;
-    void set_marks(int col, std::u32string m);
-    void drop_marks(int from, int to);  // columns [from, to)
+    std::u32string_view marks_at(int col) const { return marks.at(col); }  // empty: none
+    void set_marks(int col, std::u32string_view m) { marks.set(col, m); }
+    void drop_marks(int from, int to) { marks.drop(from, to); }  // columns [from, to)
     // The hyperlink id of the cell at col, 0 for none.
     uint32_t link_at(int col) const {
         return col >= 0 && static_cast<size_t>(col) < links.size() &&
@@ -174,6 +215,10 @@ struct Row {
 class Grid {
 public:
     static constexpr int kScrollbackRows = 10000;
+    // What the scrollback's rows may hold in all (their cells, marks and
+    // links as stored, and each row's own record); past it, as past the
+    // row limit, the oldest rows leave.
+    static constexpr size_t kScrollbackBytes = size_t{64} << 20;
 
     Grid(int rows, int cols);
 
@@ -209,8 +254,21 @@ public:
         }
         put_slow(r, c, chars, width, pen);
     }
+    // count copies of one glyph (no marks) from column c on, as that many
+    // put()s would leave them; they must fit on the row.
+    void put_run(int r, int c, int count, char32_t ch, int width, const Pen& pen);
+    // Row r holds what put_run(r, 0, count, ...) leaves on a blank row of
+    // the pen's background: those glyphs, blanks after them, no marks.
+    bool holds_run(int r, int count, char32_t ch, int width, const Pen& pen) const;
+    // Every cell of the active screen this one (narrow, no marks, no link);
+    // the wrap flags stay.
+    void fill_screen(const Cell& cell);
     // Blank cells [c0, c1) of row r with the given background.
     void erase(int r, int c0, int c1, Color bg);
+    // Screen row r goes into the scrollback times times over, as if that
+    // many copies of it had scrolled off the top (with the wrap flag given);
+    // the screen stays as it is.
+    void repeat_to_scrollback(int r, long times, bool wrapped);
     // Full-width region [top, bottom) moves up (lines leave at the top) or
     // down by n rows; the rows coming in are blank. On the primary screen a
     // region that starts at the top row hands its leaving rows to the
@@ -237,6 +295,9 @@ public:
     // Scrollback of the primary screen, 0 = oldest. The row stays valid
     // until the scrollback changes or many other rows were asked for.
     int scrollback_size() const { return scrollback_count_; }
+    size_t scrollback_bytes() const { return scrollback_bytes_; }
+    size_t scrollback_budget() const { return scrollback_budget_; }
+    void set_scrollback_budget(size_t bytes);  // oldest rows leave at once if over
     const Row& scrollback(int i) const;
     // Rows that ever went into the scrollback: gives lines a number that
     // stays with them while the screen scrolls (screen row r is line
@@ -265,15 +326,25 @@ private:
     // (narrow, unmarked, one pen, Latin-1), kept as a byte a cell; most of
     // the rest are of one pair of colours (wide characters, marks and
     // attributes allowed, no links), kept as each cell's first word; the
-    // rest whole.
-    enum class Packing : uint8_t { Whole, Bytes, Words };
+    // rest whole. A row of bytes that are all one cell keeps that cell
+    // alone (rules, and what a repeat writes).
+    enum class Packing : uint8_t { Whole, Bytes, Words, Same };
     struct Stored {
         Row row;            // whole rows; Bytes: only the wrap flag; Words: that, the marks, simple
         std::string chars;  // Bytes: the cells' characters; Words: their first words
-        Cell look;          // Bytes: what every cell shares but its character; Words: the colours
+        Cell look;          // Bytes: what every cell shares but its character; Words: the colours;
+                            // Same: the cell (the row's extent says how many)
         Packing packing = Packing::Whole;
+        uint32_t bytes = 0;  // what it counts for in the scrollback's budget
     };
+    static size_t stored_bytes(const Stored& s);
+    // The slot's bytes counted again after it changed; then the oldest rows
+    // leave while the scrollback is over its budget (the newest stays).
+    void account(Stored& s);
+    void trim_to_budget();
     void pack(const Row& r, int n, Stored& dst);
+    Stored& next_scrollback_slot();  // counts the row pushed
+    static void copy_stored(const Stored& src, Stored& dst);
     std::string pack_chars_;            // pack()'s scratch
     std::vector<uint32_t> pack_words_;  // pack()'s scratch
     Row unpack(const Stored& s) const;
@@ -285,11 +356,16 @@ private:
     std::vector<Stored>
         scrollback_;  // ring of kScrollbackRows, filled lazily; rows cut to their extent
     int scrollback_head_ = 0, scrollback_count_ = 0;
+    size_t scrollback_bytes_ = 0, scrollback_budget_ = kScrollbackBytes;
     // Packed rows asked for, unpacked: a few dozen by line number.
     static constexpr int kUnpacked = 64;
     mutable Row unpacked_[kUnpacked];
     mutable long unpacked_line_[kUnpacked];
     void forget_unpacked() const;
+    // What holds_run() compares a row with, and what it was made for.
+    mutable std::vector<Cell> run_cells_;
+    mutable Cell run_look_;
+    mutable int run_count_ = -1;
     long pushed_ = 0;
     unsigned long clears_ = 0;
     bool all_dirty_ = true;

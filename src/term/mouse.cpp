@@ -70,7 +70,10 @@ bool put_value(std::string& out, int v, MouseEncoding encoding) {
 }  // namespace
 
 std::string encode_mouse(const MouseEvent& ev, MouseTracking tracking, MouseEncoding encoding) {
-    if (!reported(ev, tracking) || ev.row < 0 || ev.col < 0) return {};
+    // Cells past any screen (kept from overflowing below) are not reported.
+    constexpr int kFar = 1 << 20;
+    if (!reported(ev, tracking) || ev.row < 0 || ev.col < 0 || ev.row > kFar || ev.col > kFar)
+        return {};
     int code = button_code(ev.button);
     // The old encodings cannot say which button went up; motion with none
     // held counts as "released" too.

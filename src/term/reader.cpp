@@ -128,4 +128,22 @@ void PtyReader::tell() {
     (void)!::write(notify_[1], "x", 1);
 }
 
+void ParseSlice::set_screen(int rows, int cols) {
+    // 64 KiB for a screen of 4000 cells or fewer, 1 KiB at the least.
+    const long long cells = std::max(1LL, static_cast<long long>(rows) * cols);
+    const long long largest = static_cast<long long>(PtyReader::kReadChunk) * 4000 / cells;
+    largest_ = static_cast<size_t>(
+        std::clamp(largest, 1024LL, static_cast<long long>(PtyReader::kReadChunk)));
+    piece_ = std::min(piece_, largest_);
+}
+
+void ParseSlice::took(long long ns) {
+    if (ns > kPieceNs) {
+        const long long scaled = static_cast<long long>(piece_) * kPieceNs / ns;
+        piece_ = static_cast<size_t>(std::max(static_cast<long long>(kMinPiece), scaled));
+    } else if (ns < kPieceNs / 4) {
+        piece_ = std::min(largest_, piece_ * 2);
+    }
+}
+
 }  // namespace term

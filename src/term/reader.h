@@ -57,4 +57,25 @@ private:
     bool notified_ = false, ended_ = false, stopping_ = false;
 };
 
+// How much of the waiting output the event thread parses between looks at
+// the clock. Some sequences cost far more than their bytes (a repeat, the
+// alignment pattern, each some screenfuls of cells), so a piece that took
+// long makes the next one smaller and quick pieces let it grow back; the
+// largest piece shrinks as the screen grows, so even the first piece of
+// such output ends soon.
+class ParseSlice {
+public:
+    static constexpr size_t kMinPiece = 16;
+    static constexpr long long kPieceNs = 500 * 1000;  // what a piece should take
+
+    size_t piece() const { return piece_; }
+    size_t largest() const { return largest_; }
+    void set_screen(int rows, int cols);
+    void took(long long ns);  // the last piece took this long
+
+private:
+    size_t largest_ = PtyReader::kReadChunk;
+    size_t piece_ = 4096;
+};
+
 }  // namespace term

@@ -97,12 +97,11 @@ struct LineText {
             cell_of.push_back(k);
             starts.push_back(true);
             if (x.attrs & AttrMarks)
-                if (const std::u32string* m = row.marks_at(c))
-                    for (char32_t mark : *m) {
-                        text += match_case ? mark : fold(mark);
-                        cell_of.push_back(k);
-                        starts.push_back(false);
-                    }
+                for (char32_t mark : row.marks_at(c)) {
+                    text += match_case ? mark : fold(mark);
+                    cell_of.push_back(k);
+                    starts.push_back(false);
+                }
         }
     }
 };

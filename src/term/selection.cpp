@@ -19,6 +19,11 @@ bool word_char(char32_t c) {
 void Selection::unit_at(const Grid& grid, Pos p, Pos& from, Pos& to) const {
     const Row* row = grid.line(p.line);
     const int width = row ? static_cast<int>(row->cells.size()) : 0;
+    p.col = std::clamp(p.col, 0, width);  // a place left of or past the row: its edge
+    if (unit_ == 3 && !row) {
+        from = to = {p.line, 0};
+        return;
+    }
     if (unit_ == 3) {
         // The logical line: wrapped rows belong to it.
         long first = p.line, last = p.line;
@@ -159,7 +164,10 @@ std::string Selection::text(const Grid& grid) const {
 
 std::string Selection::text(const Grid& grid, Pos from, Pos to) const {
     std::string s;
-    for (long n = from.line; n <= to.line; ++n) {
+    // Only lines the grid has: a place far outside it costs nothing.
+    const long oldest = grid.pushed() - grid.scrollback_size();
+    const long newest = grid.pushed() + grid.rows() - 1;
+    for (long n = std::max(from.line, oldest); n <= std::min(to.line, newest); ++n) {
         const Row* row = grid.line(n);
         if (!row) continue;
         const int size = static_cast<int>(row->cells.size());

@@ -85,14 +85,127 @@ void Emulator::add_mark(char32_t c) {
     if (row.cells[static_cast<size_t>(col)].width == 0 && col > 0) --col;
     Cell& cell = row.cells[static_cast<size_t>(col)];
     if (cell.ch == 0) return;
-    std::u32string m;
-    if (const std::u32string* old = row.marks_at(col)) m = *old;
+    std::u32string m(row.marks_at(col));
     if (m.size() >= 7) return;
     m += c;
-    row.set_marks(col, std::move(m));
+    row.set_marks(col, m);
     cell.attrs |= AttrMarks;
     row.simple = false;
     row.dirty = true;
+}
+
+static char32_t code_of(char c) {
+    return static_cast<unsigned char>(c);
+}
+static char32_t code_of(char32_t c) {
+    return c;
+}
+
+// Each character in insert mode shifts the rest of the row: the glyphs of
+// the run that fit on the row get their room in one shift instead, then go
+// in as over blanks (the same cells as one at a time, at the cost of one).
+template <typename Ch>
+size_t Emulator::insert_run(const Ch* p, size_t n) {
+    const char32_t first = code_of(p[0]);
+    if (first >= 0x300 && char_width(first) == 0) {
+        put_char(first);  // a mark: joins the glyph before
+        return 1;
+    }
+    const int cols = grid_.cols();
+    if (wrap_pending_ && modes_.autowrap) wrap_line();
+    if (grid_.row(cursor_row_).size != LineSize::Normal) {  // half as many columns
+        put_char(first);
+        return 1;
+    }
+    const int room = cols - cursor_col_;
+    int cells = 0;
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const char32_t c = code_of(p[i]);
+        const int w = c < 0x300 ? 1 : char_width(c);  // the character sets map only to narrow
+        if (w == 0) continue;
+        if (cells + w > room || (w == 2 && cursor_col_ + cells == cols - 1)) break;
+        cells += w;
+    }
+    if (i == 0) {
+        put_char(first);
+        return 1;
+    }
+    insert_chars(cells);
+    modes_.insert = false;
+    for (size_t k = 0; k < i; ++k) put_char(code_of(p[k]));
+    modes_.insert = true;
+    return i;
+}
+
+// REP: the last graphic character n times more, as printing it n times
+// would leave the screen, the cursor and the scrollback. The glyphs go in a
+// row at a time; and once the cursor's row has stayed where it is for as
+// many new rows as the scrolling region has (every row the repeat can reach
+// now holds only its glyphs), each further row would leave the screen as it
+// is and only scroll another copy of the same row into the scrollback: those
+// rows go there as copies.
+void Emulator::repeat_last(long n) {
+    if (!last_char_ || n <= 0) return;
+    const char32_t c = last_char_;
+    put_char(c);  // through the character sets, as any character
+    --n;
+    const char32_t m = last_char_;
+    const int w = m < 0x300 ? 1 : char_width(m);
+    // Between left and right margins the repeat takes the general path.
+    if (!text_runs_ || (w != 1 && w != 2) || modes_.lr_margins) {
+        for (; n > 0; --n) put_char(c);
+        return;
+    }
+    const int cols = grid_.cols();
+    const long per_row = cols / w;
+    long still = 0;  // new rows in a row that left the cursor's row where it was
+    bool looked = false;
+    while (n > 0) {
+        if (!modes_.autowrap && cursor_col_ + w >= cols) {
+            put_char(c);  // over the same cells however often
+            return;
+        }
+        if (wrap_pending_ || (w == 2 && cursor_col_ == cols - 1)) {
+            const bool scrolls = cursor_row_ == region_bottom_ - 1;
+            const int height = region_bottom_ - region_top_;
+            if (scrolls && !looked && !link_ && n > per_row && still < height) {
+                // A repeat after a repeat: the region may hold only its rows
+                // already (the last one not yet wrapped).
+                looked = true;
+                bool same = !grid_.row(cursor_row_).wrapped;
+                for (int r = region_top_; same && r < region_bottom_; ++r)
+                    same = (r == cursor_row_ || grid_.row(r).wrapped) &&
+                           grid_.holds_run(r, static_cast<int>(per_row), m, w, pen_);
+                if (same) still = height;
+            }
+            if (still >= (scrolls ? height : 2)) {
+                // Whole rows that change nothing on the screen.
+                const long skip = (n - 1) / per_row;
+                if (scrolls && region_top_ == 0) grid_.repeat_to_scrollback(0, skip, true);
+                n -= skip * per_row;
+            }
+            const int before = cursor_row_;
+            wrap_line();
+            still = cursor_row_ == before ? still + 1 : 0;
+        }
+        if (grid_.row(cursor_row_).size != LineSize::Normal) {  // half as many columns
+            for (; n > 0; --n) put_char(c);
+            return;
+        }
+        const int k = static_cast<int>(std::min<long>(n, (cols - cursor_col_) / w));
+        if (modes_.insert) insert_chars(k * w);
+        grid_.put_run(cursor_row_, cursor_col_, k, m, w, pen_);
+        if (link_) grid_.row(cursor_row_).set_link(cursor_col_, cursor_col_ + k * w, link_);
+        if (pen_.fg & FgUnderlineColor)
+            grid_.row(cursor_row_).set_underline(cursor_col_, cursor_col_ + k * w, pen_.underline);
+        cursor_col_ += k * w;
+        n -= k;
+        if (cursor_col_ >= cols) {
+            cursor_col_ = cols - 1;
+            wrap_pending_ = modes_.autowrap;
+        }
+    }
 }
 
 // Past ASCII in the usual modes: narrow and wide characters over cells
@@ -100,6 +213,12 @@ void Emulator::add_mark(char32_t c) {
 // here; marks, a wide character at the row's end and cells that need
 // mending take the general path. Character sets never map these.
 void Emulator::text(const char32_t* p, size_t n) {
+    // Insert mode between left and right margins takes the general path.
+    if (text_runs_ && modes_.insert && !modes_.lr_margins) {
+        for (size_t k = 0; k < n; k += insert_run(p + k, n - k)) {
+        }
+        return;
+    }
     if (!text_runs_ || modes_.insert || !modes_.autowrap || link_ || (pen_.fg & FgUnderlineColor)) {
         for (size_t i = 0; i < n; ++i) put_char(p[i]);
         return;
@@ -150,6 +269,11 @@ void Emulator::text(const char32_t* p, size_t n) {
 // as much of the run as fits on the row at once. The text of a hyperlink
 // is short and takes the general path, which records the link.
 void Emulator::text_ascii(const char* p, size_t n) {
+    if (text_runs_ && modes_.insert && !modes_.lr_margins) {
+        for (size_t k = 0; k < n; k += insert_run(p + k, n - k)) {
+        }
+        return;
+    }
     if (!text_runs_ || charsets_[charset_in_gl_] != Ascii || single_shift_to_ || modes_.insert ||
         !modes_.autowrap || link_ || (pen_.fg & FgUnderlineColor)) {
         for (size_t i = 0; i < n; ++i) put_char(static_cast<unsigned char>(p[i]));

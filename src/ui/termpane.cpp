@@ -78,7 +78,9 @@ term::MouseButton mouse_button(const TermEvent& ev) {
 }  // namespace
 
 struct TermPane::Impl {
-    Impl(TermPane& p, int rows, int cols) : self(p), emu(rows, cols) {}
+    Impl(TermPane& p, int rows, int cols) : self(p), emu(rows, cols) {
+        slice.set_screen(emu.rows(), emu.cols());
+    }
 
     TermPane& self;
     term::Emulator emu;
@@ -94,6 +96,7 @@ struct TermPane::Impl {
     term::PtyReader reader;
     std::chrono::steady_clock::time_point key_at{};  // the last key sent to the shell
     std::string chunk;                               // what pump() parses, taken from the reader
+    term::ParseSlice slice;                          // how much of it at a time
 
     term::Selection selection;
 
@@ -525,14 +528,18 @@ size_t TermPane::pump() {
     d_->pty.flush();
     size_t total = 0;
     bool ended = false;
-    const auto until = std::chrono::steady_clock::now() + kPumpTime;
+    auto now = std::chrono::steady_clock::now();
+    const auto until = now + kPumpTime;
     do {
         d_->chunk.clear();
-        d_->reader.take(d_->chunk, term::PtyReader::kReadChunk, &ended);
+        d_->reader.take(d_->chunk, d_->slice.piece(), &ended);
         if (d_->chunk.empty()) break;
         d_->emu.feed(d_->chunk.data(), d_->chunk.size());
         total += d_->chunk.size();
-    } while (!ended && total < kPumpLimit && std::chrono::steady_clock::now() < until);
+        const auto then = now;
+        now = std::chrono::steady_clock::now();
+        d_->slice.took(std::chrono::duration_cast<std::chrono::nanoseconds>(now - then).count());
+    } while (!ended && total < kPumpLimit && now < until);
     if (ended) d_->shell_ended();
     if (total > 0 || ended) d_->after_output();
     return total;
@@ -662,6 +669,7 @@ int TermPane::cols() const {
 
 void TermPane::resize(int rows, int cols) {
     d_->emu.resize(rows, cols);
+    d_->slice.set_screen(d_->emu.rows(), d_->emu.cols());
     d_->follow_selection();
     d_->pty.set_size(d_->emu.rows(), d_->emu.cols());
     d_->seen_pushed = d_->grid().pushed();

@@ -72,7 +72,7 @@ TEST(TermReplay, ScrollbackRowsComeBackCellForCell) {
             EXPECT_TRUE(x == want.cells[static_cast<size_t>(c)]) << "col " << c;
             EXPECT_EQ(back.link_at(c), want.link_at(c)) << "col " << c;
             if (x.attrs & term::AttrMarks) {
-                EXPECT_EQ(*back.marks_at(c), *want.marks_at(c));
+                EXPECT_EQ(back.marks_at(c), want.marks_at(c));
             }
         }
     }

@@ -126,9 +126,10 @@ QString glyph(const term::Row& row, int c) {
     const term::Cell& x = row.cells[static_cast<size_t>(c)];
     const char32_t base = x.ch;
     QString s = QString::fromUcs4(&base, 1);
-    if (x.attrs & term::AttrMarks)
-        if (const auto* m = row.marks_at(c))
-            s += QString::fromUcs4(m->data(), static_cast<qsizetype>(m->size()));
+    if (x.attrs & term::AttrMarks) {
+        const std::u32string_view m = row.marks_at(c);
+        s += QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+    }
     return s;
 }
 
