@@ -86,6 +86,11 @@ TEST(TermBoundedWork, RepeatsAndInsertModeLeaveWhatThePlainWayLeaves) {
         {"rep, alternate screen", "\033[?1049hx\033[3000b"},
         {"reps one after another", "x\033[65535by\033[65535b\033[4hz\033[65535b"},
         {"rep, origin mode", "\033[2;4r\033[?6h\033[2;1Hx\033[1500b"},
+        {"rep between left and right margins", "\033[?69h\033[3;7s\033[2;4Hx\033[700b"},
+        {"rep, insert mode, inside margins", "\033[?69h\033[2;9s\033[4h\033[1;3Hx\033[300b"},
+        {"rep on a double-width row", "\033#6x\033[200b"},
+        {"rep, insert mode, double-width row", "\033#6\033[4hab\033[1;1Hx\033[50b"},
+        {"rep with an underline colour", "\033[4;58:5:3mx\033[3000b"},
         {"insert mode text",
          "\033[4h\033[1;2Hsome text that is longer than a row or two\r\n"
          "\033[2;3H\xe4\xb8\xad\xe6\x96\x87 e\xcc\x81 wide and marked text"},
