@@ -18,11 +18,11 @@ namespace plexa {
 // The command of "-e", started in its pty before the toolkit connects to the
 // display and builds the window: it reaches its first output while that
 // goes on, and the pane shows it with its first frame. Nothing is started
-// when the options do not parse, or when an argument of the command is one
-// the toolkit takes out of the command line for itself (the command would
-// then be run without it, as it always was). The pty is made at the size
-// the pane had at the last start like this one, and resized to the pane's
-// own when the pane takes it.
+// without a display named in the environment (the toolkit would stop the
+// program before the command could start), when the options do not parse, or when an argument of
+// the command is one the toolkit takes out of the command line for itself (the command would then
+// be run without it, as it always was). The pty is made at the size the pane had at the last start
+// like this one, and resized to the pane's own when the pane takes it.
 class EarlyCommand {
 public:
     EarlyCommand(int argc, const char* const* argv);
