@@ -170,6 +170,12 @@ for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
   out=$("$BUILD/x_probe" startup -- env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
         "$BUILD/termpane_latency" hold "$work/flood.go")
   [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.paneonly"
+  # "plexa -e" with the peers' shell: the terminal window alone.
+  for t in plexa-e ${PLEXA_BEFORE:+plexa-e-before}; do
+    bin=$BUILD/plexa; [ "$t" = plexa-e-before ] && bin=$PLEXA_BEFORE
+    out=$("$BUILD/x_probe" startup -- env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$bin" -e "${shell[@]}")
+    [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.$t"
+  done
 done
 fi
 started=()
@@ -386,7 +392,20 @@ for t in "${started[@]}"; do
 done
 p=$(field "$res/start.paneonly" 1); e=$(field "$res/start.paneonly" 2)
 printf '%-12s %9s %9s %9s %9s\n' "pane in Qt" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
-echo "  (pane in Qt: the pane's view alone in a bare Qt window, no other window of the program)"
+for t in plexa-e plexa-e-before; do
+  [ -s "$res/start.$t" ] || continue
+  p=$(field "$res/start.$t" 1); e=$(field "$res/start.$t" 2)
+  printf '%-12s %9s %9s %9s %9s\n' "$t" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
+done
+echo "  (pane in Qt: the pane's view alone in a bare Qt window, no other window of the program;"
+echo "   plexa-e: \"plexa -e\" running the peers' shell, a terminal window alone)"
+if [ -s "$res/start.st" ]; then
+  for t in plexa plexa-before plexa-e plexa-e-before; do
+    [ -s "$res/start.$t" ] || continue
+    printf '  %s/st per start, median: %s\n' "$t" "$(paste -d' ' "$res/start.$t" "$res/start.st" |
+      awk '$1!="-" && $3!="-" && $3>0 {print $1/$3}' | median | awk '{printf "%.2f", $1}')"
+  done
+fi
 echo "  goal: painted no later than st (ours/st at most 1)"
 fi
 

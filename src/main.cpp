@@ -22,13 +22,15 @@ void tune_malloc() {
 }
 
 int terminal_window(int argc, char** argv) {
+    // Started first: the command runs while the toolkit sets itself up.
+    plexa::EarlyCommand early(argc, argv);
     ui::qt::QtBackend backend(argc, argv);
     ui::set_backend(&backend);
     desktop::TerminalOptions options;
     std::string error;
     int status = 2;
     if (desktop::parse_terminal_options(argc, argv, options, &error))
-        status = plexa::run_terminal_window(options);
+        status = plexa::run_terminal_window(options, &early);
     else
         std::fprintf(stderr, "plexa: %s (plexa --help says more)\n", error.c_str());
     ui::set_backend(nullptr);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -23,6 +24,21 @@ namespace term {
 
 Pty::~Pty() {
     close();
+}
+
+Pty::Pty(Pty&& other) noexcept {
+    *this = std::move(other);
+}
+
+Pty& Pty::operator=(Pty&& other) noexcept {
+    if (this == &other) return *this;
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    pid_ = std::exchange(other.pid_, -1);
+    failed_status_ = std::exchange(other.failed_status_, -1);
+    queue_ = std::exchange(other.queue_, {});
+    queue_off_ = std::exchange(other.queue_off_, 0);
+    return *this;
 }
 
 // PATH search done here, so that an exec failure names the file tried.

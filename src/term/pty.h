@@ -26,6 +26,11 @@ public:
     ~Pty();  // hangs up and reaps the child
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
+    // The child, its pty and what waits to be written pass to another
+    // object; this one is left without a child. An object given one closes
+    // its own first.
+    Pty(Pty&& other) noexcept;
+    Pty& operator=(Pty&& other) noexcept;
 
     // Starts `shell` as a login shell (argv[0] is "-" and its base name) with
     // TERM=xterm-256color, COLORTERM=truecolor and the given window size.

@@ -466,6 +466,25 @@ bool TermPane::start_program(const std::vector<std::string>& argv) {
                    argv.empty() ? std::string() : argv[0], err);
 }
 
+bool TermPane::adopt_program(term::Pty&& pty, const std::string& name) {
+    shell_.clear();
+    d_->reset_marks();
+    d_->stop_child();
+    d_->pty = std::move(pty);
+    d_->pty.set_size(rows(), cols());
+    // What it wrote meanwhile (a shell's first prompt) is on the screen
+    // before the pane's first frame.
+    char buf[4096];
+    long n = 0;
+    size_t total = 0;
+    while (total < kPumpLimit && (n = d_->pty.read(buf, sizeof buf)) > 0) {
+        d_->emu.feed(buf, static_cast<size_t>(n));
+        total += static_cast<size_t>(n);
+    }
+    if (total > 0) d_->after_output();
+    return started(d_->pty.running(), name, "it is not running");
+}
+
 bool TermPane::started(bool ok, const std::string& what, std::string err) {
     if (!ok) {
         d_->exited = true;

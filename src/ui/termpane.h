@@ -92,7 +92,9 @@ struct ShellCommand {
 
 class TermPane : public Control {
 public:
-    TermPane(int rows = 24, int cols = 80);
+    // The size of a pane before its window is laid out.
+    static constexpr int kFirstRows = 24, kFirstCols = 80;
+    TermPane(int rows = kFirstRows, int cols = kFirstCols);
     ~TermPane() override;
     Kind kind() const override { return Kind::TermPane; }
 
@@ -104,6 +106,10 @@ public:
     // Starts a program with its arguments in the pty instead (not a login
     // shell; a key after it ended starts nothing).
     bool start_program(const std::vector<std::string>& argv);
+    // Takes a program already started in a pty of its own (before the pane
+    // could start it), as if start_program() had started it; its terminal
+    // is given the pane's size. `name` is what a failure message names.
+    bool adopt_program(term::Pty&& pty, const std::string& name);
     // Set, it is told the child's wait status when the child ends, in place of
     // the pane's own message.
     std::function<void(int status)> on_ended;
