@@ -12,7 +12,8 @@ CommandHistorySetup::CommandHistorySetup(ui::Window* owner)
     c.add(stored);
     c.add(save_to_file);
     c.add(insert_duplicates);
-    add(characters, nullptr, 340, c.y());
+    // The unit follows its spin box, a gap after it, whatever the label's width.
+    add(characters, nullptr, 200, c.y());
     c.add(store_longer_than);
     c.add(menu_heading);
     c.add(menu_action);
