@@ -12,7 +12,6 @@
 #include "term/emulator.h"
 #include "term/keys.h"
 #include "term/pty.h"
-#include "term/reader.h"
 #include "term/selection.h"
 #include "ui/services.h"
 
@@ -25,6 +24,8 @@ namespace {
 // at most so much, should the clock stall).
 constexpr auto kPumpTime = std::chrono::milliseconds(4);
 constexpr size_t kPumpLimit = 4 * 1024 * 1024;
+// What one read takes from the pty at most.
+constexpr size_t kReadChunk = 64 * 1024;
 constexpr int kWheelRows = 3;
 constexpr int kFlushRetryMs = 10;
 constexpr size_t kMaxQueuedReplies = 4096;
@@ -91,9 +92,8 @@ struct TermPane::Impl {
     Timer flush_timer;
     Timer update_timer;              // ends a synchronized update left open
     unsigned long seen_updates = 0;  // the emulator's updates_begun() when last looked
-    term::PtyReader reader;
     std::chrono::steady_clock::time_point key_at{};  // the last key sent to the shell
-    std::string chunk;                               // what pump() parses, taken from the reader
+    std::string chunk;                               // what pump() reads from the pty and parses
 
     term::Selection selection;
 
@@ -241,14 +241,12 @@ struct TermPane::Impl {
         stop_watch();
         flush_timer.cancel();
         emu.end_synchronized_update();  // its application is gone
-        reader.stop();
         pty.close();
     }
 
     void shell_ended() {
         stop_watch();
         flush_timer.cancel();
-        reader.stop();
         const int status = pty.close();
         exited = true;
         if (self.on_ended) return self.on_ended(status);
@@ -426,7 +424,6 @@ TermPane::TermPane(int rows, int cols) : d_(std::make_unique<Impl>(*this, rows, 
 
 TermPane::~TermPane() {
     d_->stop_watch();
-    d_->reader.stop();
     d_->pty.close();
 }
 
@@ -458,16 +455,9 @@ bool TermPane::started(bool ok, const std::string& what, std::string err) {
         ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
-    if (!d_->reader.start(d_->pty.fd())) {
-        err = std::strerror(errno);
-        d_->pty.close();
-        d_->exited = true;
-        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
-        return false;
-    }
     d_->exited = false;
     Impl* d = d_.get();
-    d_->watch = backend().watch_fd(d_->reader.notify_fd(), [d] { d->self.pump(); });
+    d_->watch = backend().watch_fd(d_->pty.fd(), [d] { d->self.pump(); });
     return true;
 }
 
@@ -510,13 +500,19 @@ size_t TermPane::pump() {
     size_t total = 0;
     bool ended = false;
     const auto until = std::chrono::steady_clock::now() + kPumpTime;
+    d_->chunk.resize(kReadChunk);
     do {
-        d_->chunk.clear();
-        d_->reader.take(d_->chunk, term::PtyReader::kReadChunk, &ended);
-        if (d_->chunk.empty()) break;
-        d_->emu.feed(d_->chunk.data(), d_->chunk.size());
-        total += d_->chunk.size();
-    } while (!ended && total < kPumpLimit && std::chrono::steady_clock::now() < until);
+        const ssize_t n = ::read(d_->pty.fd(), d_->chunk.data(), kReadChunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+            ended = true;  // EIO: every slave descriptor is closed
+            break;
+        }
+        d_->emu.feed(d_->chunk.data(), static_cast<size_t>(n));
+        total += static_cast<size_t>(n);
+        if (static_cast<size_t>(n) < kReadChunk) break;  // the pty is likely empty
+    } while (total < kPumpLimit && std::chrono::steady_clock::now() < until);
     if (ended) d_->shell_ended();
     if (total > 0 || ended) d_->after_output();
     return total;
