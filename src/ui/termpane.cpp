@@ -562,10 +562,6 @@ size_t TermPane::pump() {
             }
             d_->emu.feed(d_->chunk.data(), static_cast<size_t>(n));
             total += static_cast<size_t>(n);
-            if (static_cast<size_t>(n) < kReadChunk) {
-                more = false;  // the pty is likely empty
-                break;
-            }
         } while (total < kPumpLimit && std::chrono::steady_clock::now() < until);
         // Still more after a wake-up's time: a flood, read by a thread.
         if (more && !ended) d_->start_reader();
