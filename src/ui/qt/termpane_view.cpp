@@ -210,8 +210,10 @@ public:
     // first output after a pause shows without waiting for the event loop.
     void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
-        // Output after a quiet spell is not held back by the last paint.
-        const bool quiet = !since_output_.isValid() || since_output_.elapsed() >= kFrameMs;
+        // Output after a quiet spell is not held back by the last paint (a
+        // long paint of our own is no quiet spell).
+        const bool quiet = (!since_output_.isValid() || since_output_.elapsed() >= kFrameMs) &&
+                           (!since_paint_.isValid() || since_paint_.elapsed() >= kFrameMs);
         since_output_.start();
         // A synchronized update that ended shows its frame at once.
         const bool held = holding();
