@@ -407,6 +407,10 @@ fi
 [ "$nlog" -gt 0 ] && echo "  geometric mean of pane/best peer over $nlog workloads: $(awk -v s="$logsum" -v n="$nlog" 'BEGIN{printf "%.2f", exp(s/n)}') (goal: below 1 on every workload)"
 echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at 24x80;"
 echo "   plexa: the whole program, whose window keeps its pane at the size shown)"
+case " $names " in *" glyphs "*)
+  echo "  (glyphs: twice the size of the others, on the alternate screen;"
+  echo "   glyphs-bare: the same with the fonts under */noto/* hidden from fontconfig)" ;;
+esac
 echo "  emulator alone on the same streams:"; sed 's/^/    /' "$res/wlemu"
 fi
 
