@@ -502,7 +502,7 @@ private:
             return f;
         }
     };
-    static constexpr qsizetype kMaxLookedUp = 1 << 17;
+    static constexpr qsizetype kMaxLookedUp = 1 << 16;
     static constexpr size_t kMaxFallbacks = 64;
     // The glyphs of one fall-back font gathered for a run of cells.
     struct FallbackRun {
