@@ -1,5 +1,5 @@
 // The terminal pane's emulator alone, without a pty or a window: the bytes
-// of a file fed as the pane's reader hands them over (64 KiB at a time),
+// of a file fed as the pane reads them from its pty (64 KiB at a time),
 // once straight into term::Emulator and once through TermPane::ttysw_output
 // (which adds the pane's own bookkeeping), and for reference into libvterm
 // with its own screen layer. What is left of a terminal's time when neither

@@ -3,8 +3,9 @@
 // same bytes): dense cells, a vim-like redraw (medium and light), scattered
 // cursor motion, full-screen scrolling, scrolling in a large and in a
 // one-line region at the top and at the bottom, unicode text and a redraw
-// inside synchronized updates. bench/terminals.sh times each one from inside
-// every terminal.
+// inside synchronized updates, and some 46,600 distinct symbols (most of them
+// wide, many without a glyph in any font installed) on the alternate screen.
+// bench/terminals.sh times each one from inside every terminal.
 #pragma once
 
 #include <algorithm>
@@ -155,9 +156,64 @@ inline std::string unicode(Rng& r, size_t bytes) {
     return out;
 }
 
+inline void utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+// Every symbol of the CJK ideographs, their first extension, the Hangul
+// syllables, Tangut, some emoji and cuneiform, once each in an order of
+// their own, in rows that fit 80 columns (counting a wide one as two), on
+// the alternate screen; the whole file again until `bytes`. A font for
+// Tangut and cuneiform is rarely installed, and without CJK fonts most of
+// the rest have no glyph either: what the fall-back search costs.
+inline std::string glyphs(Rng& r, size_t bytes) {
+    static const char32_t ranges[][2] = {
+        {0x4e00, 0x9fff},   {0x3400, 0x4dbf},   {0xac00, 0xd7a3},   {0x17000, 0x187f7},
+        {0x1f300, 0x1f64f}, {0x1f900, 0x1f9ff}, {0x12000, 0x1224f},
+    };
+    std::vector<char32_t> all;
+    for (const auto& g : ranges)
+        for (char32_t c = g[0]; c <= g[1]; ++c) all.push_back(c);
+    for (size_t k = all.size() - 1; k > 0; --k)
+        std::swap(all[k], all[r.below(static_cast<unsigned>(k + 1))]);
+    // Counted wide but the cuneiform: an emoji that is narrow only leaves
+    // its row shorter, and no row wraps.
+    auto columns = [](char32_t c) { return c >= 0x12000 && c <= 0x1224f ? 1 : 2; };
+    std::string file;
+    int col = 0;
+    for (char32_t c : all) {
+        if (col + columns(c) > kCols - 2) {
+            file += "\r\n";
+            col = 0;
+        }
+        utf8(file, c);
+        col += columns(c);
+    }
+    file += "\r\n";
+    std::string out = "\x1b[?1049h\x1b[2J\x1b[H";
+    while (out.size() < bytes) out += file;
+    out += "\x1b[?1049l";
+    return out;
+}
+
 }  // namespace detail
 
-// Every workload at about `bytes` bytes (whole frames or lines).
+// Every workload at about `bytes` bytes (whole frames or lines), the symbols
+// at twice that.
 inline std::vector<Workload> make_workloads(size_t bytes) {
     std::vector<Workload> w;
     Rng r(0x80c24ULL);
@@ -187,6 +243,7 @@ inline std::vector<Workload> make_workloads(size_t bytes) {
     w.push_back({"line-top", detail::region_scroll(r, bytes, 1, 1)});
     w.push_back({"line-bottom", detail::region_scroll(r, bytes, kRows, kRows)});
     w.push_back({"unicode", detail::unicode(r, bytes)});
+    w.push_back({"glyphs", detail::glyphs(r, 2 * bytes)});
     w.push_back({"sync", frames([&](std::string& o) {
                      o += "\x1b[?2026h";
                      detail::editor_frame(r, o, 6);

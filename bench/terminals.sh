@@ -11,7 +11,10 @@
 # BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
 # limits the peers (names as in the tables), BENCH_FIGURES the figures
 # (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
-# sizes each 80x24 workload. BENCH_PANE_BEFORE names an earlier build's
+# sizes each 80x24 workload, BENCH_WORKLOADS (all) names the ones run.
+# The symbols workload runs a second time with the CJK and emoji fonts
+# hidden from fontconfig ("glyphs-bare"), when they are installed.
+# BENCH_PANE_BEFORE names an earlier build's
 # termpane_latency, run on the workloads and the keystrokes beside the pane
 # as "before"; BENCH_PLEXA_BEFORE an earlier build's plexa, measured beside
 # ours as "plexa-before" (never counted as a peer).
@@ -224,19 +227,45 @@ fi
 if want workloads; then
 mkdir -p "$work/wl"
 names=$("$tool" workloads "$work/wl" "$WORKLOAD_KIB" | tr '\n' ' ') || exit 1
+if [ -n "${BENCH_WORKLOADS:-}" ]; then
+  keep=""
+  for w in $names; do case " $BENCH_WORKLOADS " in *" $w "*) keep="$keep $w" ;; esac; done
+  names=$keep
+fi
+# The same symbols with every font file under a noto directory hidden: a
+# desktop without CJK or emoji fonts.
+bare=""
+case " $names " in *" glyphs "*)
+  if fc-list : file | grep -qi '/noto/'; then
+    cat >"$work/fonts-bare.conf" <<'EOF'
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>*/noto/*</glob></rejectfont></selectfont>
+</fontconfig>
+EOF
+    cp "$work/wl/glyphs.vt" "$work/wl/glyphs-bare.vt"
+    bare=glyphs-bare
+  fi ;;
+esac
 wl_terms=(raw pane)
 [ -n "$BEFORE" ] && wl_terms+=(before)
 wl_terms+=("${started[@]}")
-for t in "${wl_terms[@]}"; do
-  note "workloads: $t"
-  rm -f "$work/wl.out" "$work/size"
-  dsr=1; [ "$t" = raw ] && dsr=0
-  write_rc "$prompt" <<EOF
+# run_workloads SUFFIX NAMES: every terminal through the workloads named,
+# its figures appended to $res/wl.TERMINAL.
+run_workloads() {
+  local t
+  for t in "${wl_terms[@]}"; do
+    note "workloads: $t $1"
+    rm -f "$work/wl.out" "$work/size"
+    dsr=1; [ "$t" = raw ] && dsr=0
+    write_rc "$prompt" <<EOF
 sleep 0.5
 stty size >$work/size
 stty -icanon -echo min 1 time 0
 for rep in \$(seq 0 $REPEATS); do   # round 0 warms the terminal up and is not counted
-  for w in $names; do
+  for w in $2; do
     t0=\$(date +%s%N); cat $work/wl/\$w.vt
     [ $dsr = 1 ] && { printf '\033[6n'; IFS= read -r -d R _; }
     t1=\$(date +%s%N)
@@ -247,12 +276,18 @@ done
 mv $work/wl.tmp $work/wl.out
 exit
 EOF
-  rm -f "$work/wl.tmp"
-  run_rc "$t" "$work/wl.out" 600
-  [ -s "$work/wl.out" ] && cp "$work/wl.out" "$res/wl.$t"
-  [ -s "$work/size" ] && awk '{print $1 "x" $2}' "$work/size" >"$res/wlsize.$t"
-done
-BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" "$work"/wl/*.vt >"$res/wlemu"
+    rm -f "$work/wl.tmp"
+    run_rc "$t" "$work/wl.out" 600
+    [ -s "$work/wl.out" ] && cat "$work/wl.out" >>"$res/wl.$t"
+    [ -s "$work/size" ] && [ -z "$1" ] && awk '{print $1 "x" $2}' "$work/size" >"$res/wlsize.$t"
+  done
+}
+run_workloads "" "$names"
+if [ -n "$bare" ]; then
+  FONTCONFIG_FILE=$work/fonts-bare.conf run_workloads bare "$bare"
+  names="$names $bare"
+fi
+BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" $(for w in $names; do echo "$work/wl/$w.vt"; done) >"$res/wlemu"
 fi
 
 # --- memory: PSS idle, then after 100 MB went through the scrollback -----------
@@ -378,6 +413,10 @@ fi
 [ "$nlog" -gt 0 ] && echo "  geometric mean of pane/best peer over $nlog workloads: $(awk -v s="$logsum" -v n="$nlog" 'BEGIN{printf "%.2f", exp(s/n)}') (goal: below 1 on every workload)"
 echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at 24x80;"
 echo "   plexa: the whole program, whose window keeps its pane at the size shown)"
+case " $names " in *" glyphs "*)
+  echo "  (glyphs: twice the size of the others, on the alternate screen;"
+  echo "   glyphs-bare: the same with the fonts under */noto/* hidden from fontconfig)" ;;
+esac
 echo "  emulator alone on the same streams:"; sed 's/^/    /' "$res/wlemu"
 fi
 

@@ -26,7 +26,7 @@ bool PtyReader::start(int pty_fd) {
     return true;
 }
 
-void PtyReader::stop() {
+void PtyReader::stop(std::string* rest) {
     if (thread_.joinable()) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -37,6 +37,7 @@ void PtyReader::stop() {
         thread_.join();
     }
     close_pipes();
+    if (rest) rest->append(buffer_, taken_, std::string::npos);
     buffer_.clear();
     taken_ = 0;
     notified_ = ended_ = stopping_ = false;

@@ -1,6 +1,7 @@
 // Reads a pty on a thread of its own, so that the kernel's side of reading
 // (a good part of what a flood costs) overlaps parsing and painting on the
-// event thread. The bytes wait in a bounded buffer; while it is full the
+// event thread: the pane starts it when a flood begins and reads the pty
+// itself again once the flood is over. The bytes wait in a bounded buffer; while it is full the
 // thread reads nothing and the shell's writes block, as they would with a
 // slow reader. The event thread watches notify_fd(): it is readable while
 // bytes wait (or the shell has ended).
@@ -27,8 +28,8 @@ public:
     // Starts reading pty_fd (which stays the caller's); false with errno
     // set when the thread's pipes cannot be made.
     bool start(int pty_fd);
-    // Ends the thread and forgets what waits.
-    void stop();
+    // Ends the thread and forgets what waits, or appends it to *rest.
+    void stop(std::string* rest = nullptr);
 
     int notify_fd() const { return notify_[0]; }
 

@@ -25,6 +25,11 @@ namespace {
 // at most so much, should the clock stall).
 constexpr auto kPumpTime = std::chrono::milliseconds(4);
 constexpr size_t kPumpLimit = 4 * 1024 * 1024;
+// What one read takes from the pty at most.
+constexpr size_t kReadChunk = term::PtyReader::kReadChunk;
+// A flood's reader thread gives the pty back to the event thread after this
+// long without output.
+constexpr int kReaderIdleMs = 50;
 constexpr int kWheelRows = 3;
 constexpr int kFlushRetryMs = 10;
 constexpr size_t kMaxQueuedReplies = 4096;
@@ -93,10 +98,40 @@ struct TermPane::Impl {
     Timer flush_timer;
     Timer update_timer;              // ends a synchronized update left open
     unsigned long seen_updates = 0;  // the emulator's updates_begun() when last looked
-    term::PtyReader reader;
     std::chrono::steady_clock::time_point key_at{};  // the last key sent to the shell
-    std::string chunk;                               // what pump() parses, taken from the reader
+    std::string chunk;                               // what pump() reads from the pty and parses
     term::ParseSlice slice;                          // how much of it at a time
+    // During a flood a thread reads the pty (the kernel's side of reading
+    // overlaps parsing); otherwise the event thread reads it as soon as it
+    // is readable, with no hand-over between threads.
+    term::PtyReader reader;
+    bool threaded = false;
+    Timer reader_timer;  // ends the thread once the flood is over
+    void watch_pty() {
+        stop_watch();
+        threaded = false;
+        watch = backend().watch_fd(pty.fd(), [this] { self.pump(); });
+    }
+    void start_reader() {
+        stop_watch();
+        if (!reader.start(pty.fd())) return watch_pty();
+        threaded = true;
+        watch = backend().watch_fd(reader.notify_fd(), [this] { self.pump(); });
+    }
+    void stop_reader() {
+        reader_timer.cancel();
+        reader.stop();
+        threaded = false;
+    }
+    // The thread's last bytes are parsed before the event thread reads on.
+    void end_reader() {
+        std::string rest;
+        reader.stop(&rest);
+        watch_pty();
+        if (rest.empty()) return;
+        emu.feed(rest.data(), rest.size());
+        after_output();
+    }
 
     term::Selection selection;
 
@@ -244,14 +279,14 @@ struct TermPane::Impl {
         stop_watch();
         flush_timer.cancel();
         emu.end_synchronized_update();  // its application is gone
-        reader.stop();
+        stop_reader();
         pty.close();
     }
 
     void shell_ended() {
         stop_watch();
         flush_timer.cancel();
-        reader.stop();
+        stop_reader();
         const int status = pty.close();
         exited = true;
         if (self.on_ended) return self.on_ended(status);
@@ -440,7 +475,7 @@ const std::string& TermPane::title() const {
 
 TermPane::~TermPane() {
     d_->stop_watch();
-    d_->reader.stop();
+    d_->stop_reader();
     d_->pty.close();
 }
 
@@ -491,16 +526,8 @@ bool TermPane::started(bool ok, const std::string& what, std::string err) {
         ttysw_output("Cannot start " + what + ": " + err + "\r\n");
         return false;
     }
-    if (!d_->reader.start(d_->pty.fd())) {
-        err = std::strerror(errno);
-        d_->pty.close();
-        d_->exited = true;
-        ttysw_output("Cannot start " + what + ": " + err + "\r\n");
-        return false;
-    }
     d_->exited = false;
-    Impl* d = d_.get();
-    d_->watch = backend().watch_fd(d_->reader.notify_fd(), [d] { d->self.pump(); });
+    d_->watch_pty();
     return true;
 }
 
@@ -546,19 +573,47 @@ size_t TermPane::pump() {
     if (!d_->pty.running()) return 0;
     d_->pty.flush();
     size_t total = 0;
-    bool ended = false;
+    bool ended = false, more = true;
     auto now = std::chrono::steady_clock::now();
     const auto until = now + kPumpTime;
-    do {
-        d_->chunk.clear();
-        d_->reader.take(d_->chunk, d_->slice.piece(), &ended);
-        if (d_->chunk.empty()) break;
-        d_->emu.feed(d_->chunk.data(), d_->chunk.size());
-        total += d_->chunk.size();
+    // Each piece parsed says how long the next may be (term::ParseSlice).
+    auto parsed = [this, &now] {
         const auto then = now;
         now = std::chrono::steady_clock::now();
         d_->slice.took(std::chrono::duration_cast<std::chrono::nanoseconds>(now - then).count());
-    } while (!ended && total < kPumpLimit && now < until);
+    };
+    if (d_->threaded) {
+        do {
+            d_->chunk.clear();
+            d_->reader.take(d_->chunk, d_->slice.piece(), &ended);
+            if (d_->chunk.empty()) break;
+            d_->emu.feed(d_->chunk.data(), d_->chunk.size());
+            total += d_->chunk.size();
+            parsed();
+        } while (!ended && total < kPumpLimit && now < until);
+        Impl* d = d_.get();
+        if (!ended) d_->reader_timer.arm(kReaderIdleMs, [d] { d->end_reader(); });
+    } else {
+        d_->chunk.resize(kReadChunk);
+        do {
+            const size_t want = std::min(kReadChunk, d_->slice.piece());
+            const ssize_t n = ::read(d_->pty.fd(), d_->chunk.data(), want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                more = false;
+                break;
+            }
+            if (n <= 0) {
+                ended = true;  // EIO: every slave descriptor is closed
+                break;
+            }
+            d_->emu.feed(d_->chunk.data(), static_cast<size_t>(n));
+            total += static_cast<size_t>(n);
+            parsed();
+        } while (total < kPumpLimit && now < until);
+        // Still more after a wake-up's time: a flood, read by a thread.
+        if (more && !ended) d_->start_reader();
+    }
     if (ended) d_->shell_ended();
     if (total > 0 || ended) d_->after_output();
     return total;

@@ -9,13 +9,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTest>
 #include <QToolTip>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -223,6 +227,52 @@ TEST_F(TermVisualView, CharactersBeyondAsciiAndCombiningMarksShow) {
     QApplication::processEvents();
     for (int c : {0, 1, 2, 3}) EXPECT_NE(grab(cells(0, c, c + 1)), grab(cells(1, c, c + 1))) << c;
     EXPECT_NE(grab(cells(0, 5, 6)), grab(cells(0, 7, 8))) << "the mark is not drawn";
+}
+
+// A character the pane's font lacks is drawn as a text layout of it alone
+// draws it with the same font: from a fall-back font the desktop has for it
+// (CJK, emoji) or as whatever shows for a character no font has (Tangut,
+// cuneiform), at its cells, the first time and when painted again.
+TEST_F(TermVisualView, CharactersTheFontLacksAreDrawnAsTheTextLayoutDrawsThem) {
+    const QFont font = view->inputMethodQuery(Qt::ImFont).value<QFont>();
+    const QFontMetricsF fm(font);
+    const int ch = static_cast<int>(std::ceil(fm.height()));
+    const int width = static_cast<int>(std::floor(2 * fm.horizontalAdvance(QLatin1Char('M'))));
+    const QPalette colours = view->palette();
+    struct Case {
+        const char* utf8;
+        char32_t code;
+    };
+    const Case cases[] = {{"\u4e2d", U'\u4e2d'},
+                          {"\uac00", U'\uac00'},
+                          {"\U0001f600", U'\U0001f600'},
+                          {"\U00017000", U'\U00017000'},
+                          {"\U00012000", U'\U00012000'}};
+    for (int round = 0; round < 2; ++round) {
+        std::string out = "\033[?25l\033[2J\033[H";
+        for (const Case& c : cases) out += std::string(c.utf8) + "\r\n";
+        win->term.ttysw_output(out);
+        QApplication::processEvents();
+        int row = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "U+" << std::hex << uint32_t(c.code) << " round " << round);
+            QImage want(width, ch, QImage::Format_RGB32);
+            want.fill(colours.color(QPalette::Base));
+            {
+                QPainter p(&want);
+                p.setFont(font);
+                p.setPen(colours.color(QPalette::Text));
+                p.drawText(QPointF(0, std::round(fm.ascent())), QString::fromUcs4(&c.code, 1));
+            }
+            const QImage got = view->viewport()
+                                   ->grab(QRect(0, row * ch, width, ch))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(got, want);
+            ++row;
+        }
+    }
 }
 
 // Counts the paints of a widget.

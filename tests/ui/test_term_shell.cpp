@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "term/emulator.h"
 #include "ui/services.h"
 #include "ui/termpane.h"
 
@@ -322,6 +323,30 @@ TEST(TermReading, OutputInPausesAndFloodsArrivesWholeAndInOrder) {
     EXPECT_EQ(pane.row_text(pane.rows() - 4), std::string(200, 'x'));
     pane.ttysw_input("q");  // the tty's echo, then cat's copy
     ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "qq"; })) << pane.screen_text();
+}
+
+// Floods longer than one wake-up of the event thread can read, each after
+// a quiet spell (so that the pty is read on the event thread between them):
+// every line arrives once and in order, the lines after each flood too,
+// and what a key brings after the last.
+TEST(TermReading, FloodsBetweenQuietSpellsArriveWholeAndInOrder) {
+    plexa_test::TempDir dir;
+    ui::TermPane pane(3, 40);
+    start_script(
+        pane, dir,
+        "stty -icanon -echo\n"
+        "for n in 1 2 3; do seq 1 200000; sleep 0.1; printf 'after %d\\n' $n; read -n 1 k; done\n"
+        "exec cat\n");
+    for (int n = 1; n <= 3; ++n) {
+        const std::string after = "after " + std::to_string(n);
+        ASSERT_TRUE(wait_for([&] { return shows(pane, after); })) << n << pane.screen_text();
+        EXPECT_EQ(pane.emulator().grid().pushed(), 200001L * n - 2) << n;
+        EXPECT_EQ(pane.row_text(0), "200000") << n;
+        plexa_test::headless().advance(1000);  // a quiet second: the pty read as before
+        pane.ttysw_input("g");                 // the next flood
+    }
+    pane.ttysw_input("q");  // cat's copy
+    ASSERT_TRUE(wait_for([&] { return pane.line_to_cursor() == "q"; })) << pane.screen_text();
 }
 
 // cat -vT on a raw tty as the pane's shell: every byte the pane writes to

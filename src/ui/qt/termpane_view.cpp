@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -42,6 +43,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// Frames a flood's slow paints hold back still come this often at least.
+constexpr qint64 kMaxFrameGapMs = 100;
 // The glyphs are rendered ahead no sooner than this after the first paint.
 constexpr qint64 kWarmAfterMs = 300;
 // A drag held above or below the pane scrolls it a step this often.
@@ -215,6 +218,11 @@ public:
     // without waiting for the event loop.
     void schedule() {
         if (!(applied_ == pane_.font)) apply_font();
+        // Output after a quiet spell is not held back by the last paint (a
+        // long paint of our own is no quiet spell).
+        const bool quiet = (!since_output_.isValid() || since_output_.elapsed() >= kFrameMs) &&
+                           (!since_paint_.isValid() || since_paint_.elapsed() >= kFrameMs);
+        since_output_.start();
         // A synchronized update that ended shows its frame at once.
         const bool held = holding();
         if (held_ && !held) {
@@ -225,16 +233,30 @@ public:
         held_ = held;
         // Right after a key, what comes may be its echo: painted at once.
         bool now = pane_.awaiting_echo();
-        const bool idle = !shown_frame_ || since_flush_.elapsed() >= kFrameMs;
-        const bool at_once = idle && !resizing_ && isVisible();
-        if (timer_.isActive() && !(now && timer_.remainingTime() > 0) && !at_once) return;
-        if (at_once) {
+        // The first frame of a pane just shown goes at once, before a frame
+        // that waits for the timer.
+        const bool first = !shown_frame_ && !resizing_ && isVisible();
+        if (timer_.isActive() && !(now && timer_.remainingTime() > 0) && !first) return;
+        const qint64 due = first ? 0 : quiet ? kFrameMs - since_flush_.elapsed() : frame_wait();
+        if (due <= 0 && !resizing_ && isVisible()) {
             timer_.stop();
             flush(true);
             return;
         }
-        qint64 wait = now ? 0 : kFrameMs - since_flush_.elapsed();
-        timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kFrameMs)));
+        qint64 wait = now ? 0 : due;
+        timer_.start(
+            static_cast<int>(std::clamp<qint64>(wait, 0, quiet ? kFrameMs : kMaxFrameGapMs)));
+    }
+
+    // Milliseconds until the next frame may be painted: a frame after the
+    // last flush, and after the last paint's end at least twice as long as
+    // that paint took, so that a screen of glyphs never met before (each
+    // rendered on its first drawing) leaves most of the time to reading.
+    qint64 frame_wait() const {
+        const qint64 gap = std::min<qint64>(kMaxFrameGapMs, 2 * paint_ns_ / 1000000);
+        qint64 wait = kFrameMs - since_flush_.elapsed();
+        if (since_paint_.isValid()) wait = std::max(wait, gap - since_paint_.elapsed());
+        return wait;
     }
 
     QSize sizeHint() const override {
@@ -272,6 +294,8 @@ protected:
     }
 
     void paintEvent(QPaintEvent* e) override {
+        QElapsedTimer took;
+        took.start();
         if (!first_paint_.isValid()) first_paint_.start();
         QPainter p(viewport());
         painter_font_ = -1;
@@ -293,6 +317,8 @@ protected:
         paint_preedit(p);
         if (xcb_) painted_ += e->region();
         if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
+        paint_ns_ = took.nsecsElapsed();
+        since_paint_.start();
     }
 
     void resizeEvent(QResizeEvent* e) override {
@@ -442,19 +468,66 @@ protected:
     }
 
 private:
+    // Where a character's glyph comes from: the font's own (font 0), a
+    // fall-back font the desktop chose for it (font k, fallback[k - 1]), or
+    // a text layout at each drawing (font -1: what one glyph cannot draw).
+    struct Found {
+        int font = -1;
+        quint32 index = 0;
+        QPointF at;  // the glyph's origin from the cell's baseline start
+    };
     struct Glyphs {
         QRawFont raw;
-        quint32 index[95] = {};         // for U+0020..U+007E
-        QHash<char32_t, quint32> more;  // the rest as met; 0 when the font lacks it
+        quint32 index[95] = {};  // for U+0020..U+007E
+        // The rest as met, a glyph the fonts lack too (the fall-back
+        // search is what costs a screen of rare characters its frame).
+        QHash<char32_t, Found> more;
+        std::vector<QRawFont> fallback;
         bool made = false, ok = false;
-        quint32 glyph(char32_t ch) {
+        const Found& glyph(char32_t ch, const QFont& font) {
             auto it = more.constFind(ch);
             if (it != more.constEnd()) return *it;
-            const QList<quint32> idx = raw.glyphIndexesForString(QString::fromUcs4(&ch, 1));
-            const quint32 gi = idx.size() == 1 ? idx[0] : 0;
-            more.insert(ch, gi);
-            return gi;
+            if (more.size() >= kMaxLookedUp) more.clear();
+            const QString text = QString::fromUcs4(&ch, 1);
+            const QList<quint32> idx = raw.glyphIndexesForString(text);
+            Found f;
+            if (idx.size() == 1 && idx[0]) {
+                f.font = 0;
+                f.index = idx[0];
+            } else {
+                f = fall_back(text, font);
+            }
+            return *more.insert(ch, f);
         }
+        // The glyph a text layout of the character alone draws, when it is
+        // one glyph.
+        Found fall_back(const QString& text, const QFont& font) {
+            QTextLayout layout(text, font);
+            layout.setCacheEnabled(false);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            Found f;
+            if (!line.isValid() || runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return f;
+            const QRawFont rf = runs[0].rawFont();
+            auto at = std::find(fallback.begin(), fallback.end(), rf);
+            if (at == fallback.end()) {
+                if (fallback.size() >= kMaxFallbacks) return f;
+                at = fallback.insert(fallback.end(), rf);
+            }
+            f.font = static_cast<int>(at - fallback.begin()) + 1;
+            f.index = runs[0].glyphIndexes()[0];
+            f.at = runs[0].positions()[0] - QPointF(0, line.ascent());
+            return f;
+        }
+    };
+    static constexpr qsizetype kMaxLookedUp = 1 << 16;
+    static constexpr size_t kMaxFallbacks = 64;
+    // The glyphs of one fall-back font gathered for a run of cells.
+    struct FallbackRun {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
     };
 
     void apply_font() {
@@ -782,29 +855,57 @@ private:
     }
 
     // The cells c0 to n of a run as glyphs of the painter's font at their
-    // cells, each character's glyph looked up once per font. The cells left
-    // for a text layout (a glyph the font lacks, combining marks) go to
-    // laid_out_.
+    // cells, each character's glyph looked up once per font, and those the
+    // font lacks as the glyphs of the fall-back fonts, one draw per font.
+    // The cells left for a text layout (combining marks, what no single
+    // glyph draws) go to laid_out_.
     void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
         Glyphs& g = painter_glyphs();
         run_glyphs_.clear();
         run_positions_.clear();
         laid_out_.clear();
+        for (int k : fallback_used_) {
+            fallback_runs_[static_cast<size_t>(k)].glyphs.clear();
+            fallback_runs_[static_cast<size_t>(k)].positions.clear();
+        }
+        fallback_used_.clear();
         for (int c = c0; c < n; ++c) {
             const term::Cell& x = row.cells[static_cast<size_t>(c)];
             const char32_t ch = x.ch;
             if (x.width == 0 || !ch || ch == U' ') continue;
-            quint32 gi = 0;
-            if (g.ok && !(x.attrs & term::AttrMarks))
-                gi = ch > U' ' && ch < 0x7f ? g.index[ch - 0x20] : g.glyph(ch);
-            if (!gi) {
+            if (!g.ok || (x.attrs & term::AttrMarks)) {
                 laid_out_.push_back(c);
                 continue;
             }
-            run_glyphs_.append(gi);
-            run_positions_.append(QPointF(c * cw_, y + ascent_));
+            if (ch > U' ' && ch < 0x7f) {
+                run_glyphs_.append(g.index[ch - 0x20]);
+                run_positions_.append(QPointF(c * cw_, y + ascent_));
+                continue;
+            }
+            const Found& f = g.glyph(ch, styled_[painter_font_]);
+            if (f.font < 0) {
+                laid_out_.push_back(c);
+            } else if (f.font == 0) {
+                run_glyphs_.append(f.index);
+                run_positions_.append(QPointF(c * cw_, y + ascent_));
+            } else {
+                const size_t k = static_cast<size_t>(f.font - 1);
+                if (fallback_runs_.size() <= k) fallback_runs_.resize(k + 1);
+                FallbackRun& run = fallback_runs_[k];
+                if (run.glyphs.isEmpty()) fallback_used_.push_back(static_cast<int>(k));
+                run.glyphs.append(f.index);
+                run.positions.append(QPointF(c * cw_, y + ascent_) + f.at);
+            }
         }
         if (!run_glyphs_.isEmpty()) draw_run(p, g.raw);
+        for (int k : fallback_used_) {
+            const FallbackRun& fr = fallback_runs_[static_cast<size_t>(k)];
+            QGlyphRun run;
+            run.setRawFont(g.fallback[static_cast<size_t>(k)]);
+            run.setGlyphIndexes(fr.glyphs);
+            run.setPositions(fr.positions);
+            p.drawGlyphRun(QPointF(), run);
+        }
     }
 
     // The glyphs gathered in run_glyphs_ at run_positions_, in one draw.
@@ -823,6 +924,7 @@ private:
             g.made = true;
             g.raw = QRawFont::fromFont(styled_[painter_font_]);
             g.more.clear();
+            g.fallback.clear();
             QString ascii;
             for (char c = 0x20; c < 0x7f; ++c) ascii += QLatin1Char(c);
             QList<quint32> idx =
@@ -1165,7 +1267,10 @@ private:
     term::CursorShape drawn_shape_ = term::CursorShape::Block;
     bool drawn_blinks_ = false;
     QElapsedTimer since_flush_;
-    bool shown_frame_ = false;  // the last flush was of a visible pane
+    bool shown_frame_ = false;    // the last flush was of a visible pane
+    QElapsedTimer since_paint_;   // since the last paint ended
+    QElapsedTimer since_output_;  // since schedule() was last called
+    qint64 paint_ns_ = 0;         // what it took
     ui::Font applied_;
     QFont font_;
     QFont styled_[16];
@@ -1179,6 +1284,8 @@ private:
     QList<quint32> run_glyphs_;
     QList<QPointF> run_positions_;
     std::vector<int> laid_out_;
+    std::vector<FallbackRun> fallback_runs_;  // draw_glyphs': by fall-back font
+    std::vector<int> fallback_used_;
     qreal cw_ = 8;
     int ch_ = 16, ascent_ = 12;
     qreal underline_at_ = 2, strike_at_ = 4, line_width_ = 1;  // from the baseline
