@@ -70,7 +70,7 @@ struct ShellMark {
 bool parse_prompt_mark(std::string_view body, ShellMark& out);
 bool parse_directory_url(std::string_view body, ShellMark& out);
 
-class Emulator : private Tokenizer::Sink {
+class Emulator final : private Tokenizer::Sink {
 public:
     Emulator(int rows, int cols);
     ~Emulator();
