@@ -1,12 +1,14 @@
 // The two roads a composed command takes out of the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace ui {
 class Window;
-}
+class TermPane;
+}  // namespace ui
 
 namespace plexa {
 
@@ -18,7 +20,23 @@ namespace plexa {
 // A command (text holding a newline) is never typed onto text the user has
 // on the shell's input line (known when the shell marks its prompts): a
 // notice asks to replace that text, run it first, or cancel (false).
+// When the pane is not at the tool's prompt (the shell marked a command
+// that has not ended, or another process group reads the terminal: a
+// program, su, ssh, a shell of its own) nothing is assumed about the line:
+// a notice asks whether to type the command there anyway; the footer says
+// "Not at the tool's prompt" when the answer is no.
 bool type_into_shell(std::string_view text);
+
+// Another program than the shell's line editor reads the pane's terminal.
+bool pane_program_in_front(const ui::TermPane& pane);
+
+// The keys that empty the shell's whole input line in the user's shell and
+// editing mode.
+std::string clear_line_keys(const ui::TermPane& pane);
+
+// Told of the user's half-typed line that runs before a command of the
+// program's ("Run After It"), so the history keeps the order they ran in.
+std::function<void(const std::string&)>& on_half_line_run();
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped
 // from the event loop when it ends. With log set the text is also appended

@@ -71,9 +71,11 @@ TEST_P(ShellFollow, CwdFollowsCd) {
 INSTANTIATE_TEST_SUITE_P(
     Shells, ShellFollow,
     ::testing::Values(
-        ShellCase{"/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf"},
-        ShellCase{"/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd 'printf"},
+        ShellCase{
+            "/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='command printf"},
+        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='command printf"},
+        ShellCase{
+            "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "alias precmd '\\printf"},
         // zsh has no hook text: "Precmd:" stays empty.
         ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, ""}),
     [](const auto& param_info) {
