@@ -186,9 +186,13 @@ if typeset -f PS1.get >/dev/null 2>&1; then
     eval "$(typeset -f PS1.get | sed '1s/PS1\.get/__plexa_user_ps1_get/')"
     __plexa_user_get=1
 fi
+__plexa_return() { return "$1"; }
 function PS1.get {
     typeset __plexa_s=$? __plexa_p=${PWD//%/%25}
-    (( ${__plexa_user_get:-0} )) && __plexa_user_ps1_get
+    if (( ${__plexa_user_get:-0} )); then
+        __plexa_return "$__plexa_s"
+        __plexa_user_ps1_get
+    fi
     [[ -n ${PROMPT_COMMAND-} ]] && eval "$PROMPT_COMMAND"
     command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$__plexa_s" "$__plexa_host" "$__plexa_p"
     .sh.value=${.sh.value:-${PS1:-$__plexa_default_ps1}}$'\033]133;B\007'

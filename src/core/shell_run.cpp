@@ -34,7 +34,9 @@ namespace {
 // line: the user chooses what becomes of that text. False for "Cancel".
 bool clear_input_line(ui::TermPane& pane) {
     if (!pane.at_input_line()) {
-        if (!pane_program_in_front(pane)) return true;
+        // Behind a command of the program's own, what follows is typed
+        // ahead for the shell, as ever.
+        if (!pane_program_in_front(pane) || pane.tool_command_first()) return true;
         int answer = ui::notice_choice(
             &W().base,
             {"Not at the tool's prompt: another program or shell reads the terminal.",
@@ -66,8 +68,9 @@ bool clear_input_line(ui::TermPane& pane) {
 }  // namespace
 
 bool pane_program_in_front(const ui::TermPane& pane) {
+    // Between a command's end and the next prompt the shell is in front
+    // again: only another process group means another reader.
     if (pane.at_input_line()) return false;
-    if (pane.command_running()) return true;
     termios modes{};
     bool shell_in_front = true;
     return pane.line_state(modes, shell_in_front) && !shell_in_front;

@@ -20,9 +20,9 @@ namespace plexa {
 // A command (text holding a newline) is never typed onto text the user has
 // on the shell's input line (known when the shell marks its prompts): a
 // notice asks to replace that text, run it first, or cancel (false).
-// When the pane is not at the tool's prompt (the shell marked a command
-// that has not ended, or another process group reads the terminal: a
-// program, su, ssh, a shell of its own) nothing is assumed about the line:
+// When another process group reads the pane's terminal (a program, su,
+// ssh, a shell of its own) that the user started, nothing is assumed about
+// the line (behind a command the program typed, it is typed ahead):
 // a notice asks whether to type the command there anyway; the footer says
 // "Not at the tool's prompt" when the answer is no.
 bool type_into_shell(std::string_view text);

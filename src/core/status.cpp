@@ -139,7 +139,8 @@ void DisplayStatusTimer() {
     Windows& w = W();
     // Another program or shell has the pane: the status file and the field
     // tell of the tool's shell as it last reported, not of what runs now.
-    if (pane_program_in_front(w.base.term)) directory_followed(false);
+    if (pane_program_in_front(w.base.term) || w.base.term.command_running())
+        directory_followed(false);
     ShellStatus s;
     if (!read_status_file(w.status_display.status_file.value(), s)) return;
     w.base.cwd.set(s.cwd);

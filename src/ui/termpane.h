@@ -195,6 +195,9 @@ public:
     // The shell marked a command's output start and no prompt since: another
     // program (or a shell of its own, unmarked) has the terminal.
     bool command_running() const;
+    // The last command line given to the shell was typed by the program
+    // (input_sent), not ended by the user's Return at the input line.
+    bool tool_command_first() const;
     // A prompt was marked; the shell reported its directory (OSC 7).
     std::function<void()> on_prompt;
     std::function<void(const std::string& directory)> on_directory;

@@ -18,6 +18,7 @@
 #include "command/history_status.h"
 #include "core/click.h"
 #include "core/shell_run.h"
+#include "core/status.h"
 #include "menus/user_menu.h"
 #include "support/env_guard.h"
 #include "support/program.h"
@@ -605,6 +606,98 @@ INSTANTIATE_TEST_SUITE_P(
                    "set noclobber\nalias printf 'printf broken'\nalias echo 'echo aliased'\n"}},
                  true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct StatusHook {
+    const char* shell;
+    Files home_files;
+};
+
+class UserHooksSeeTheStatus : public ::testing::TestWithParam<StatusHook> {};
+
+// The user's own prompt hook sees the status the command left, not ours.
+TEST_P(UserHooksSeeTheStatus, AsTheCommandLeftIt) {
+    const StatusHook& c = GetParam();
+    if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
+    Program p(c.shell, c.home_files);
+    ASSERT_TRUE(at_prompt());
+    const std::string marker = p.home().file("marker");
+    for (const char* command : {"(exit 4)", "true", "false"}) ASSERT_TRUE(run({command}));
+    ASSERT_TRUE(wait_for([&] { return lines_of(read_file(marker)) >= 4; })) << read_file(marker);
+    std::string seen = read_file(marker);
+    EXPECT_NE(seen.find("s=4\ns=0\ns=1\n"), std::string::npos) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, UserHooksSeeTheStatus,
+    ::testing::Values(
+        StatusHook{"/bin/bash", {{".bash_profile", "PROMPT_COMMAND='echo s=$? >>~/marker'\n"}}},
+        StatusHook{"/usr/bin/zsh", {{".zshrc", "precmd() { echo s=$? >>~/marker }\n"}}},
+        StatusHook{"/bin/ksh", {{".kshrc", "function PS1.get { echo s=$? >>~/marker; }\n"}}},
+        StatusHook{"/usr/bin/tcsh", {{".tcshrc", "alias precmd 'echo s=$status >>~/marker'\n"}}}),
+    [](const auto& param_info) {
+        std::string s = param_info.param.shell;
+        return s.substr(s.rfind('/') + 1);
+    });
+
+// bash is the user's login shell: its login files run, logout works and
+// ~/.bash_logout runs at the end, and nothing of the hook shows.
+TEST(ShellMarks, BashIsALoginShell) {
+    Program p("/bin/bash",
+              {{".bash_profile", "PS1='$ '\n"}, {".bash_logout", "echo bye >~/logged-out\n"}});
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(run({"shopt -q login_shell"}));
+    EXPECT_EQ(pane().commands().back().exit_status, 0);
+    ASSERT_TRUE(run({"echo \"$HOME\""}));
+    EXPECT_TRUE(p.screen_shows("\n" + p.home().path() + "\n"));
+    EXPECT_EQ(pane().screen_text().find("plexa-shell"), std::string::npos) << pane().screen_text();
+    pane().ttysw_input("logout\n");
+    EXPECT_TRUE(wait_for([&] { return !pane().shell_running(); }));
+    EXPECT_EQ(read_file(p.home().file("logged-out")), "bye\n");
+}
+
+// A shell of its own inside ours (as su or ssh start): a composed command
+// is not typed into it without asking, and the Cwd field shows that it no
+// longer follows until the tool's shell has its prompt again.
+TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()));
+    pane().ttysw_input("PS1='inner> ' bash --norc --noprofile\n");
+    ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> "; }))
+        << pane().screen_text();
+    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
+    plexa::SetupTimer(500);
+    headless().advance(500);
+    EXPECT_FALSE(w.base.cwd.active());
+    EXPECT_NE(w.base.cwd.tip.find("Not followed"), std::string::npos);
+
+    // Cancel (the notice's last button): nothing typed, the footer says why.
+    size_t notices = headless().notices.size();
+    w.base.command_line.set("echo into-inner");
+    plexa::Command_text_line();
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
+    EXPECT_EQ(pane().input_waiting(), 0u);
+    EXPECT_EQ(pane().line_to_cursor(), "inner> ");
+    // Type It: the inner shell runs it.
+    headless().answers.push_back(0);
+    plexa::Command_text_line();
+    EXPECT_TRUE(p.screen_shows("\ninto-inner\ninner>")) << pane().screen_text();
+    // Return in the inner shell says nothing of prompts it does not know.
+    hit_return();
+    EXPECT_EQ(w.base.left_footer(), "");
+
+    // Back at the tool's prompt: followed again, and no question.
+    pane().ttysw_input("exit\n");
+    ASSERT_TRUE(at_prompt());
+    EXPECT_TRUE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, "");
+    notices = headless().notices.size();
+    ASSERT_TRUE(send_field("echo outer"));
+    EXPECT_EQ(headless().notices.size(), notices);
+}
 
 // A shell without the hook (here a plain bash inside ours, as after ssh or
 // su): the prompt and delimiter matching still captures.

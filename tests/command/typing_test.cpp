@@ -192,12 +192,15 @@ TEST(Typing, ABusyShellIsRefusedNamesWithControlBytesAndUserKeysStayKeys) {
 
     // cat reads the terminal now, by the terminal's rules: the name would be
     // read twice, by the terminal now and by readline later.
+    ASSERT_TRUE(at_prompt());
     ASSERT_TRUE(plexa::type_into_shell("cat\n"));
     ASSERT_TRUE(headless().wait_for([] {
         termios modes;
         bool in_front = true;
         return pane().line_state(modes, in_front) && !in_front;
     }));
+    // Asked first (not at the tool's prompt), then refused all the same.
+    headless().answers.push_back(0);
     EXPECT_FALSE(plexa::type_into_shell("cd " +
                                         plexa::shell_word("a\x15"
                                                           "b") +

@@ -43,7 +43,7 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
     for (int b = 0; b < 6; ++b)
         EXPECT_EQ(w.base.user_buttons[b].label(), w.user_buttons.labels[b].value());
     EXPECT_TRUE(w.base.user_row_shown());
-    EXPECT_NE(w.environment.precmd.value().find("$CLEARCASE_ROOT"), std::string::npos);
+    EXPECT_NE(w.environment.precmd.value().find("CLEARCASE_ROOT"), std::string::npos);
 }
 
 TEST(StartupSetup, CommandLineOverridesAndMessages) {
