@@ -295,7 +295,7 @@ void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
         capture_marked_line(line, so_far.size() > line.size() ? so_far : std::string());
         return;
     }
-    if (key<Key::Return>(ev) && pane_program_in_front(pane)) {
+    if (key<Key::Return>(ev) && (pane_program_in_front(pane) || pane.command_running())) {
         // Return is the program's (cat, vim, su, ssh, a shell of its own):
         // a line that matches the prompt (a shell's) is still captured, but
         // nothing is said of one that does not.

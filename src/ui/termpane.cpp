@@ -112,7 +112,7 @@ struct TermPane::Impl {
     // A command's output started (C) and no prompt came since: a program
     // other than the shell's line editor has the terminal.
     bool running = false;
-    bool tool_sent_last = false;  // the last command line went from the program
+    bool user_started_last = false;  // the user's Return ended the last command line
     // Something was typed or pasted since the last line end (Return, a
     // newline, Ctrl-C): the input line may hold it. Otherwise what follows
     // the prompt is output (a background job's) and the line is empty.
@@ -133,7 +133,7 @@ struct TermPane::Impl {
     std::string directory, host;
 
     void reset_marks() {
-        marks = at_input = output_marks = running = false;
+        marks = at_input = output_marks = running = user_started_last = false;
         pending.clear();
     }
 
@@ -717,14 +717,14 @@ bool TermPane::command_running() const {
 }
 
 bool TermPane::tool_command_first() const {
-    return d_->tool_sent_last;
+    return !d_->user_started_last;
 }
 
 std::string TermPane::take_input_line() {
     std::string line = input_line();
     if (!at_input_line()) return line;
     d_->at_input = false;
-    d_->tool_sent_last = false;
+    d_->user_started_last = true;
     // A line after a continuation prompt belongs to the command before it.
     auto& pending = d_->pending;
     if (!pending.empty() && pending.back().command.typed && !pending.back().started)
@@ -736,7 +736,7 @@ std::string TermPane::take_input_line() {
 
 void TermPane::input_sent(std::string_view text) {
     d_->at_input = false;
-    d_->tool_sent_last = true;
+    d_->user_started_last = false;
     if (!d_->marks) return;
     // Each line is a command of its own for the shell.
     while (!text.empty()) {

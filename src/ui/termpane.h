@@ -195,8 +195,8 @@ public:
     // The shell marked a command's output start and no prompt since: another
     // program (or a shell of its own, unmarked) has the terminal.
     bool command_running() const;
-    // The last command line given to the shell was typed by the program
-    // (input_sent), not ended by the user's Return at the input line.
+    // The last command line given to the shell was not one the user ended
+    // with Return at the marked input line (take_input_line).
     bool tool_command_first() const;
     // A prompt was marked; the shell reported its directory (OSC 7).
     std::function<void()> on_prompt;

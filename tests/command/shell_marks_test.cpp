@@ -663,7 +663,7 @@ TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
     Windows& w = p.w();
     ASSERT_TRUE(at_prompt());
     ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()));
-    pane().ttysw_input("PS1='inner> ' bash --norc --noprofile\n");
+    ASSERT_TRUE(enter("PS1='inner> ' bash --norc --noprofile"));
     ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> "; }))
         << pane().screen_text();
     ASSERT_TRUE(plexa::pane_program_in_front(pane()));
