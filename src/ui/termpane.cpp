@@ -735,7 +735,13 @@ std::string TermPane::take_input_line() {
 }
 
 void TermPane::input_sent(std::string_view text) {
+    // Typed while another process group reads the terminal, the text is
+    // that program's: the shell never runs it as commands of its own.
+    termios modes{};
+    bool shell_in_front = true;
+    bool elsewhere = !at_input_line() && line_state(modes, shell_in_front) && !shell_in_front;
     d_->at_input = false;
+    if (elsewhere) return;
     d_->user_started_last = false;
     if (!d_->marks) return;
     // Each line is a command of its own for the shell.

@@ -697,6 +697,12 @@ TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
     notices = headless().notices.size();
     ASSERT_TRUE(send_field("echo outer"));
     EXPECT_EQ(headless().notices.size(), notices);
+    // The commands typed after the inner shell are captured again.
+    for (const char* after : {"echo after-inner-1", "echo after-inner-2"}) {
+        ASSERT_TRUE(run({after}));
+        EXPECT_EQ(pane().commands().back().line, after);
+        EXPECT_TRUE(in_history(after));
+    }
 }
 
 // A shell without the hook (here a plain bash inside ours, as after ssh or
