@@ -64,7 +64,7 @@ std::optional<std::string> find_command_line(const CaptureMessages& m, ui::Windo
     // Where the shell marks its prompts, the command is what follows the
     // prompt's end, whatever the prompt looks like.
     const ui::TermPane& pane = W().base.term;
-    if (pane.at_input_line()) return marked_command(pane.input_to_cursor(), m, footer);
+    if (pane.at_input_line()) return marked_command(pane.input_line(), m, footer);
     return find_command_in_line(pane.line_to_cursor(), m, footer);
 }
 
@@ -83,7 +83,7 @@ void move_command_line(const CaptureMessages& m) {
     } else {
         w.base.command_line.set(*command);
     }
-    type_into_shell("\x15");
+    type_into_shell(clear_line_keys(w.base.term));
 }
 
 }  // namespace plexa

@@ -62,7 +62,9 @@ void send_command_field(ui::Text& field) {
     Windows& w = W();
     w.base.clear_footer();
     std::string text = field.value();
-    type_into_shell(text + "\n");
+    // Not typed (the user cancelled): the field keeps it, the history has
+    // nothing new.
+    if (!type_into_shell(text + "\n")) return;
     SetupTimer(500);
     remove_nl(text);
     record_command(text);

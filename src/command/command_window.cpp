@@ -97,7 +97,7 @@ void CommandWindowCopy() {
     if (!command) return;
     if (command->empty()) return say("No command specified");
     cw().command.set(*command);
-    type_into_shell("\x15");
+    type_into_shell(clear_line_keys(W().base.term));
 }
 
 }  // namespace plexa

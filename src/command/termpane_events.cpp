@@ -1,5 +1,8 @@
 #include "command/termpane_events.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "command/base_tools.h"
 #include "command/command_capture.h"
 #include "command/command_line.h"
@@ -154,10 +157,9 @@ const Binding kBindings[] = {
     {key<Key::F9>, Mode::Any, Way::Swallow, [](ui::TermPane&) { FunctionKeyCommand(2); }, 0},
 
     {middle, Mode::Enabled, Way::Swallow, middle_button, 0},
-    {key<Key::Up>, Mode::Enabled, Way::Typed, none, '\x10'},
-    {key<Key::Down>, Mode::Enabled, Way::Typed, none, '\x0e'},
-    {key<Key::Left>, Mode::Enabled, Way::Typed, none, '\x02'},
-    {key<Key::Right>, Mode::Enabled, Way::Typed, none, '\x06'},
+    // The arrows go as arrow keys: every shell's line editor binds them in
+    // both its editing modes, where Ctrl-P, Ctrl-N, Ctrl-B and Ctrl-F are
+    // keys of the emacs mode only.
     {ctrl<'p'>, Mode::Enabled, Way::Typed, none, '\x10'},
     {ctrl<'n'>, Mode::Enabled, Way::Typed, none, '\x0e'},
     {ctrl<'d'>, Mode::Enabled, Way::Typed, none, '\x04'},
@@ -231,15 +233,43 @@ void capture_marked_line(const std::string& line, const std::string& command_so_
     if (command_so_far.empty()) marked_command(line, kKeyCapture, w.base);
 }
 
+namespace {
+
+// Lines the user had typed that ran before a command of the program's and
+// went into the history then, so in the order they ran.
+std::vector<std::string>& recorded_early() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void half_line_runs_first(const std::string& line) {
+    std::optional<std::string> text = one_line(line);
+    if (!text || text->empty() || W().history_setup.history_list.value() != 0) return;
+    if (record_command(*text)) recorded_early().push_back(*text);
+}
+
+}  // namespace
+
 void shell_command_done(const ui::ShellCommand& c) {
     Windows& w = W();
-    if (!c.typed || w.history_setup.history_list.value() != 0) return;
+    if (w.history_setup.history_list.value() != 0) return;
     std::optional<std::string> text = one_line(c.line);
     if (!text || text->empty()) return;
+    const std::string side = history_status_path(history_file_path());
+    // A command the program typed (the Command field, a button, a menu)
+    // went into the history as it was sent, if at all; the side file hears
+    // how it ended.
+    if (!c.typed) {
+        append_history_status(side, c.exit_status, c.directory, *text);
+        return;
+    }
     w.base.clear_footer();
-    if (record_command(*text))
-        append_history_status(history_status_path(history_file_path()), c.exit_status, c.directory,
-                              *text);
+    auto& early = recorded_early();
+    auto it = std::find(early.begin(), early.end(), *text);
+    bool recorded = it != early.end();
+    if (recorded) early.erase(it);
+    if (recorded || record_command(*text))
+        append_history_status(side, c.exit_status, c.directory, *text);
     set_last_command(*text);
 }
 
@@ -267,6 +297,26 @@ void termpane_event_proc(ui::TermPane& pane, const TermEvent& ev) {
         std::string so_far = pane.pending_command();
         pane.next_event(ev);
         capture_marked_line(line, so_far.size() > line.size() ? so_far : std::string());
+        return;
+    }
+    if (key<Key::Return>(ev) && (pane_program_in_front(pane) || pane.command_running())) {
+        // Return is the program's (cat, vim, su, ssh, a shell of its own):
+        // a line that matches the prompt (a shell's) is still captured, but
+        // nothing is said of one that does not.
+        std::string line = pane.application_keys() ? std::string() : pane.line_to_cursor();
+        pane.next_event(ev);
+        if (line.empty()) return;
+        Windows& w = W();
+        if (w.history_setup.history_list.value() != 0) return;
+        const std::string footer = w.base.left_footer();
+        std::optional<std::string> command = find_command_in_line(line, kKeyCapture, w.base);
+        if (!command || command->empty()) {
+            w.base.set_left_footer(footer);
+            return;
+        }
+        w.base.clear_footer();
+        record_command(*command);
+        set_last_command(*command);
         return;
     }
     if (key<Key::Return>(ev)) {
@@ -315,6 +365,9 @@ void install_termpane_handlers(ui::TermPane& pane) {
     pane.interpose(termpane_event_proc);
     pane.on_command = shell_command_done;
     pane.on_exit_status = [](int) { show_exit_status(); };
+    pane.on_directory = [](const std::string& dir) { follow_directory(dir); };
+    pane.on_prompt = [] { directory_followed(true); };
+    on_half_line_run() = half_line_runs_first;
 }
 
 }  // namespace plexa

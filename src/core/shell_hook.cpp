@@ -12,6 +12,13 @@ namespace plexa {
 
 namespace {
 
+// Inside single quotes a quote is written as '\\''.
+std::string in_single_quotes(const std::string& text) {
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 std::string& files_dir() {
     static std::string dir;
     return dir;
@@ -49,7 +56,7 @@ __plexa_keep_order() {
 __plexa_prompt() {
     local s=$?
     __plexa_urlpath
-    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOSTNAME" "$REPLY"
+    command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOSTNAME" "$REPLY"
     [[ ${PROMPT_COMMAND[0]} == __plexa_restore ]] || __plexa_keep_order
     __plexa_restore
     __plexa_user_ps1=$PS1
@@ -68,10 +75,18 @@ PROMPT_COMMAND=(__plexa_restore ${PROMPT_COMMAND+"$PROMPT_COMMAND"} "${__plexa_u
 unset __plexa_user_pc
 )SH";
 
-std::string bash_rc(const std::string& hook) {
+// Started as a login shell with HOME at our directory, bash reads
+// /etc/profile and then this file as its ~/.bash_profile: it puts HOME (and
+// the history file bash named after it) back and reads the user's first of
+// ~/.bash_profile, ~/.bash_login and ~/.profile, as a login bash does.
+std::string bash_profile(const std::string& dir, const std::string& hook) {
     std::string s =
-        "# Plexa Command Tool: what a login bash reads, then the prompt hook.\n"
-        "if [ -r /etc/profile ]; then . /etc/profile; fi\n"
+        "# Plexa Command Tool: the user's login files, then the prompt hook.\n"
+        "export HOME=\"$PLEXA_USER_HOME\"\n"
+        "unset PLEXA_USER_HOME\n"
+        "if [[ ${HISTFILE-} == " +
+        in_single_quotes(dir + "/.bash_history") +
+        " ]]; then HISTFILE=~/.bash_history; fi\n"
         "if [ -r ~/.bash_profile ]; then . ~/.bash_profile\n"
         "elif [ -r ~/.bash_login ]; then . ~/.bash_login\n"
         "elif [ -r ~/.profile ]; then . ~/.profile\n"
@@ -123,20 +138,31 @@ __plexa_precmd() {
     p=${p//$'\a'/%07}
     p=${p//$'\e'/%1B}
     p=${p//$'\n'/%0A}
-    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOST" "$p"
+    command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOST" "$p"
     return $s
 }
 __plexa_preexec() {
-    printf '\033]133;C\007'
+    command printf '\033]133;C\007'
 }
 __plexa_line_init() {
-    printf '\033]133;B\007'
+    command printf '\033]133;B\007'
 }
 )SH";
 
 // ksh: the user's ENV file, then the hook text "Precmd:" holds, run by a
 // get discipline on PS1 (ksh has no PROMPT_COMMAND of its own); a PS1.get
 // of the user's keeps running under another name.
+// ksh: started as a login shell with HOME at our directory, it reads
+// /etc/profile and then this file as its ~/.profile, which puts HOME back,
+// reads the user's ~/.profile and makes our file the ENV file whatever that
+// set ENV to; ours reads the user's ENV file first.
+constexpr std::string_view kKshProfile =
+    R"SH(# Plexa Command Tool: the user's ~/.profile, then our ENV file.
+export HOME=$PLEXA_USER_HOME
+unset PLEXA_USER_HOME
+[[ -r ~/.profile ]] && . ~/.profile
+)SH";
+
 constexpr std::string_view kKshStart =
     R"SH(# Plexa Command Tool: the user's ENV file, then the prompt hook.
 if [[ -n ${PLEXA_USER_ENV-} ]]; then
@@ -153,16 +179,23 @@ fi
 
 constexpr std::string_view kKshEnd = R"SH(
 __plexa_host=$(hostname 2>/dev/null)
+# A PS1 the user never set reads empty here: ksh's own default prompt then.
+__plexa_default_ps1='$ '
+[[ $(id -u 2>/dev/null) == 0 ]] && __plexa_default_ps1='# '
 if typeset -f PS1.get >/dev/null 2>&1; then
     eval "$(typeset -f PS1.get | sed '1s/PS1\.get/__plexa_user_ps1_get/')"
     __plexa_user_get=1
 fi
+__plexa_return() { return "$1"; }
 function PS1.get {
     typeset __plexa_s=$? __plexa_p=${PWD//%/%25}
-    (( ${__plexa_user_get:-0} )) && __plexa_user_ps1_get
+    if (( ${__plexa_user_get:-0} )); then
+        __plexa_return "$__plexa_s"
+        __plexa_user_ps1_get
+    fi
     [[ -n ${PROMPT_COMMAND-} ]] && eval "$PROMPT_COMMAND"
-    printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$__plexa_s" "$__plexa_host" "$__plexa_p"
-    .sh.value=${.sh.value:-$PS1}$'\033]133;B\007'
+    command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$__plexa_s" "$__plexa_host" "$__plexa_p"
+    .sh.value=${.sh.value:-${PS1:-$__plexa_default_ps1}}$'\033]133;B\007'
 }
 )SH";
 
@@ -183,32 +216,80 @@ std::string csh_rc(const std::string& hook_file) {
            hook_file + "\"\n";
 }
 
-// precmd runs the user's precmd alias (kept under another name) and then
-// the hook. Read again ("Hook" button) it keeps the user's alias it kept
-// and takes a new one the user set since.
-std::string csh_hook(const std::string& status_command) {
-    std::string marks =
-        "printf \"\\033]133;D;%s\\007\\033]7;file://%s%s\\007\\033]133;A\\007\" "
-        "$__plexa_s \"$HOST\" \"$cwd:gs/%/%25/\"";
-    std::string body = "set __plexa_s = $status; ";
-    std::string tail = (status_command.empty() ? "" : status_command + "; ") + marks;
-    auto alias = [](const std::string& text) {
-        std::string q = "'";
-        for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    return "if ( \"`alias precmd`\" !~ *__plexa_s* && \"`alias precmd`\" != \"\" ) then\n"
-           "    alias __plexa_user_precmd \"`alias precmd`\"\n"
-           "endif\n"
-           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) then\n"
-           "    alias precmd " +
-           alias(body + "__plexa_user_precmd; " + tail) +
+// The hook file: precmd reads our prompt file, which runs the user's precmd
+// alias (kept under another name) with $status as the command left it, then
+// the hook. tcsh prints a %{...%} sequence only before a printable cell, so
+// the end-of-prompt mark goes before the prompt's last cell and says so.
+// postcmd marks the output start once per command line. Read again ("Hook"
+// button) it keeps the user's aliases it kept and takes new ones the user
+// set since.
+std::string csh_hook(const std::string& dir) {
+    const std::string prompt_file = dir + "/prompt.csh";
+    auto alias = in_single_quotes;
+    return "set __plexa_dir = \"" + dir +
+           "\"\n"
+           "if ( ! $?__plexa_marked ) set __plexa_marked = \"\"\n"
+           "if ( ! $?__plexa_user_prompt ) set __plexa_user_prompt = \"\"\n"
+           "set __plexa_in = 0\n"
+           "foreach __plexa_a ( precmd postcmd )\n"
+           "    if ( \"`alias $__plexa_a`\" !~ *__plexa* && \"`alias $__plexa_a`\" != \"\" ) then\n"
+           "        alias __plexa_user_$__plexa_a \"`alias $__plexa_a`\"\n"
+           "    endif\n"
+           "end\n"
+           "unset __plexa_a\n"
+           "alias precmd " +
+           alias("set __plexa_s = $status; source \"" + prompt_file + "\"") +
+           "\n"
+           "if ( \"`alias __plexa_user_postcmd`\" != \"\" ) then\n"
+           "    alias postcmd " +
+           alias(
+               "if ( $__plexa_in ) \\printf \"\\033]133;C\\007\"; set __plexa_in = 0; "
+               "__plexa_user_postcmd") +
            "\n"
            "else\n"
-           "    alias precmd " +
-           alias(body + tail) +
+           "    alias postcmd " +
+           alias("if ( $__plexa_in ) \\printf \"\\033]133;C\\007\"; set __plexa_in = 0") +
            "\n"
            "endif\n";
+}
+
+// The marked prompt is worked out again only when the user's prompt
+// changed: before its last cell ("%#", "%%" or one character).
+constexpr std::string_view kCshPromptEnd =
+    R"SH(\printf "\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007" $__plexa_s "$HOST" "$cwd:gs/%/%25/"
+if ( "$prompt" != "$__plexa_user_prompt" || "$__plexa_marked" == "" ) then
+    set __plexa_user_prompt = "$prompt"
+    setenv __PLEXA_PROMPT "$prompt"
+    setenv __PLEXA_SED "$__plexa_dir/prompt.sed"
+    set __plexa_g = $?noglob
+    set noglob
+    set __plexa_marked = `sh -c 'printf %s "$__PLEXA_PROMPT" | sed -f "$__PLEXA_SED"'`
+    if ( ! $__plexa_g ) unset noglob
+    unsetenv __PLEXA_PROMPT __PLEXA_SED
+    set __plexa_marked = "$__plexa_marked:ags/@SP@/ /"
+endif
+set prompt = "$__plexa_marked"
+set __plexa_in = 1
+)SH";
+
+// The mark goes in before the prompt's last cell (a lone "%" before it is
+// written "%%", as it shows); the blanks come back through a word of csh's
+// as "@SP@".
+constexpr const char* kCshPromptSed =
+    "s/\\([^%]\\)%\\([^%#{]\\)$/\\1%%%{\033]133;B;skip=1\007%}\\2/\n"
+    "t sp\n"
+    "s/\\(%[%#]\\|.\\)$/%{\033]133;B;skip=1\007%}\\1/\n"
+    ":sp\n"
+    "s/ /@SP@/g\n";
+
+std::string csh_prompt_file(const std::string& status_command) {
+    return "# Plexa Command Tool: run before each prompt.\n"
+           "set __plexa_in = 0\n"
+           "if ( \"$prompt\" == \"$__plexa_marked\" ) set prompt = \"$__plexa_user_prompt\"\n"
+           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) then\n"
+           "    ( exit $__plexa_s ); __plexa_user_precmd\n"
+           "endif\n" +
+           (status_command.empty() ? "" : status_command + "\n") + std::string(kCshPromptEnd);
 }
 
 std::string& hook_file_of_csh() {
@@ -250,9 +331,9 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
     switch (kind) {
         case ShellKind::Bash: {
             std::string hook = status ? shell_hook_text(false, clearcase, status_file) : "";
-            if (!write_all(dir, {{"bashrc", bash_rc(hook)}})) return false;
-            out.login = false;
-            out.args = {"--rcfile", dir + "/bashrc", "-i"};
+            if (!home || !write_all(dir, {{".bash_profile", bash_profile(dir, hook)}}))
+                return false;
+            out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
             return true;
         }
         case ShellKind::Zsh: {
@@ -274,21 +355,36 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
             std::string rc(kKshStart);
             if (status) rc += shell_hook_text(false, clearcase, status_file) + "\n";
             rc += kKshEnd;
-            if (!write_all(dir, {{"kshrc", rc}})) return false;
-            out.env = {"ENV=" + dir + "/kshrc"};
-            if (const char* e = std::getenv("ENV"))
-                out.env.push_back("PLEXA_USER_ENV=" + std::string(e));
+            // ksh expands ENV and takes its quotes away: the file's name is
+            // written with a backslash before each character it would.
+            std::string env_file;
+            for (char c : dir + "/kshrc") {
+                if (std::string_view("\\'\"$`").find(c) != std::string_view::npos) env_file += '\\';
+                env_file += c;
+            }
+            // ENV as the user's files left it; ksh's own default names a
+            // ~/.kshrc in our directory.
+            std::string profile(kKshProfile);
+            profile += "if [[ -n ${ENV-} && $ENV != " + in_single_quotes(dir + "/.kshrc") +
+                       " ]]; then export PLEXA_USER_ENV=$ENV; fi\n"
+                       "export ENV=" +
+                       in_single_quotes(env_file) + "\n";
+            if (!home || !write_all(dir, {{"kshrc", rc}, {".profile", profile}})) return false;
+            out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
             return true;
         }
         case ShellKind::Csh: {
             if (!home) return false;
             const std::string hook = dir + "/hook.csh";
             std::string rc = csh_rc(hook);
-            if (!write_all(dir,
-                           {{"hook.csh",
-                             csh_hook(status ? status_command(true, clearcase, status_file) : "")},
-                            {".tcshrc", rc},
-                            {".cshrc", rc}}))
+            if (!write_all(
+                    dir,
+                    {{"hook.csh", csh_hook(dir)},
+                     {"prompt.sed", kCshPromptSed},
+                     {"prompt.csh",
+                      csh_prompt_file(status ? status_command(true, clearcase, status_file) : "")},
+                     {".tcshrc", rc},
+                     {".cshrc", rc}}))
                 return false;
             hook_file_of_csh() = hook;
             out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
@@ -379,8 +475,9 @@ const std::string& shell_files_dir() {
 void remove_shell_files() {
     std::string& dir = files_dir();
     if (dir.empty()) return;
-    for (const char* name : {"bashrc", "kshrc", ".zshenv", ".zprofile", ".zshrc", ".zlogin",
-                             ".tcshrc", ".cshrc", "hook.csh", "hook.sh"})
+    for (const char* name :
+         {".bash_profile", "kshrc", ".profile", ".zshenv", ".zprofile", ".zshrc", ".zlogin",
+          ".tcshrc", ".cshrc", "hook.csh", "hook.sh", "prompt.csh", "prompt.sed"})
         unlink((dir + "/" + name).c_str());
     rmdir(dir.c_str());
     dir.clear();

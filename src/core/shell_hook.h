@@ -5,10 +5,12 @@
 // the status file and marks each prompt, command and exit status and the
 // current directory for the terminal pane (OSC 133 and OSC 7).
 //
-// bash: --rcfile, reading /etc/profile and the first of ~/.bash_profile,
-// ~/.bash_login, ~/.profile. zsh: ZDOTDIR, each of ours reading the user's
-// file of that name. ksh: ENV, reading the user's ENV file (~/.kshrc by
-// default). tcsh and csh: HOME points at ours for the moment the shell looks
+// bash and ksh start as login shells with HOME at our directory for the
+// moment they look for their profile, which puts HOME back: bash's reads
+// the first of ~/.bash_profile, ~/.bash_login, ~/.profile; ksh's reads
+// ~/.profile and makes ours the ENV file, which reads the user's ENV file
+// (~/.kshrc by default). zsh: ZDOTDIR, each of ours reading the user's file
+// of that name. tcsh and csh: HOME at ours for the moment the shell looks
 // for its rc file, which puts HOME back and reads the user's.
 #pragma once
 

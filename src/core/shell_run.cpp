@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "core/globals.h"
 #include "core/pane_text.h"
 #include "desktop/desktop.h"
+#include "term/emulator.h"
 #include "text/line_keys.h"
 #include "text/quote.h"
 #include "text/strutil.h"
@@ -33,18 +35,35 @@ namespace {
 // A command is never typed onto what the user has on the shell's input
 // line: the user chooses what becomes of that text. False for "Cancel".
 bool clear_input_line(ui::TermPane& pane) {
-    if (!pane.at_input_line()) return true;
-    std::string typed = pane.input_to_cursor();
+    if (!pane.at_input_line()) {
+        // Behind a command of the program's own, what follows is typed
+        // ahead for the shell, as ever.
+        if (!pane_program_in_front(pane) || pane.tool_command_first()) return true;
+        int answer = ui::notice_choice(
+            &W().base,
+            {"Not at the tool's prompt: another program or shell reads the terminal.",
+             "Type the command there anyway?"},
+            {"Type It", "Cancel"});
+        if (answer == 0) return true;
+        W().base.set_left_footer("Not at the tool's prompt");
+        return false;
+    }
+    std::string typed = pane.input_line();
     if (typed.find_first_not_of(' ') == std::string::npos) return true;
     int answer = ui::notice_choice(&W().base,
                                    {"The shell's command line holds: " + typed,
                                     "Replace it with the command, run it first, or cancel?"},
                                    {"Replace It", "Run After It", "Cancel"});
     if (answer != 0 && answer != 1) return false;
-    // To the line's end, then the whole line goes (Ctrl-E Ctrl-U) or runs
-    // as the user's own command.
-    if (answer == 1) pane.take_input_line();
-    pane.ttysw_input(answer == 0 ? "\x05\x15" : "\x05\r");
+    if (answer == 1) {
+        // Return runs the whole line wherever the cursor is, in either
+        // editing mode.
+        std::string line = pane.take_input_line();
+        if (on_half_line_run()) on_half_line_run()(line);
+        pane.ttysw_input("\r");
+    } else {
+        pane.ttysw_input(clear_line_keys(pane));
+    }
     return true;
 }
 
@@ -102,6 +121,28 @@ bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
 
 }  // namespace
 
+bool pane_program_in_front(const ui::TermPane& pane) {
+    // Between a command's end and the next prompt the shell is in front
+    // again: only another process group means another reader.
+    if (pane.at_input_line()) return false;
+    termios modes{};
+    bool shell_in_front = true;
+    return pane.line_state(modes, shell_in_front) && !shell_in_front;
+}
+
+std::function<void(const std::string&)>& on_half_line_run() {
+    static std::function<void(const std::string&)> f;
+    return f;
+}
+
+std::string clear_line_keys(const ui::TermPane& pane) {
+    // ksh's kill character empties the whole line in both editing modes;
+    // the others kill back from the cursor, so the End key goes first
+    // (bound to the line's end in every editing mode's key map).
+    if (shell_name.find("ksh") != std::string::npos) return "\x15";
+    return std::string(pane.emulator().cursor_keys_mode() ? "\033OF" : "\033[F") + "\x15";
+}
+
 bool type_into_shell(std::string_view text) {
     ui::TermPane& pane = W().base.term;
     TerminalState state;
@@ -123,9 +164,14 @@ bool type_into_shell(std::string_view text) {
         }
     }
     if (text.find('\n') != std::string_view::npos) {
+        // A command the marks say runs is asked about once; where no marks
+        // tell, another program in front is asked about each time.
         bool at_prompt = true;
-        if (!past_running_command(pane, at_prompt)) return false;
-        if (!clear_input_line(pane)) return false;
+        if (!past_running_command(pane, at_prompt)) {
+            W().base.set_left_footer("Not at the tool's prompt");
+            return false;
+        }
+        if (at_prompt && !clear_input_line(pane)) return false;
         // Input of the running command is no command of the shell's.
         if (at_prompt) pane.input_sent(text);
     }

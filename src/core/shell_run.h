@@ -7,7 +7,8 @@
 
 namespace ui {
 class Window;
-}
+class TermPane;
+}  // namespace ui
 
 namespace plexa {
 
@@ -22,8 +23,24 @@ namespace plexa {
 // notice asks to replace that text, run it first, or cancel (false). Nor is
 // it typed, unasked, while the marks say a command of the shell runs (it
 // would read the text as its input): a notice asks once for each such
-// command to type it all the same or cancel (false).
+// command to type it all the same or cancel (false). Where no marks tell,
+// when another process group reads the pane's terminal (a program, su,
+// ssh, a shell of its own) that the user started, nothing is assumed about
+// the line (behind a command the program typed, it is typed ahead): a
+// notice asks whether to type the command there anyway. The footer says
+// "Not at the tool's prompt" when the answer is no.
 bool type_into_shell(std::string_view text);
+
+// Another program than the shell's line editor reads the pane's terminal.
+bool pane_program_in_front(const ui::TermPane& pane);
+
+// The keys that empty the shell's whole input line in the user's shell and
+// editing mode.
+std::string clear_line_keys(const ui::TermPane& pane);
+
+// Told of the user's half-typed line that runs before a command of the
+// program's ("Run After It"), so the history keeps the order they ran in.
+std::function<void(const std::string&)>& on_half_line_run();
 
 // Run by the system shell (/bin/sh -c) without waiting; the child is reaped
 // from the event loop when it ends. With log set the text is also appended

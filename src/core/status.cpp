@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "core/shell_run.h"
 #include "files/line_file.h"
 #include "files/safe_read.h"
 #include "text/quote.h"
@@ -80,13 +81,18 @@ std::string status_summary(const ShellStatus& s, unsigned mask, long process_id)
 std::string status_command(bool csh, bool clearcase, const std::string& file, bool zsh) {
     std::string format = "\"P:%s\\nC:%s\\nH:%s\\nU:%s\\n";
     format += clearcase ? "V:%s\\n\"" : "V:Not_used\\n\"";
+    // An unset variable is empty, also under the user's nounset.
     std::string args = csh   ? "\"$prompt\" \"$cwd\" \"$HOST\" \"$USER\""
-                       : zsh ? "\"$PS1\" \"$PWD\" \"$HOST\" \"$USER\""
-                             : "\"$PS1\" \"$PWD\" \"$HOSTNAME\" \"$USER\"";
-    if (clearcase) args += " \"$CLEARCASE_ROOT\"";
+                       : zsh ? "\"${PS1-}\" \"$PWD\" \"${HOST-}\" \"${USER-}\""
+                             : "\"${PS1-}\" \"$PWD\" \"${HOSTNAME-}\" \"${USER-}\"";
+    if (clearcase) args += csh ? " \"$CLEARCASE_ROOT\"" : " \"${CLEARCASE_ROOT-}\"";
     // The csh form without the view has two blanks before the redirection.
-    const char* redirect = csh ? (clearcase ? " >! " : "  >! ") : " > ";
-    return "printf " + format + " " + args + redirect + "\"" + quote_in_double(file, csh) + "\"";
+    // Whatever the user's options and aliases: the redirection overwrites
+    // with noclobber set, and printf is the shell's own (an alias of it is
+    // not expanded after "command" or a backslash).
+    const char* redirect = csh ? (clearcase ? " >! " : "  >! ") : " >| ";
+    return (csh ? "\\printf " : "command printf ") + format + " " + args + redirect + "\"" +
+           quote_in_double(file, csh) + "\"";
 }
 
 namespace {
@@ -117,8 +123,26 @@ void SetupTimer(int ms) {
     w.base.status_timer.arm(ms, DisplayStatusTimer);
 }
 
+void follow_directory(const std::string& directory) {
+    Windows& w = W();
+    if (w.status_display.display.value() == 1) return;
+    w.base.cwd.set(directory);
+    directory_followed(true);
+}
+
+void directory_followed(bool followed) {
+    ui::Text& cwd = W().base.cwd;
+    if (cwd.active() == followed) return;
+    cwd.tip = followed ? "" : kNotFollowed;
+    cwd.set_active(followed);
+}
+
 void DisplayStatusTimer() {
     Windows& w = W();
+    // Another program or shell has the pane: the status file and the field
+    // tell of the tool's shell as it last reported, not of what runs now.
+    if (pane_program_in_front(w.base.term) || w.base.term.command_running())
+        directory_followed(false);
     ShellStatus s;
     if (!read_status_file(w.status_display.status_file.value(), s)) return;
     w.base.cwd.set(s.cwd);

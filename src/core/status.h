@@ -41,6 +41,16 @@ std::string ksh_prompt_discipline();
 // when the last command's exit status is not 0, "Exit: N" after it.
 void show_exit_status();
 
+// The shell reported its directory (OSC 7): the "Cwd:" field shows it at
+// once (nothing when the status display is off).
+void follow_directory(const std::string& directory);
+// The "Cwd:" field is greyed, with a tip saying why, while another program
+// or shell has the pane, and comes back at the tool's next prompt.
+void directory_followed(bool followed);
+inline constexpr const char* kNotFollowed =
+    "Not followed: another program or shell has the terminal; the directory shows again at "
+    "the next prompt of the tool's shell";
+
 // Arms the status timer (nothing when the status display is off).
 void SetupTimer(int ms);
 // The status timer's callback.

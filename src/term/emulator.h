@@ -61,6 +61,7 @@ struct ShellMark {
     long line = 0;
     int col = 0;
     int exit_status = -1;  // CommandEnd: the status, -1 when the shell gave none
+    int skip = 0;          // InputStart ";skip=N": the prompt prints N more cells
     std::string host;      // Directory: the URL's host (may be empty)
     std::string path;      // Directory: the path, its %XX escapes decoded
 };

@@ -87,8 +87,8 @@ void Emulator::dcs(const Sequence& s, std::string_view data) {
     // Sixels, user-defined keys and the rest: not answered.
 }
 
-// OSC 133 marks: "A", "B", "C", "D" or "D;status", any further ";key=value"
-// fields ignored.
+// OSC 133 marks: "A", "B" or "B;skip=1", "C", "D" or "D;status", any
+// further ";key=value" fields ignored.
 bool parse_prompt_mark(std::string_view body, ShellMark& out) {
     if (body.empty()) return false;
     out = ShellMark{};
@@ -109,6 +109,9 @@ bool parse_prompt_mark(std::string_view body, ShellMark& out) {
             return false;
     }
     if (body.size() > 1 && body[1] != ';') return false;
+    // A shell that can mark only before its prompt's last cell (tcsh)
+    // says how many cells the prompt still prints.
+    if (out.kind == ShellMark::InputStart && body.substr(1) == ";skip=1") out.skip = 1;
     if (out.kind == ShellMark::CommandEnd && body.size() > 2) {
         std::string_view v = body.substr(2);
         v = v.substr(0, v.find(';'));

@@ -142,7 +142,8 @@ public:
     int shown_length() const { return shown_length_; }
     int stored_length() const { return stored_length_; }
     bool read_only = false;
-    Handler notify;  // Return in the field
+    std::string tip;  // shown when the pointer rests on the field
+    Handler notify;   // Return in the field
 
 private:
     std::string value_;

@@ -147,6 +147,10 @@ struct TermPane::Impl {
     long input_line = 0;
     int input_col = 0;
     bool output_marks = false;  // the shell marks output starts (C)
+    // A command's output started (C) and no prompt came since: a program
+    // other than the shell's line editor has the terminal.
+    bool running = false;
+    bool user_started_last = false;  // the user's Return ended the last command line
     // Something was typed or pasted since the last line end (Return, a
     // newline, Ctrl-C): the input line may hold it. Otherwise what follows
     // the prompt is output (a background job's) and the line is empty.
@@ -167,7 +171,7 @@ struct TermPane::Impl {
     std::string directory, host;
 
     void reset_marks() {
-        marks = at_input = output_marks = false;
+        marks = at_input = output_marks = running = user_started_last = false;
         pending.clear();
     }
 
@@ -202,17 +206,19 @@ struct TermPane::Impl {
                 // A prompt while a command's output had started: the shell
                 // did not mark how it ended (its hook was removed).
                 if (!pending.empty() && pending.front().started) end_pending(-1);
+                running = false;
+                if (self.on_prompt) self.on_prompt();
                 if (m.kind == term::ShellMark::PromptStart) {
                     at_input = false;
                     break;
                 }
                 marks = at_input = true;
                 input_line = m.line;
-                input_col = m.col;
+                input_col = m.col + m.skip;
                 break;
             case term::ShellMark::OutputStart:
                 at_input = false;
-                output_marks = true;
+                output_marks = running = true;
                 for (Pending& p : pending)
                     if (!p.started) {
                         p.started = true;
@@ -220,7 +226,7 @@ struct TermPane::Impl {
                     }
                 break;
             case term::ShellMark::CommandEnd:
-                at_input = false;
+                at_input = running = false;
                 if (m.exit_status >= 0) last_exit = m.exit_status;
                 end_pending(m.exit_status);
                 if (m.exit_status >= 0 && self.on_exit_status) self.on_exit_status(m.exit_status);
@@ -228,6 +234,7 @@ struct TermPane::Impl {
             case term::ShellMark::Directory:
                 directory = m.path;
                 host = m.host;
+                if (self.on_directory) self.on_directory(directory);
                 break;
         }
     }
@@ -808,10 +815,48 @@ std::string TermPane::input_to_cursor() const {
     return d_->emu.text_to_cursor(d_->input_line, d_->input_col);
 }
 
-std::string TermPane::take_input_line() {
+std::string TermPane::input_line() const {
     std::string line = input_to_cursor();
+    if (line.empty() && !(at_input_line() && d_->line_typed)) return line;
+    // The rest of the logical line after the cursor, trailing blanks cut.
+    const term::Grid& g = d_->grid();
+    const long cursor = d_->emu.cursor_line();
+    std::string rest;
+    int last_end = 0;
+    for (long n = cursor;; ++n) {
+        const term::Row* r = g.line(n);
+        if (!r) break;
+        int from = n == cursor ? d_->emu.cursor_col() : 0;
+        int end = r->used();
+        if (end > from) rest += r->text(from, end);
+        last_end = end;
+        if (!r->wrapped) break;
+    }
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    // A right prompt (zsh's RPROMPT) stands at the row's end after a gap of
+    // blanks: it is not input.
+    size_t gap = rest.rfind("  ");
+    if (gap != std::string::npos && last_end >= cols() - 2 &&
+        rest.find_first_not_of(' ', gap) != std::string::npos) {
+        rest.erase(gap);
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    }
+    return line + rest;
+}
+
+bool TermPane::command_running() const {
+    return d_->marks && d_->running;
+}
+
+bool TermPane::tool_command_first() const {
+    return !d_->user_started_last;
+}
+
+std::string TermPane::take_input_line() {
+    std::string line = input_line();
     if (!at_input_line()) return line;
     d_->at_input = false;
+    d_->user_started_last = true;
     // A line after a continuation prompt belongs to the command before it.
     auto& pending = d_->pending;
     if (!pending.empty() && pending.back().command.typed && !pending.back().started)
@@ -822,7 +867,14 @@ std::string TermPane::take_input_line() {
 }
 
 void TermPane::input_sent(std::string_view text) {
+    // Typed while another process group reads the terminal, the text is
+    // that program's: the shell never runs it as commands of its own.
+    termios modes{};
+    bool shell_in_front = true;
+    bool elsewhere = !at_input_line() && line_state(modes, shell_in_front) && !shell_in_front;
     d_->at_input = false;
+    if (elsewhere) return;
+    d_->user_started_last = false;
     if (!d_->marks) return;
     // Each line is a command of its own for the shell.
     while (!text.empty()) {
@@ -859,7 +911,9 @@ const std::string& TermPane::shell_host() const {
 }
 
 bool TermPane::application_keys() const {
-    return d_->grid().alt_active() || d_->emu.cursor_keys_mode();
+    // Cursor keys mode alone is no full-screen program: zsh's line editor
+    // asks for it at every marked prompt.
+    return d_->grid().alt_active() || (d_->emu.cursor_keys_mode() && !at_input_line());
 }
 
 int TermPane::scrollback_lines() const {

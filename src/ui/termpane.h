@@ -203,7 +203,19 @@ public:
     // empty when nothing was typed or pasted since the last line end (what
     // a background job prints after the prompt is no input).
     std::string input_to_cursor() const;
-    // Return at the input line: the line's text (as input_to_cursor) becomes
+    // At the input line: the whole text typed after the prompt, wherever the
+    // cursor stands (a right prompt at the row's end is not part of it).
+    std::string input_line() const;
+    // The shell marked a command's output start and no prompt since: another
+    // program (or a shell of its own, unmarked) has the terminal.
+    bool command_running() const;
+    // The last command line given to the shell was not one the user ended
+    // with Return at the marked input line (take_input_line).
+    bool tool_command_first() const;
+    // A prompt was marked; the shell reported its directory (OSC 7).
+    std::function<void()> on_prompt;
+    std::function<void(const std::string& directory)> on_directory;
+    // Return at the input line: the line's text (as input_line) becomes
     // part of the command the shell is about to run, and is returned.
     std::string take_input_line();
     // The program typed text holding a newline (a command to run): the

@@ -3,18 +3,24 @@
 // captured exactly under any prompt with their exit status and directory,
 // composed commands never typed onto a half-typed line, and the prompt and
 // delimiter matching where no marks come.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "command/command_line.h"
 #include "command/history.h"
 #include "command/history_manager.h"
 #include "command/history_status.h"
 #include "core/click.h"
+#include "core/shell_run.h"
+#include "core/status.h"
 #include "menus/user_menu.h"
+#include "support/env_guard.h"
 #include "support/program.h"
 #include "ui/menu.h"
 #include "ui/windows/base_window.h"
@@ -368,6 +374,347 @@ TEST(ShellMarks, HalfTypedLineIsNeverAppendedTo) {
     ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }));
     EXPECT_EQ(headless().notices.size(), notices);
     EXPECT_EQ(pane().commands().back().line, "echo menu-ran");
+}
+
+std::string stock(const std::string& name) {
+    return read_file("/etc/skel/" + name);
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+struct ShellRow {
+    const char* name;
+    const char* shell;
+    Files home_files;
+    bool odd_home = false;  // HOME and the temporary directory hold a blank and a quote
+    bool errexit = false;   // a failing command would end this shell
+    // The user's keys that move three cells left; null: the Left key.
+    const char* left3 = nullptr;
+};
+
+class ShellMatrix : public ::testing::TestWithParam<ShellRow> {
+protected:
+    void SetUp() override {
+        if (access(GetParam().shell, X_OK) != 0) GTEST_SKIP() << "not installed";
+        if (GetParam().odd_home) {
+            odd_ = std::make_unique<plexa_test::TempDir>();
+            const std::string dir = odd_->file("it's a dir");
+            ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+            tmpdir_.emplace("TMPDIR", dir.c_str());
+        }
+    }
+    std::unique_ptr<plexa_test::TempDir> odd_;
+    std::optional<plexa_test::EnvGuard> tmpdir_;
+};
+
+bool in_history(const std::string& command) {
+    for (const auto& r : W().history.list.rows())
+        if (r.text == command) return true;
+    return false;
+}
+
+int history_index(const std::string& command) {
+    const auto& rows = W().history.list.rows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].text == command) return static_cast<int>(i);
+    return -1;
+}
+
+TermEvent key_event(Key k) {
+    TermEvent ev;
+    ev.key = k;
+    return ev;
+}
+
+TermEvent ctrl_event(char c) {
+    TermEvent ev;
+    ev.mods = ui::ModCtrl;
+    ev.text = std::string(1, c);
+    return ev;
+}
+
+// Types text after the marked prompt and waits for its echo.
+::testing::AssertionResult half_type(const std::string& text) {
+    pane().ttysw_input(text);
+    if (wait_for([&] { return pane().input_to_cursor() == text; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "typed \"" << text << "\", line \"" << pane().input_to_cursor() << "\"; screen:\n"
+           << pane().screen_text();
+}
+
+// Sends the Command field's text and waits until the shell ended n commands.
+::testing::AssertionResult send_field(const std::string& text, size_t n = 1) {
+    size_t before = pane().commands().size();
+    W().base.command_line.set(text);
+    plexa::Command_text_line();
+    if (!wait_for([&] { return pane().commands().size() >= before + n; }))
+        return ::testing::AssertionFailure() << "\"" << text << "\" did not end; screen:\n"
+                                             << pane().screen_text();
+    return at_prompt();
+}
+
+// One shell per row, in the state a user puts it in: the hook is invisible
+// and writes the status file, and every way a command reaches the shell is
+// captured whole, in order, in the history and the side file.
+TEST_P(ShellMatrix, HookAndCaptureHold) {
+    const ShellRow& c = GetParam();
+    Program p(c.shell, c.home_files);
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()) ||
+                p.status_file_has("C:" + real(p.startup().path()), 1))
+        << read_file(w.status_display.status_file.value()) << pane().screen_text();
+    auto side = [&] {
+        return plexa::read_history_status(
+            plexa::history_status_path(p.home().file(".plexa-history")));
+    };
+
+    // Typed in the pane.
+    ASSERT_TRUE(run({"echo typed-one"}));
+    EXPECT_EQ(pane().commands().back().line, "echo typed-one");
+    EXPECT_TRUE(in_history("echo typed-one"));
+    EXPECT_TRUE(side().count("echo typed-one"));
+    if (!c.errexit) {
+        ASSERT_TRUE(run({"(exit 3)"}));
+        EXPECT_EQ(pane().commands().back().exit_status, 3);
+        EXPECT_EQ(side()["(exit 3)"].last_exit, 3);
+    }
+
+    // The whole line is captured wherever the cursor stands.
+    ASSERT_TRUE(half_type("echo abcdef"));
+    if (c.left3)
+        pane().ttysw_input(c.left3);
+    else
+        for (int i = 0; i < 3; ++i) pane().deliver(key_event(Key::Left));
+    ASSERT_TRUE(wait_for([] { return pane().input_to_cursor() == "echo abc"; }))
+        << pane().screen_text();
+    size_t before = pane().commands().size();
+    hit_return();
+    ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }))
+        << pane().screen_text();
+    EXPECT_EQ(pane().commands().back().line, "echo abcdef");
+    EXPECT_TRUE(in_history("echo abcdef"));
+    EXPECT_FALSE(in_history("echo abc"));
+    ASSERT_TRUE(at_prompt());
+
+    // Ctrl-X takes the whole line into the Command field.
+    ASSERT_TRUE(half_type("echo cut-me"));
+    if (!c.left3) pane().deliver(key_event(Key::Left));
+    pane().deliver(ctrl_event('x'));
+    EXPECT_EQ(w.base.command_line.value(), "echo cut-me") << w.base.left_footer();
+    EXPECT_TRUE(at_prompt());
+
+    // From the Command field: recorded with its status and directory.
+    ASSERT_TRUE(send_field("echo from-field"));
+    EXPECT_EQ(pane().commands().back().line, "echo from-field");
+    EXPECT_FALSE(pane().commands().back().typed);
+    ASSERT_TRUE(side().count("echo from-field"));
+    EXPECT_EQ(side()["echo from-field"].last_exit, 0);
+    ASSERT_EQ(side()["echo from-field"].directories.size(), 1u);
+    EXPECT_EQ(real(side()["echo from-field"].directories[0]), real(p.startup().path()));
+
+    // Onto a half-typed line: asked first; "Run After It" runs the user's
+    // line first and records it first.
+    ASSERT_TRUE(half_type("echo half-typed"));
+    size_t notices = headless().notices.size();
+    headless().answers.push_back(1);
+    ASSERT_TRUE(send_field("echo after-half", 2));
+    EXPECT_EQ(headless().notices.size(), notices + 1);
+    const auto& cmds = pane().commands();
+    EXPECT_EQ(cmds[cmds.size() - 2].line, "echo half-typed");
+    EXPECT_EQ(cmds.back().line, "echo after-half");
+    EXPECT_LT(history_index("echo half-typed"), history_index("echo after-half"));
+    EXPECT_GE(history_index("echo half-typed"), 0);
+    EXPECT_EQ(pane().screen_text().find("^E"), std::string::npos) << pane().screen_text();
+    // "Replace It": the half-typed text never runs.
+    ASSERT_TRUE(half_type("echo gone"));
+    headless().answers.push_back(0);
+    ASSERT_TRUE(send_field("echo replaced"));
+    EXPECT_EQ(pane().commands().back().line, "echo replaced");
+    EXPECT_FALSE(in_history("echo gone"));
+    EXPECT_EQ(pane().screen_text().find("\ngoneecho"), std::string::npos) << pane().screen_text();
+
+    // A program in front (cat): Return is its own, and the commands after
+    // it are captured again.
+    ASSERT_TRUE(enter("cat"));
+    ASSERT_TRUE(wait_for([] { return plexa::pane_program_in_front(pane()); }));
+    pane().ttysw_input("line for cat");
+    ASSERT_TRUE(p.screen_shows("line for cat"));
+    hit_return();
+    ASSERT_TRUE(p.screen_shows("line for cat\nline for cat")) << pane().screen_text();
+    EXPECT_EQ(w.base.left_footer(), "");
+    pane().ttysw_input("\x04");
+    ASSERT_TRUE(at_prompt());
+    for (const char* after : {"echo after-cat-1", "echo after-cat-2"}) {
+        ASSERT_TRUE(run({after}));
+        EXPECT_EQ(pane().commands().back().line, after);
+        EXPECT_TRUE(in_history(after));
+    }
+
+    // The directory follows the shell's own report, with no timer read.
+    plexa_test::TempDir there;
+    pane().ttysw_input("cd \"" + there.path() + "\"\n");
+    EXPECT_TRUE(wait_for([&] { return real(w.base.cwd.value()) == real(there.path()); }))
+        << w.base.cwd.value();
+    ASSERT_TRUE(at_prompt());
+
+    // Nothing of the hook ever showed.
+    for (const char* text : {"cannot overwrite", "clobber", "unbound", "parameter not set",
+                             "printf", "__plexa", "not found"})
+        EXPECT_EQ(pane().screen_text().find(text), std::string::npos) << text << " in:\n"
+                                                                      << pane().screen_text();
+}
+
+const char* const kUserAliases =
+    "alias printf='printf broken'\nalias echo='echo aliased'\nalias pwd='pwd -P'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, ShellMatrix,
+    ::testing::Values(
+        ShellRow{"BashStock",
+                 "/bin/bash",
+                 {{".bashrc", stock(".bashrc")},
+                  {".profile", stock(".profile")},
+                  {".bash_logout", stock(".bash_logout")}}},
+        ShellRow{"BashHooks",
+                 "/bin/bash",
+                 {{".bash_profile", "PS1='bash$ '\nPROMPT_COMMAND='echo x >>~/marker'\n"}}},
+        ShellRow{"BashVi", "/bin/bash", {{".bash_profile", "set -o vi\n"}}},
+        ShellRow{"BashNoclobber",
+                 "/bin/bash",
+                 {{".bash_profile", "set -o noclobber -o nounset -o errexit\n" +
+                                        std::string(kUserAliases) + "alias cd='cd -P'\n"}},
+                 true,
+                 true},
+        ShellRow{"ZshStock", "/usr/bin/zsh", {}},
+        ShellRow{"ZshHooks",
+                 "/usr/bin/zsh",
+                 {{".zshrc", "PS1='zsh%% '\nprecmd() { echo x >>~/marker }\nRPROMPT='[%~]'\n"}}},
+        ShellRow{"ZshVi", "/usr/bin/zsh", {{".zshrc", "bindkey -v\n"}}},
+        ShellRow{"ZshNoclobber",
+                 "/usr/bin/zsh",
+                 {{".zshrc", "setopt no_clobber no_unset err_exit\n" + std::string(kUserAliases)}},
+                 true,
+                 true},
+        ShellRow{
+            "KshStock", "/bin/ksh", {{".kshrc", stock(".kshrc")}, {".profile", stock(".profile")}}},
+        ShellRow{"KshEnvFromProfile",
+                 "/bin/ksh",
+                 {{".profile", "export ENV=$HOME/.kshrc\n"},
+                  {".kshrc", "function PS1.get { echo x >>~/marker; }\n"}}},
+        ShellRow{"KshVi", "/bin/ksh", {{".kshrc", "set -o vi\n"}}, false, false, "\033hh"},
+        ShellRow{"KshNoclobber",
+                 "/bin/ksh",
+                 {{".kshrc", "set -o noclobber -o nounset\n" + std::string(kUserAliases)}},
+                 true},
+        ShellRow{"TcshStock", "/usr/bin/tcsh", {}},
+        ShellRow{"TcshHooks",
+                 "/usr/bin/tcsh",
+                 {{".tcshrc", "set prompt='tcsh% '\nalias precmd 'echo x >>~/marker'\n"}}},
+        ShellRow{"CshNoclobber",
+                 "/bin/csh",
+                 {{".cshrc",
+                   "set noclobber\nalias printf 'printf broken'\nalias echo 'echo aliased'\n"}},
+                 true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+struct StatusHook {
+    const char* shell;
+    Files home_files;
+};
+
+class UserHooksSeeTheStatus : public ::testing::TestWithParam<StatusHook> {};
+
+// The user's own prompt hook sees the status the command left, not ours.
+TEST_P(UserHooksSeeTheStatus, AsTheCommandLeftIt) {
+    const StatusHook& c = GetParam();
+    if (access(c.shell, X_OK) != 0) GTEST_SKIP() << c.shell << " is not installed";
+    Program p(c.shell, c.home_files);
+    ASSERT_TRUE(at_prompt());
+    const std::string marker = p.home().file("marker");
+    for (const char* command : {"(exit 4)", "true", "false"}) ASSERT_TRUE(run({command}));
+    ASSERT_TRUE(wait_for([&] { return lines_of(read_file(marker)) >= 4; })) << read_file(marker);
+    std::string seen = read_file(marker);
+    EXPECT_NE(seen.find("s=4\ns=0\ns=1\n"), std::string::npos) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, UserHooksSeeTheStatus,
+    ::testing::Values(
+        StatusHook{"/bin/bash", {{".bash_profile", "PROMPT_COMMAND='echo s=$? >>~/marker'\n"}}},
+        StatusHook{"/usr/bin/zsh", {{".zshrc", "precmd() { echo s=$? >>~/marker }\n"}}},
+        StatusHook{"/bin/ksh", {{".kshrc", "function PS1.get { echo s=$? >>~/marker; }\n"}}},
+        StatusHook{"/usr/bin/tcsh", {{".tcshrc", "alias precmd 'echo s=$status >>~/marker'\n"}}}),
+    [](const auto& param_info) {
+        std::string s = param_info.param.shell;
+        return s.substr(s.rfind('/') + 1);
+    });
+
+// bash is the user's login shell: its login files run, logout works and
+// ~/.bash_logout runs at the end, and nothing of the hook shows.
+TEST(ShellMarks, BashIsALoginShell) {
+    Program p("/bin/bash",
+              {{".bash_profile", "PS1='$ '\n"}, {".bash_logout", "echo bye >~/logged-out\n"}});
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(run({"shopt -q login_shell"}));
+    EXPECT_EQ(pane().commands().back().exit_status, 0);
+    ASSERT_TRUE(run({"echo \"$HOME\""}));
+    EXPECT_TRUE(p.screen_shows("\n" + p.home().path() + "\n"));
+    EXPECT_EQ(pane().screen_text().find("plexa-shell"), std::string::npos) << pane().screen_text();
+    pane().ttysw_input("logout\n");
+    EXPECT_TRUE(wait_for([&] { return !pane().shell_running(); }));
+    EXPECT_EQ(read_file(p.home().file("logged-out")), "bye\n");
+}
+
+// A shell of its own inside ours (as su or ssh start): a composed command
+// is not typed into it without asking, and the Cwd field shows that it no
+// longer follows until the tool's shell has its prompt again.
+TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()));
+    ASSERT_TRUE(enter("PS1='inner> ' bash --norc --noprofile"));
+    ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> "; }))
+        << pane().screen_text();
+    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
+    plexa::SetupTimer(500);
+    headless().advance(500);
+    EXPECT_FALSE(w.base.cwd.active());
+    EXPECT_NE(w.base.cwd.tip.find("Not followed"), std::string::npos);
+
+    // Cancel (the notice's last button): nothing typed, the footer says why.
+    size_t notices = headless().notices.size();
+    w.base.command_line.set("echo into-inner");
+    plexa::Command_text_line();
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
+    EXPECT_EQ(pane().input_waiting(), 0u);
+    EXPECT_EQ(pane().line_to_cursor(), "inner> ");
+    // Type It: the inner shell runs it.
+    headless().answers.push_back(0);
+    plexa::Command_text_line();
+    EXPECT_TRUE(p.screen_shows("\ninto-inner\ninner>")) << pane().screen_text();
+    // Return in the inner shell says nothing of prompts it does not know.
+    hit_return();
+    EXPECT_EQ(w.base.left_footer(), "");
+
+    // Back at the tool's prompt: followed again, and no question.
+    pane().ttysw_input("exit\n");
+    ASSERT_TRUE(at_prompt());
+    EXPECT_TRUE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, "");
+    notices = headless().notices.size();
+    ASSERT_TRUE(send_field("echo outer"));
+    EXPECT_EQ(headless().notices.size(), notices);
+    // The commands typed after the inner shell are captured again.
+    for (const char* after : {"echo after-inner-1", "echo after-inner-2"}) {
+        ASSERT_TRUE(run({after}));
+        EXPECT_EQ(pane().commands().back().line, after);
+        EXPECT_TRUE(in_history(after));
+    }
 }
 
 // A shell without the hook (here a plain bash inside ours, as after ssh or

@@ -246,8 +246,9 @@ TEST(Terminal, UpAndDownWalkTheHistoryWithEditingDisabled) {
     EXPECT_EQ(w.history.list.first_selected(), 1);
 }
 
-// With editing enabled the keys become the shell's own editing characters;
-// the function keys and the middle button type the selection.
+// With editing enabled the keys become the shell's own editing characters
+// (the arrows stay arrows, which both editing modes bind); the function keys
+// and the middle button type the selection.
 TEST(Terminal, KeyMapWithEditingEnabled) {
     Program p("/bin/bash", kBash);
     Windows& w = p.w();
@@ -346,7 +347,7 @@ TEST(Terminal, FullScreenApplicationsGetTheirKeysUnchanged) {
         std::vector<TermEvent> keys;
         std::string bytes;
     } cases[] = {
-        {"the shell's line", "", "", true, arrows, "\x10\x0e\x02\x06\x05"},
+        {"the shell's line", "", "", true, arrows, "\033[A\033[B\033[D\033[C\x05"},
         {"cursor keys mode", "\\033[?1h", "\\033[?1l", true, all,
          "\033OA\033OB\033OD\033OC\x12" + tool_keys},
         {"alternate screen", "\\033[?1049h", "\\033[?1049l", true, all,

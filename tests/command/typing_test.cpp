@@ -193,6 +193,7 @@ TEST(Typing, ABusyShellIsRefusedNamesWithControlBytesAndUserKeysStayKeys) {
 
     // cat reads the terminal now, by the terminal's rules: the name would be
     // read twice, by the terminal now and by readline later.
+    ASSERT_TRUE(at_prompt());
     ASSERT_TRUE(plexa::type_into_shell("cat\n"));
     ASSERT_TRUE(headless().wait_for([] {
         termios modes;

@@ -79,9 +79,12 @@ TEST_P(ShellFollow, CwdFollowsCd) {
 INSTANTIATE_TEST_SUITE_P(
     Shells, ShellFollow,
     ::testing::Values(
+        ShellCase{"/bin/bash",
+                  {{".bash_profile", "PS1='bash$ '\n"}},
+                  "PROMPT_COMMAND='command printf",
+                  ".bash_profile"},
         ShellCase{
-            "/bin/bash", {{".bash_profile", "PS1='bash$ '\n"}}, "PROMPT_COMMAND='printf", "bashrc"},
-        ShellCase{"/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='printf", "kshrc"},
+            "/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='command printf", "kshrc"},
         ShellCase{
             "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "printf \"P:%s", "hook.csh"},
         ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, "printf \"P:%s", ".zshenv"}),

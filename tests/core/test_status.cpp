@@ -94,17 +94,20 @@ TEST(StatusFile, SummaryPiecesInOrder) {
 TEST(ShellHook, FourTextsByteExact) {
     const std::string f = "/home/u/.plexa-status0";
     EXPECT_EQ(plexa::shell_hook_text(true, true, f),
-              "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" \"$cwd\" "
+              "alias precmd '\\printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$prompt\" \"$cwd\" "
               "\"$HOST\" \"$USER\" \"$CLEARCASE_ROOT\" >! \"/home/u/.plexa-status0\"'");
     EXPECT_EQ(plexa::shell_hook_text(true, false, f),
-              "alias precmd 'printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
+              "alias precmd '\\printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$prompt\" "
               "\"$cwd\" \"$HOST\" \"$USER\"  >! \"/home/u/.plexa-status0\"'");
-    EXPECT_EQ(plexa::shell_hook_text(false, true, f),
-              "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"$PS1\" \"$PWD\" "
-              "\"$HOSTNAME\" \"$USER\" \"$CLEARCASE_ROOT\" > \"/home/u/.plexa-status0\"'");
-    EXPECT_EQ(plexa::shell_hook_text(false, false, f),
-              "PROMPT_COMMAND='printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"$PS1\" "
-              "\"$PWD\" \"$HOSTNAME\" \"$USER\" > \"/home/u/.plexa-status0\"'");
+    EXPECT_EQ(
+        plexa::shell_hook_text(false, true, f),
+        "PROMPT_COMMAND='command printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:%s\\n\" \"${PS1-}\" "
+        "\"$PWD\" "
+        "\"${HOSTNAME-}\" \"${USER-}\" \"${CLEARCASE_ROOT-}\" >| \"/home/u/.plexa-status0\"'");
+    EXPECT_EQ(
+        plexa::shell_hook_text(false, false, f),
+        "PROMPT_COMMAND='command printf \"P:%s\\nC:%s\\nH:%s\\nU:%s\\nV:Not_used\\n\" \"${PS1-}\" "
+        "\"$PWD\" \"${HOSTNAME-}\" \"${USER-}\" >| \"/home/u/.plexa-status0\"'");
 }
 
 }  // namespace

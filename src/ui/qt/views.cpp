@@ -115,6 +115,7 @@ public:
     void focus() override { edit->setFocus(Qt::OtherFocusReason); }
     void update_value() override {
         edit->setReadOnly(text.read_only);
+        setToolTip(qs(text.tip));
         if (writing) return;
         QString v = qs(text.value());
         if (edit->text() != v) edit->setText(v);
