@@ -452,11 +452,19 @@ std::string hook_reread_command(const std::string& shell_name, const std::string
                                   false))
                 return {};
             return ". " + single_quoted(file);
-        case ShellKind::Csh:
+        case ShellKind::Csh: {
+            // The status and the user's pre command go into the file the
+            // prompt hook reads; the hook itself is read again as it is.
+            std::string before_prompt = status_command;
+            if (!user_precmd.empty())
+                before_prompt += (before_prompt.empty() ? "" : "\n") + user_precmd;
             if (hook_file_of_csh().empty() ||
-                !write_fresh_file(hook_file_of_csh(), csh_hook(commands), 0600, false))
+                !write_fresh_file(dir + "/prompt.csh", csh_prompt_file(before_prompt), 0600,
+                                  false) ||
+                !write_fresh_file(hook_file_of_csh(), csh_hook(dir), 0600, false))
                 return {};
             return "source \"" + hook_file_of_csh() + "\"";
+        }
         case ShellKind::Zsh:
         case ShellKind::Other:
             break;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShellCase{
             "/bin/ksh", {{".profile", "PS1='ksh$ '\n"}}, "PROMPT_COMMAND='command printf", "kshrc"},
         ShellCase{
-            "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "printf \"P:%s", "hook.csh"},
+            "/usr/bin/tcsh", {{".tcshrc", "set prompt='tcsh% '\n"}}, "printf \"P:%s", "prompt.csh"},
         ShellCase{"/usr/bin/zsh", {{".zshrc", "PS1='zsh%% '\n"}}, "printf \"P:%s", ".zshenv"}),
     [](const auto& param_info) {
         std::string s = param_info.param.shell;

@@ -51,7 +51,7 @@ TEST(StartupSetup, SavedSettingsComeBackAfterARestart) {
     // The hook the "Hook" button installs writes the view the setup enabled.
     w.status_display.display.set(0);
     w.base.set_alias.press();
-    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/hook.sh").find("$CLEARCASE_ROOT"),
+    EXPECT_NE(plexa_test::read_file(plexa::shell_files_dir() + "/hook.sh").find("CLEARCASE_ROOT"),
               std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 // recording sendmail, and recorders on PATH in place of mount, umount and sudo.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,7 +80,12 @@ TEST_F(InBash, SshLogsInThroughThePane) {
     EXPECT_EQ(h.left_footer(), "");
     // Only the remote shell computes this: the local one is running ssh. A
     // command typed into it is asked about once while that ssh runs.
-    ASSERT_TRUE(headless().wait_for([&] { return W().base.term.running_command() != nullptr; }));
+    ASSERT_TRUE(headless().wait_for([&] {
+        termios modes{};
+        bool shell_in_front = true;
+        return W().base.term.running_command() != nullptr &&
+               W().base.term.line_state(modes, shell_in_front) && !shell_in_front;
+    })) << screen();
     headless().answers.push_back(0);  // "Type It"
     ASSERT_TRUE(plexa::type_into_shell("echo LOGGED-$((40+2)) $SSH_CONNECTION\n"));
     ASSERT_EQ(headless().notices.size(), 1u);
