@@ -428,7 +428,15 @@ TEST_P(ClearCaseShell, TheFileListMenuTypesDirectoryAndName) {
     choose(m, "Uncheckout");
     ASSERT_TRUE(p->screen_shows("Save private copy")) << screen();
     EXPECT_EQ(runs_after(n, 1).back(), (Argv{"uncheckout", path}));
-    if (p->w().base.term.shell_marks()) {
+    // tcsh marks the start of a command's output from its postcmd, which a
+    // command typed ahead of its prompt may pass without: then nothing tells
+    // that it runs, and the question is not asked.
+    const bool marked = p->w().base.term.shell_marks() && headless().wait_for([&] {
+        return p->w().base.term.running_command() != nullptr;
+    });
+    EXPECT_TRUE(marked || std::string(GetParam().shell).find("csh") != std::string::npos)
+        << screen();
+    if (marked) {
         const size_t asked = headless().notices.size();
         choose(m, "History");
         ASSERT_EQ(headless().notices.size(), asked + 1);
