@@ -138,14 +138,14 @@ __plexa_precmd() {
     p=${p//$'\a'/%07}
     p=${p//$'\e'/%1B}
     p=${p//$'\n'/%0A}
-    command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOST" "$p"
+    builtin printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$s" "$HOST" "$p"
     return $s
 }
 __plexa_preexec() {
-    command printf '\033]133;C\007'
+    builtin printf '\033]133;C\007'
 }
 __plexa_line_init() {
-    command printf '\033]133;B\007'
+    builtin printf '\033]133;B\007'
 }
 )SH";
 

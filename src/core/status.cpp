@@ -89,10 +89,13 @@ std::string status_command(bool csh, bool clearcase, const std::string& file, bo
     // The csh form without the view has two blanks before the redirection.
     // Whatever the user's options and aliases: the redirection overwrites
     // with noclobber set, and printf is the shell's own (an alias of it is
-    // not expanded after "command" or a backslash).
+    // not expanded after "command", "builtin" or a backslash).
     const char* redirect = csh ? (clearcase ? " >! " : "  >! ") : " >| ";
-    return (csh ? "\\printf " : "command printf ") + format + " " + args + redirect + "\"" +
-           quote_in_double(file, csh) + "\"";
+    // zsh's "command" runs the program of that name, not its builtin.
+    return (csh   ? "\\printf "
+            : zsh ? "builtin printf "
+                  : "command printf ") +
+           format + " " + args + redirect + "\"" + quote_in_double(file, csh) + "\"";
 }
 
 namespace {
