@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
     Shells, RemoteCopyTest,
     ::testing::Values(
         ShellCase{"/bin/bash", ".bash_profile", "PS1='bash$ '\nPATH=\"$HOME/bin:$PATH\"\n"},
-        ShellCase{"/usr/bin/tcsh", ".tcshrc", "set prompt='tcsh% '\nset path = ( ~/bin $path )\n"}),
+        // tcsh hashes its path when it starts, before the test writes ~/bin/scp:
+        // the alias finds the wrapper whenever the shell got there first.
+        ShellCase{"/usr/bin/tcsh", ".tcshrc",
+                  "set prompt='tcsh% '\nset path = ( ~/bin $path )\nalias scp ~/bin/scp\n"}),
     [](const auto& param_info) {
         std::string s = param_info.param.shell;
         return s.substr(s.rfind('/') + 1);
