@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "term/grid.h"
 #include "term_inputs.h"
 
 namespace bench {
@@ -156,24 +157,6 @@ inline std::string unicode(Rng& r, size_t bytes) {
     return out;
 }
 
-inline void utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xc0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xe0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 // Every symbol of the CJK ideographs, their first extension, the Hangul
 // syllables, Tangut, some emoji and cuneiform, once each in an order of
 // their own, in rows that fit 80 columns (counting a wide one as two), on
@@ -200,7 +183,7 @@ inline std::string glyphs(Rng& r, size_t bytes) {
             file += "\r\n";
             col = 0;
         }
-        utf8(file, c);
+        term::append_utf8(file, c);
         col += columns(c);
     }
     file += "\r\n";

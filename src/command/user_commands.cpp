@@ -98,14 +98,13 @@ std::string loaded_commands_file() {
     return path;
 }
 
-}  // namespace
-
-void UserButton(int n) {
+// A button's or a function key's template, its place holders filled, typed
+// into the shell; `missing` is the footer for an empty one.
+void type_template(const std::string& templ, const std::string& missing) {
     Windows& w = W();
     w.base.clear_footer();
-    const std::string& templ = w.user_buttons.commands[n].value();
     if (templ.empty()) {
-        w.base.set_left_footer("Button command not defined");
+        w.base.set_left_footer(missing);
         return;
     }
     std::string command = fix_command(templ);
@@ -116,21 +115,15 @@ void UserButton(int n) {
     type_command(command);
 }
 
+}  // namespace
+
+void UserButton(int n) {
+    type_template(W().user_buttons.commands[n].value(), "Button command not defined");
+}
+
 void FunctionKeyCommand(int n) {
-    Windows& w = W();
-    w.base.clear_footer();
-    const std::string& templ = w.function_keys.keys[n].value();
-    if (templ.empty()) {
-        w.base.set_left_footer("F" + std::to_string(n + 7) +
-                               " command not defined: Setup > Function Keys");
-        return;
-    }
-    std::string command = fix_command(templ);
-    if (command.empty()) {
-        w.base.set_left_footer("Selection too long or error in command");
-        return;
-    }
-    type_command(command);
+    type_template(W().function_keys.keys[n].value(),
+                  "F" + std::to_string(n + 7) + " command not defined: Setup > Function Keys");
 }
 
 std::string fill_command_list_row(std::string_view row, bool& no_selection) {

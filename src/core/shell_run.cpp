@@ -32,6 +32,13 @@ namespace plexa {
 
 namespace {
 
+// Another process group than the shell's reads the pane's terminal.
+bool other_group_in_front(const ui::TermPane& pane) {
+    termios modes{};
+    bool shell_in_front = true;
+    return pane.line_state(modes, shell_in_front) && !shell_in_front;
+}
+
 // A command is never typed onto what the user has on the shell's input
 // line: the user chooses what becomes of that text. False for "Cancel".
 bool clear_input_line(ui::TermPane& pane) {
@@ -94,11 +101,7 @@ bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
     // The terminal back with the shell's own process group: the command
     // ended, though its end is not marked yet. One about to end (its work
     // seen done a moment ago) is given half a second to.
-    auto shell_has_terminal = [&pane] {
-        termios modes{};
-        bool shell_in_front = true;
-        return !pane.line_state(modes, shell_in_front) || shell_in_front;
-    };
+    auto shell_has_terminal = [&pane] { return !other_group_in_front(pane); };
     at_prompt = running == nullptr || shell_has_terminal();
     if (!at_prompt && running->start == allowed.start && running->line == allowed.line) return true;
     for (int i = 0; !at_prompt && i < 100; ++i) {
@@ -124,10 +127,7 @@ bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
 bool pane_program_in_front(const ui::TermPane& pane) {
     // Between a command's end and the next prompt the shell is in front
     // again: only another process group means another reader.
-    if (pane.at_input_line()) return false;
-    termios modes{};
-    bool shell_in_front = true;
-    return pane.line_state(modes, shell_in_front) && !shell_in_front;
+    return !pane.at_input_line() && other_group_in_front(pane);
 }
 
 std::function<void(const std::string&)>& on_half_line_run() {

@@ -140,16 +140,21 @@ int Row::used() const {
 
 // --- Grid ------------------------------------------------------------------
 
+// The side tables and the line size go with what a row held.
+static void drop_extras(Row& r) {
+    r.marks.clear();
+    r.links.clear();
+    r.underlines.clear();
+    r.size = LineSize::Normal;
+}
+
 static void make_blank(Row& r, int cols, Color bg) {
     if (static_cast<int>(r.cells.size()) != cols) r.cells.resize(static_cast<size_t>(cols));
     fill_cells(r.cells.data(),
                static_cast<size_t>(bg == kDefaultColor ? std::min(r.extent, cols) : cols),
                cell_look_word(1, 0), kDefaultColor, bg);
     r.extent = bg == kDefaultColor ? 0 : cols;
-    r.marks.clear();
-    r.links.clear();
-    r.underlines.clear();
-    r.size = LineSize::Normal;
+    drop_extras(r);
     r.wrapped = false;
     r.dirty = true;
     r.simple = true;
@@ -551,10 +556,7 @@ void Grid::fill_screen(const Cell& cell) {
     for (int r = 0; r < rows_; ++r) {
         Row& row = this->row(r);
         fill_cells(row.cells.data(), static_cast<size_t>(cols_), first, cell.fg, cell.bg);
-        row.marks.clear();
-        row.links.clear();
-        row.underlines.clear();
-        row.size = LineSize::Normal;
+        drop_extras(row);
         row.extent = cols_;
         row.simple = true;
         row.dirty = true;
