@@ -124,6 +124,16 @@ public:
     Kind kind() const override { return Kind::Label; }
     // A picture shown before the text (none by default).
     const Image* image = nullptr;
+    // A column header: the label stands centred over one item of a row of
+    // boxes below it (a Toggles or Choice of its panel), and that row, with
+    // every row of as many items at its place, spaces its items so that
+    // each column is as wide as its header.
+    void head(const Control& row, int item) {
+        heads = &row;
+        heads_item = item;
+    }
+    const Control* heads = nullptr;
+    int heads_item = 0;
 };
 
 // Text field: a byte string holding at most stored_length bytes.

@@ -13,6 +13,9 @@ FileStatus::FileStatus(ui::Window* owner) : ui::Window("File Status", 669, 366, 
     add(read_header, nullptr, 100, 145);
     add(write_header, nullptr, 140, 145);
     add(execute_header, nullptr, 180, 145);
+    read_header.head(owner_row, 0);
+    write_header.head(owner_row, 1);
+    execute_header.head(owner_row, 2);
     add(owner_row, nullptr, 10, 165);
     add(accessed_label, nullptr, 300, 170);
     add(group_row, nullptr, 10, 195);

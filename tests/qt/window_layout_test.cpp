@@ -1,16 +1,24 @@
 // Every window of the program, shown offscreen, shows all its controls whole:
 // no two visible controls of a panel overlap, none leaves its window, and no
-// text of a label or button is wider than the widget that shows it.
+// text of a label or button is wider than the widget that shows it; a label
+// beside a control shares its text line, and column headers stand over their
+// boxes.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -67,6 +75,67 @@ bool has_label(const QWidget* w) {
     return w->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
+// The middle of a control's text line, in its parent: a label's or button's
+// own middle, a labelled field's label's.
+int text_line(const QWidget* w) {
+    if (auto* l = w->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        return w->y() + l->geometry().center().y();
+    return w->geometry().center().y();
+}
+// One line high: a label, a button, a field, a row of boxes.
+bool one_line(const QWidget* w) {
+    return is_plain(w) && w->height() <= 40;
+}
+// A label of its own (not a field's), that stands beside or over others.
+bool is_message(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) != nullptr;
+}
+
+// The middles of a row's boxes without text, in its parent; none when the
+// control is no such row.
+std::vector<int> box_middles(const QWidget* row) {
+    std::vector<int> middles;
+    for (const QAbstractButton* b : row->findChildren<QAbstractButton*>()) {
+        if (!b->text().isEmpty()) return {};
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        auto kind = qobject_cast<const QCheckBox*>(b) ? QStyle::SE_CheckBoxIndicator
+                                                      : QStyle::SE_RadioButtonIndicator;
+        QRect box = b->style()->subElementRect(kind, &opt, b);
+        middles.push_back(b->mapTo(row->parentWidget(), box.center()).x());
+    }
+    std::sort(middles.begin(), middles.end());
+    return middles.size() > 1 ? middles : std::vector<int>{};
+}
+
+// Labels on the line right above a row of boxes without text, over the row
+// and right of its own label, head its columns: one centred over each box.
+void check_headers(const std::vector<QWidget*>& controls, std::vector<std::string>& faults) {
+    for (const QWidget* row : controls) {
+        std::vector<int> boxes = box_middles(row);
+        if (boxes.empty()) continue;
+        const QLabel* own = row->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        const int from = row->x() + (own ? own->geometry().right() : 0);
+        std::vector<const QWidget*> heads;
+        for (const QWidget* l : controls)
+            if (is_message(l) && l->parentWidget() == row->parentWidget() &&
+                l->geometry().bottom() < row->y() && row->y() - l->geometry().bottom() <= 12 &&
+                l->geometry().center().x() > from && l->x() <= row->geometry().right())
+                heads.push_back(l);
+        if (heads.empty()) continue;
+        std::sort(heads.begin(), heads.end(),
+                  [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        if (heads.size() != boxes.size()) {
+            faults.push_back(std::to_string(heads.size()) + " headers stand over the " +
+                             std::to_string(boxes.size()) + " boxes of " + name_of(row));
+            continue;
+        }
+        for (size_t i = 0; i < heads.size(); ++i)
+            if (std::abs(heads[i]->geometry().center().x() - boxes[i]) > 1)
+                faults.push_back(name_of(heads[i]) + " is not over its column of " + name_of(row));
+    }
+}
+
 std::vector<std::string> faults_of(ui::Window& rec) {
     std::vector<std::string> faults;
     QWidget* frame = ui::qt::window_widget(rec);
@@ -92,6 +161,10 @@ std::vector<std::string> faults_of(ui::Window& rec) {
             else if ((is_plain(a) || is_plain(b)) &&
                      a->geometry().adjusted(-kGap, -kGap, kGap, kGap).intersects(b->geometry()))
                 faults.push_back(name_of(a) + " touches " + name_of(b));
+            else if ((is_message(a) || is_message(b)) && one_line(a) && one_line(b) &&
+                     a->y() <= b->geometry().bottom() && b->y() <= a->geometry().bottom() &&
+                     std::abs(text_line(a) - text_line(b)) > 1)
+                faults.push_back(name_of(a) + " and " + name_of(b) + " are a row out of line");
             else if (a->x() == b->x() && has_label(a) && has_label(b) && field_x(a) >= 0 &&
                      field_x(b) >= 0 && field_x(a) != field_x(b))
                 faults.push_back(name_of(a) + " and " + name_of(b) + " are a column out of line");
@@ -103,11 +176,23 @@ std::vector<std::string> faults_of(ui::Window& rec) {
                 faults.push_back(name_of(a) + " cuts its text \"" +
                                  t->property("text").toString().toStdString() + "\"");
     }
+    check_headers(controls, faults);
     return faults;
+}
+
+// With PLEXA_SHOTS naming a directory, each window checked is also saved
+// there as a picture, for a person to look at.
+void save_shot(ui::Window& w) {
+    QByteArray dir = qgetenv("PLEXA_SHOTS");
+    if (dir.isEmpty()) return;
+    QString name =
+        QString::fromStdString(w.title()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    ui::qt::window_widget(w)->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 void expect_whole(ui::Window& w) {
     QApplication::processEvents();
+    save_shot(w);
     for (const std::string& f : faults_of(w)) ADD_FAILURE() << w.title() << ": " << f;
 }
 

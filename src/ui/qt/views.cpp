@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "ui/control.h"
 #include "ui/list.h"
@@ -90,9 +91,39 @@ public:
     }
     virtual void update_value() {}
 
+    // An item of a row of boxes, in a cell of its own with the box in its
+    // middle: a column header over the item may ask for wider cells.
+    void add_item(QAbstractButton* b) {
+        auto* cell = new QWidget(this);
+        auto* lay = new QHBoxLayout(cell);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->addWidget(b, 0, Qt::AlignCenter);
+        row->addWidget(cell);
+        cells.push_back(cell);
+    }
+    // Each item's cell at least as wide as given (0, or none: as wide as its item).
+    void set_cell_widths(const std::vector<int>& widths) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            int w = i < widths.size() ? widths[i] : 0;
+            if (cells[i]->minimumWidth() != w) cells[i]->setMinimumWidth(w);
+        }
+    }
+    // The middle of item i's box, from the row's left, at the row's least width.
+    int item_middle(size_t i) const {
+        const int spacing = row->spacing();
+        auto cell_width = [&](size_t j) {
+            return std::max(cells[j]->sizeHint().width(), cells[j]->minimumWidth());
+        };
+        int x = label ? std::max(label->sizeHint().width(), label->minimumWidth()) + spacing : 0;
+        for (size_t j = 0; j < i; ++j) x += cell_width(j) + spacing;
+        const int box = cells[i]->layout()->itemAt(0)->widget()->sizeHint().width();
+        return x + (cell_width(i) - box) / 2 + (box - 1) / 2;
+    }
+
     ui::Control& ctl;
     QHBoxLayout* row;
     QLabel* label = nullptr;
+    std::vector<QWidget*> cells;  // the items of a row of boxes
     bool writing = false;
 };
 
@@ -171,7 +202,7 @@ public:
         for (size_t i = 0; i < c.choices().size(); ++i) {
             auto* b = new QRadioButton(label_text(c.choices()[i]), this);
             group->addButton(b, static_cast<int>(i));
-            row->addWidget(b);
+            add_item(b);
         }
         QObject::connect(group, &QButtonGroup::idClicked, group, [this](int id) { chosen(id); });
         refresh();
@@ -204,7 +235,7 @@ public:
         for (size_t i = 0; i < t.items().size(); ++i) {
             auto* b = new QCheckBox(label_text(t.items()[i]), this);
             boxes.push_back(b);
-            row->addWidget(b);
+            add_item(b);
             QObject::connect(b, &QCheckBox::clicked, b, [this, i](bool on) {
                 unsigned m = tog.value();
                 m = on ? (m | (1u << i)) : (m & ~(1u << i));
@@ -643,6 +674,7 @@ public:
             });
             row_lowered = std::max(row_lowered, s.r.y() - s.g->y);
         }
+        line_up(spots);
         QSize need(0, 0);
         for (const Slot& s : spots) {
             int e = edge(*s.c);
@@ -680,6 +712,89 @@ public:
             }
             int least = rows > 1 ? widest : 0;
             if (l->label->minimumWidth() != least) l->label->setMinimumWidth(least);
+        }
+        // Column headers over a row of boxes: the row, and every row of as
+        // many items at its place, give each item a cell as wide as its
+        // header and a gap, so the headers stand clear of one another.
+        std::map<std::pair<int, size_t>, std::vector<int>> widths;
+        for (const auto& [c, w] : items_) {
+            const Labelled* row = headed_row(*c);
+            if (!row || w->isHidden()) continue;
+            std::vector<int>& cells = widths[{row->ctl.geom.x, row->cells.size()}];
+            cells.resize(row->cells.size());
+            int& least = cells[static_cast<size_t>(static_cast<const ui::Label*>(c)->heads_item)];
+            least = std::max(least, w->sizeHint().width() + kGap);
+        }
+        for (const auto& [c, w] : items_) {
+            auto* l = dynamic_cast<Labelled*>(w);
+            if (!l || l->cells.empty()) continue;
+            auto it = widths.find({c->geom.x, l->cells.size()});
+            l->set_cell_widths(it == widths.end() ? std::vector<int>{} : it->second);
+        }
+    }
+    // The row of boxes of this panel that a column header stands over.
+    Labelled* headed_row(const Control& c) const {
+        if (c.kind() != Kind::Label) return nullptr;
+        const auto& label = static_cast<const ui::Label&>(c);
+        if (!label.heads) return nullptr;
+        auto* row = dynamic_cast<Labelled*>(label.heads->view);
+        if (!row || row->parentWidget() != this || label.heads_item < 0 ||
+            static_cast<size_t>(label.heads_item) >= row->cells.size())
+            return nullptr;
+        return row;
+    }
+    // A label that its given place puts beside a control shares that
+    // control's text line (the nearest in its row, the one on its left
+    // first); a column header stands centred over its item. Each moves
+    // only where it stays clear of every other control.
+    void line_up(std::vector<Slot>& spots) const {
+        // The headers of one row are clear of one another by their cells.
+        auto clear = [&](const Slot& s, const QRect& r) {
+            if (r.left() < edge(*s.c) || r.top() < edge(*s.c)) return false;
+            const Labelled* row = headed_row(*s.c);
+            for (const Slot& o : spots) {
+                int g = gap(s, o);
+                if (&o == &s || (row && headed_row(*o.c) == row)) continue;
+                if (r.adjusted(-g, -g, g, g).intersects(o.r)) return false;
+            }
+            return true;
+        };
+        auto middle = [](const QRect& r) { return r.top() + (r.height() - 1) / 2; };
+        std::vector<Slot*> labels;
+        for (Slot& s : spots)
+            if (s.c->kind() == Kind::Label) labels.push_back(&s);
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const Slot* a, const Slot* b) { return a->r.left() < b->r.left(); });
+        for (Slot* l : labels) {
+            QRect to = l->r;
+            if (const Labelled* row = headed_row(*l->c)) {
+                const Slot* under = nullptr;
+                for (const Slot& o : spots)
+                    if (o.w == row) under = &o;
+                if (!under) continue;
+                const auto item =
+                    static_cast<size_t>(static_cast<const ui::Label*>(l->c)->heads_item);
+                to.moveLeft(under->r.left() + row->item_middle(item) - (to.width() - 1) / 2);
+            } else {
+                const Slot* by = nullptr;
+                int nearest = 0;
+                for (const Slot& o : spots) {
+                    if (&o == l || o.c->kind() == Kind::Panel || is_main_area(*o.c)) continue;
+                    if (o.r.top() > l->r.bottom() || l->r.top() > o.r.bottom()) continue;
+                    if (o.r.height() < l->r.height()) continue;
+                    int d;
+                    if (o.r.right() < l->r.left())
+                        d = 2 * (l->r.left() - o.r.right());
+                    else if (o.r.left() > l->r.right())
+                        d = 2 * (o.r.left() - l->r.right()) + 1;
+                    else
+                        continue;
+                    if (!by || d < nearest) by = &o, nearest = d;
+                }
+                if (!by) continue;
+                to.moveTop(middle(by->r) - (to.height() - 1) / 2);
+            }
+            if (to != l->r && clear(*l, to)) l->r = to;
         }
     }
     // Moves s with move against each earlier slot until none of them is in its way.
