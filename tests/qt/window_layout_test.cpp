@@ -136,6 +136,35 @@ void check_headers(const std::vector<QWidget*>& controls, std::vector<std::strin
     }
 }
 
+// The largest list, text pane, terminal or tree of a window, if it has one.
+QWidget* main_area_of(ui::Window& rec) {
+    QWidget* frame = ui::qt::window_widget(rec);
+    QWidget* best = nullptr;
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (!w->property("plexa_main_area").toBool() || !w->isVisibleTo(frame)) continue;
+        if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
+    }
+    return best;
+}
+
+// The main area reaches down to the controls below it: no grey band parts
+// them.
+void check_main_area_reaches_down(ui::Window& rec, const std::vector<QWidget*>& controls,
+                                  std::vector<std::string>& faults) {
+    const QWidget* main = main_area_of(rec);
+    if (!main) return;
+    const QWidget* next = nullptr;
+    for (const QWidget* c : controls)
+        if (c != main && c->parentWidget() == main->parentWidget() && c->y() > main->y() &&
+            c->x() <= main->geometry().right() && c->geometry().right() >= main->x() &&
+            (!next || c->y() < next->y()))
+            next = c;
+    if (next && next->y() - main->geometry().bottom() - 1 > 2 * kGap)
+        faults.push_back("a grey band of " +
+                         std::to_string(next->y() - main->geometry().bottom() - 1) +
+                         " pixels parts " + name_of(main) + " from " + name_of(next) + " below it");
+}
+
 std::vector<std::string> faults_of(ui::Window& rec) {
     std::vector<std::string> faults;
     QWidget* frame = ui::qt::window_widget(rec);
@@ -177,17 +206,20 @@ std::vector<std::string> faults_of(ui::Window& rec) {
                                  t->property("text").toString().toStdString() + "\"");
     }
     check_headers(controls, faults);
+    check_main_area_reaches_down(rec, controls, faults);
     return faults;
 }
 
 // With PLEXA_SHOTS naming a directory, each window checked is also saved
-// there as a picture, for a person to look at.
+// there as a picture for a person to look at, named by its title and size.
 void save_shot(ui::Window& w) {
     QByteArray dir = qgetenv("PLEXA_SHOTS");
     if (dir.isEmpty()) return;
+    QWidget* frame = ui::qt::window_widget(w);
     QString name =
-        QString::fromStdString(w.title()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
-    ui::qt::window_widget(w)->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        QString::fromStdString(w.title()).replace(QRegularExpression("[^A-Za-z0-9]+"), "_") +
+        QStringLiteral("_%1x%2.png").arg(frame->width()).arg(frame->height());
+    frame->grab().save(QString::fromLocal8Bit(dir) + "/" + name);
 }
 
 void expect_whole(ui::Window& w) {
@@ -213,17 +245,6 @@ TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
         expect_whole(*w);
         if (w != &W().base) w->hide();
     }
-}
-
-// The largest list, text pane, terminal or tree of a window, if it has one.
-QWidget* main_area_of(ui::Window& rec) {
-    QWidget* frame = ui::qt::window_widget(rec);
-    QWidget* best = nullptr;
-    for (QWidget* w : frame->findChildren<QWidget*>()) {
-        if (!w->property("plexa_main_area").toBool() || !w->isVisibleTo(frame)) continue;
-        if (!best || w->width() * w->height() > best->width() * best->height()) best = w;
-    }
-    return best;
 }
 
 // Made bigger, every window gives the room to its main area, keeps every

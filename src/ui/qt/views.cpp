@@ -883,7 +883,25 @@ public:
                     m.top() <= s.r.bottom())
                     reach = 0;
         }
-        if (!dw && !dh && !reach) return;
+        // A main area shorter than the room down to the controls below it
+        // also takes that room (its rows were taller in the toolkit the
+        // positions were chosen for), so no grey space parts them.
+        int drop = 0;
+        if (main) {
+            const int right = m.right() + reach;
+            bool below = false;
+            int room = 0;
+            for (const Slot& s : spots) {
+                if (&s == main || s.r.top() <= m.bottom() || s.r.left() > right ||
+                    s.r.right() < m.left())
+                    continue;
+                int free = s.r.top() - gap(*main, s) - 1 - m.bottom();
+                room = below ? std::min(room, free) : free;
+                below = true;
+            }
+            drop = std::max(0, room);
+        }
+        if (!dw && !dh && !reach && !drop) return;
         for (Slot& s : spots) {
             unsigned f = s.c->follow;
             if (f == ui::kFollowPanel) {
@@ -896,7 +914,7 @@ public:
                 }
             }
             if (f & ui::kGrowWidth) s.r.setWidth(s.r.width() + dw + (&s == main ? reach : 0));
-            if (f & ui::kGrowHeight) s.r.setHeight(s.r.height() + dh);
+            if (f & ui::kGrowHeight) s.r.setHeight(s.r.height() + dh + (&s == main ? drop : 0));
             if (f & ui::kMoveRight) s.r.translate(dw, 0);
             if (f & ui::kMoveDown) s.r.translate(0, dh);
         }
