@@ -67,8 +67,9 @@ std::string destination(FileListBrowser& w, const char* verb) {
     if (dest.empty()) return {};
     if (w.selected.empty() || w.selected.value() == dest) {
         if (w.selected.empty()) w.selected.set(dest);
-        w.set_left_footer(std::string(verb) + " " + w.file_name.value() +
-                          ": type the new name in File Name:, then " + verb + " again");
+        // "Selected:" names the file: the hint stays short enough to show
+        // whole beside the count.
+        w.set_left_footer("Type the new name in File Name:, then " + std::string(verb) + " again");
         return {};
     }
     return dest;

@@ -67,7 +67,7 @@ TEST_F(Operations, CopyAsksBeforeOverwritingAndCancelChangesNothing) {
     pick("src", tmp.file("src"));
     headless().answers = {1};
     File_menu_copy(fl());
-    EXPECT_EQ(fl().left_footer(), "Copy src: type the new name in File Name:, then Copy again");
+    EXPECT_EQ(fl().left_footer(), "Type the new name in File Name:, then Copy again");
     EXPECT_EQ(headless().notices.size(), 2u);
     EXPECT_EQ(tmp.read("src"), "new\n");
 }
@@ -86,9 +86,8 @@ TEST_F(Operations, CopyAndRenameTakeThePickedFileWhenNothingIsSelected) {
         pick("one");
         c.handler(fl());
         EXPECT_EQ(fl().selected.value(), tmp.file("one"));
-        EXPECT_EQ(fl().left_footer(), std::string(c.verb) +
-                                          " one: type the new name in File Name:, then " + c.verb +
-                                          " again");
+        EXPECT_EQ(fl().left_footer(),
+                  "Type the new name in File Name:, then " + std::string(c.verb) + " again");
         EXPECT_EQ(tmp.read("one"), "1\n");
         fl().file_name.set("two");
         c.handler(fl());
@@ -161,9 +160,8 @@ TEST_F(Operations, FieldChecksComeInOrder) {
         {FM_execute, "d", "", "", "File name not defined"},
         {File_menu_copy, "", "", "", "Destination directory not defined"},
         {File_menu_copy, "d", "", "", "Destination file name not defined"},
-        {File_menu_copy, "d", "f", "", "Copy f: type the new name in File Name:, then Copy again"},
-        {File_menu_rename, "d", "f", "",
-         "Rename f: type the new name in File Name:, then Rename again"},
+        {File_menu_copy, "d", "f", "", "Type the new name in File Name:, then Copy again"},
+        {File_menu_rename, "d", "f", "", "Type the new name in File Name:, then Rename again"},
         {File_menu_copy_remote, "d", "", "", "Destination file name not defined"},
         {FileListCopyToWorking, "", "f", "", "Directory name not defined"},
         {FileListCopyToWorking, "t", "gone", "", "Illegal file"},

@@ -22,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "filelist/operations.h"
 #include "ui/qt/views.h"
 #include "ui/window.h"
 #include "ui/windows/base_window.h"
+#include "ui/windows/file_list_browser.h"
 #include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
@@ -332,6 +334,26 @@ TEST_F(WindowLayout, TheRightFooterStaysWholeBesideALongLeftOne) {
     EXPECT_GE(right->width(), right->sizeHint().width());
     EXPECT_TRUE(ui::qt::window_widget(b)->rect().contains(
         QRect(right->mapTo(ui::qt::window_widget(b), QPoint(0, 0)), right->size())));
+}
+
+// The File List's hint for a new name shows whole beside a large count, so
+// the user reads what to do next.
+TEST_F(WindowLayout, TheFileListsNewNameHintShowsWhole) {
+    FileListBrowser& fl = W().file_list;
+    fl.show();
+    fl.set_right_footer("Number of files displayed: 100000");
+    for (auto* op : {plexa::File_menu_copy, plexa::File_menu_rename}) {
+        fl.directory.set("/some/where");
+        fl.file_name.set("a file with a rather long name of its own.txt");
+        fl.selected.set("");
+        op(fl);
+        QApplication::processEvents();
+        const QLabel* left = nullptr;
+        for (QLabel* l : ui::qt::window_widget(fl)->findChildren<QLabel*>())
+            if (l->text() == QString::fromStdString(fl.left_footer())) left = l;
+        ASSERT_NE(left, nullptr) << fl.left_footer();
+        EXPECT_GE(left->width(), left->sizeHint().width()) << fl.left_footer();
+    }
 }
 
 // A row shown later and labels the user chose lay the window out again.
