@@ -22,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "filelist/file_status.h"
 #include "filelist/operations.h"
 #include "ui/qt/views.h"
 #include "ui/window.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/file_list_browser.h"
+#include "ui/windows/file_status.h"
 #include "ui/windows/file_tree_browser.h"
 #include "ui/windows/windows.h"
 
@@ -334,6 +336,27 @@ TEST_F(WindowLayout, TheRightFooterStaysWholeBesideALongLeftOne) {
     EXPECT_GE(right->width(), right->sizeHint().width());
     EXPECT_TRUE(ui::qt::window_widget(b)->rect().contains(
         QRect(right->mapTo(ui::qt::window_widget(b), QPoint(0, 0)), right->size())));
+}
+
+// Filled with a file's status, the File Status window keeps its lines whole
+// and beside their rows, and its headers over their boxes.
+TEST_F(WindowLayout, TheFileStatusWindowStaysInLineWhenFilled) {
+    FileStatus& fs = W().file_status;
+    fs.show();
+    ASSERT_TRUE(plexa::GetFileStatus(fs, "/bin/sh", "a file with a long name.txt"));
+    ASSERT_TRUE(plexa::GetFilePermissions(fs, "/bin/sh"));
+    expect_whole(fs);
+    auto shown = [](const ui::Label& l) {
+        auto* w = dynamic_cast<QLabel*>(l.view);
+        return w ? w->text().toStdString() : std::string("(no view)");
+    };
+    EXPECT_EQ(shown(fs.name_label), "File name       : a file with a long name.txt");
+    EXPECT_EQ(shown(fs.size_label), fs.size_label.label());
+    // The type's closing line end adds no second line.
+    EXPECT_EQ(shown(fs.type_label), "File type         : Regular");
+    plexa::ClearFileStatus();
+    expect_whole(fs);
+    EXPECT_EQ(shown(fs.name_label), fs.name_label.label());
 }
 
 // The File List's hint for a new name shows whole beside a large count, so

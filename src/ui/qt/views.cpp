@@ -275,6 +275,63 @@ public:
     QCheckBox* box;
 };
 
+// A label's text as shown: a line end that closes it adds no empty line.
+QString label_line(const std::string& text) {
+    QString t = qs(text);
+    while (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+    return t;
+}
+
+// A label's text follows its record: the File Status window's lines are
+// set each time a file is picked.
+class LabelView : public QLabel, public ui::View {
+public:
+    LabelView(ui::Label& l, QWidget* parent) : QLabel(parent), rec(l) {
+        l.view = this;
+        refresh();
+    }
+    ~LabelView() override {
+        if (rec.view == this) rec.view = nullptr;
+    }
+    void refresh() override {
+        QSize was = sizeHint();
+        setText(label_line(rec.label()));
+        settle(this, rec.shown(), was);
+        setEnabled(rec.active());
+    }
+    ui::Label& rec;
+};
+
+// A label with a picture: the picture, then the text beside it.
+class PictureLabelView : public QWidget, public ui::View {
+public:
+    PictureLabelView(ui::Label& l, QWidget* parent) : QWidget(parent), rec(l) {
+        auto* lay = new QHBoxLayout(this);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(8);
+        auto* picture = new QLabel(this);
+        picture->setObjectName("picture");
+        picture->setPixmap(to_pixmap(*l.image));
+        lay->addWidget(picture);
+        text = new QLabel(this);
+        lay->addWidget(text);
+        lay->addStretch(1);
+        l.view = this;
+        refresh();
+    }
+    ~PictureLabelView() override {
+        if (rec.view == this) rec.view = nullptr;
+    }
+    void refresh() override {
+        QSize was = sizeHint();
+        text->setText(label_line(rec.label()));
+        settle(this, rec.shown(), was);
+        setEnabled(rec.active());
+    }
+    ui::Label& rec;
+    QLabel* text;
+};
+
 class ButtonView : public QPushButton, public ui::View {
 public:
     ButtonView(ui::Button& b, QWidget* parent) : QPushButton(parent), btn(b) {
@@ -985,19 +1042,8 @@ QWidget* PanelWidget::build(Control& c, QWidget* parent) {
         }
         case Kind::Label: {
             auto& label = static_cast<ui::Label&>(c);
-            if (!label.image) return new QLabel(qs(c.label()), parent);
-            // The picture, then the text beside it.
-            auto* row = new QWidget(parent);
-            auto* lay = new QHBoxLayout(row);
-            lay->setContentsMargins(0, 0, 0, 0);
-            lay->setSpacing(8);
-            auto* picture = new QLabel(row);
-            picture->setObjectName("picture");
-            picture->setPixmap(to_pixmap(*label.image));
-            lay->addWidget(picture);
-            lay->addWidget(new QLabel(qs(c.label()), row));
-            lay->addStretch(1);
-            return row;
+            if (!label.image) return new LabelView(label, parent);
+            return new PictureLabelView(label, parent);
         }
         case Kind::Text:
             return new TextView(static_cast<ui::Text&>(c), parent);
