@@ -264,6 +264,25 @@ TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
         const QSize small = frame->size();
         QWidget* main = main_area_of(*w);
         const QSize before = main ? main->size() : QSize();
+        // A control above or below the main area, within its width, keeps
+        // its place across (a row of buttons stays together); one beside it,
+        // within its height, keeps its place down.
+        struct Kept {
+            QWidget* w;
+            bool across, down;
+            QPoint at;
+        };
+        std::vector<Kept> kept;
+        if (main)
+            for (QWidget* c : frame->findChildren<QWidget*>()) {
+                if (c == main || c->parentWidget() != main->parentWidget() ||
+                    !c->property("plexa_control").toBool() || !c->isVisibleTo(frame))
+                    continue;
+                const QRect r = c->geometry(), m = main->geometry();
+                bool across = r.left() >= m.left() && r.right() <= m.right();
+                bool down = r.top() >= m.top() && r.bottom() <= m.bottom();
+                if (across || down) kept.push_back({c, across, down, r.topLeft()});
+            }
         frame->resize(small + QSize(300, 200));
         QApplication::processEvents();
         expect_whole(*w);
@@ -271,6 +290,14 @@ TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
         if (main) {
             EXPECT_EQ(main->width(), before.width() + 300) << w->title();
             EXPECT_EQ(main->height(), before.height() + 200) << w->title();
+        }
+        for (const Kept& k : kept) {
+            if (k.across) {
+                EXPECT_EQ(k.w->x(), k.at.x()) << w->title() << ": " << name_of(k.w);
+            }
+            if (k.down) {
+                EXPECT_EQ(k.w->y(), k.at.y()) << w->title() << ": " << name_of(k.w);
+            }
         }
         frame->resize(small);
         QApplication::processEvents();

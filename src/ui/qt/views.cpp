@@ -929,7 +929,12 @@ public:
             long long area = 1LL * s.r.width() * s.r.height();
             if (area > largest) largest = area, main = &s;
         }
-        const QRect m = main ? main->r : QRect();
+        // A side that reaches the panel's edge is known to reach it here.
+        QRect m = main ? main->r : QRect();
+        if (main && main->g->w == -1)
+            m.setRight(std::max(m.right(), need.width() - 1 - edge(*main->c)));
+        if (main && main->g->h == -1)
+            m.setBottom(std::max(m.bottom(), need.height() - 1 - edge(*main->c)));
         // A main area narrower than the rows below it also takes the width
         // up to them, where nothing stands right of it in its own rows.
         int reach = 0;
@@ -959,6 +964,9 @@ public:
             drop = std::max(0, room);
         }
         if (!dw && !dh && !reach && !drop) return;
+        // What stands right of the main area as it is laid out, or below it,
+        // moves with that edge; what stands over or under it stays.
+        const QRect taken = m.adjusted(0, 0, reach, drop);
         for (Slot& s : spots) {
             unsigned f = s.c->follow;
             if (f == ui::kFollowPanel) {
@@ -966,8 +974,8 @@ public:
                 if (&s == main)
                     f = ui::kGrow;
                 else if (main) {
-                    if (s.r.left() > m.right()) f |= ui::kMoveRight;
-                    if (s.r.top() > m.bottom()) f |= ui::kMoveDown;
+                    if (s.r.left() > taken.right()) f |= ui::kMoveRight;
+                    if (s.r.top() > taken.bottom()) f |= ui::kMoveDown;
                 }
             }
             if (f & ui::kGrowWidth) s.r.setWidth(s.r.width() + dw + (&s == main ? reach : 0));
