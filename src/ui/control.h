@@ -124,6 +124,7 @@ public:
     Kind kind() const override { return Kind::Label; }
     // A picture shown before the text (none by default).
     const Image* image = nullptr;
+    bool bold = false;
     // A column header: the label stands centred over one item of a row of
     // boxes below it (a Toggles or Choice of its panel), and that row, with
     // every row of as many items at its place, spaces its items so that

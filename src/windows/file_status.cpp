@@ -5,6 +5,10 @@
 
 FileStatus::FileStatus(ui::Window* owner) : ui::Window("File Status", 669, 366, owner) {
     resizable = false;
+    for (ui::Label* l :
+         {&name_label, &type_label, &owner_label, &group_label, &size_label, &read_header,
+          &write_header, &execute_header, &accessed_label, &modified_label, &changed_label})
+        l->bold = true;
     add(name_label, nullptr, 10, 10);
     add(type_label, nullptr, 10, 35);
     add(owner_label, nullptr, 10, 60);

@@ -365,8 +365,8 @@ TEST_F(WindowLayout, TheRightFooterStaysWholeBesideALongLeftOne) {
         QRect(right->mapTo(ui::qt::window_widget(b), QPoint(0, 0)), right->size())));
 }
 
-// Filled with a file's status, the File Status window keeps its lines whole
-// and beside their rows, and its headers over their boxes.
+// Filled with a file's status, the File Status window shows its bold lines
+// whole and beside their rows, and its headers over their boxes.
 TEST_F(WindowLayout, TheFileStatusWindowStaysInLineWhenFilled) {
     FileStatus& fs = W().file_status;
     fs.show();
@@ -379,6 +379,11 @@ TEST_F(WindowLayout, TheFileStatusWindowStaysInLineWhenFilled) {
     };
     EXPECT_EQ(shown(fs.name_label), "File name       : a file with a long name.txt");
     EXPECT_EQ(shown(fs.size_label), fs.size_label.label());
+    for (const ui::Label* l : {&fs.name_label, &fs.read_header, &fs.changed_label}) {
+        auto* w = dynamic_cast<QLabel*>(l->view);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->font().bold()) << l->label();
+    }
     // The type's closing line end adds no second line.
     EXPECT_EQ(shown(fs.type_label), "File type         : Regular");
     plexa::ClearFileStatus();

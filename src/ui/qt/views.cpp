@@ -287,6 +287,11 @@ QString label_line(const std::string& text) {
 class LabelView : public QLabel, public ui::View {
 public:
     LabelView(ui::Label& l, QWidget* parent) : QLabel(parent), rec(l) {
+        if (l.bold) {
+            QFont f = font();
+            f.setBold(true);
+            setFont(f);
+        }
         l.view = this;
         refresh();
     }
@@ -314,6 +319,11 @@ public:
         picture->setPixmap(to_pixmap(*l.image));
         lay->addWidget(picture);
         text = new QLabel(this);
+        if (l.bold) {
+            QFont f = text->font();
+            f.setBold(true);
+            text->setFont(f);
+        }
         lay->addWidget(text);
         lay->addStretch(1);
         l.view = this;
