@@ -1,8 +1,8 @@
 // Every window of the program, shown offscreen, shows all its controls whole:
 // no two visible controls of a panel overlap, none leaves its window, and no
 // text of a label or button is wider than the widget that shows it; a label
-// beside a control shares its text line, and column headers stand over their
-// boxes.
+// beside a control shares its text line, column headers stand over their
+// boxes, and the main area reaches down to the controls below it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
