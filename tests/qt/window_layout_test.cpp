@@ -251,8 +251,9 @@ TEST_F(WindowLayout, EveryWindowShowsAllItsControlsWhole) {
     }
 }
 
-// Made bigger, every window gives the room to its main area, keeps every
-// control whole and inside it, and gives the room back when made small again.
+// Made bigger, every window gives the room to its main area (a form without
+// one to its text fields), keeps every control whole and inside it, and gives
+// the room back when made small again.
 TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
     std::vector<ui::Window*> all{&W().base};
     for (ui::Window* w : W().popups()) all.push_back(w);
@@ -283,10 +284,21 @@ TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
                 bool down = r.top() >= m.top() && r.bottom() <= m.bottom();
                 if (across || down) kept.push_back({c, across, down, r.topLeft()});
             }
+        // A form without a main area lends the width to its text fields.
+        std::vector<std::pair<QLineEdit*, int>> fields;
+        if (!main)
+            for (QLineEdit* e : frame->findChildren<QLineEdit*>())
+                if (e->parentWidget()->property("plexa_control").toBool() && e->isVisibleTo(frame))
+                    fields.push_back({e, e->width()});
         frame->resize(small + QSize(300, 200));
         QApplication::processEvents();
         expect_whole(*w);
         ASSERT_TRUE(main || !w->controls().empty()) << w->title();
+        if (!fields.empty()) {
+            bool widened = false;
+            for (auto& [e, width] : fields) widened |= e->width() == width + 300;
+            EXPECT_TRUE(widened) << w->title() << ": no text field took the new width";
+        }
         if (main) {
             EXPECT_EQ(main->width(), before.width() + 300) << w->title();
             EXPECT_EQ(main->height(), before.height() + 200) << w->title();
@@ -305,6 +317,7 @@ TEST_F(WindowLayout, EveryWindowGivesNewRoomToItsMainArea) {
         if (main) {
             EXPECT_EQ(main->size(), before) << w->title();
         }
+        for (auto& [e, width] : fields) EXPECT_EQ(e->width(), width) << w->title();
         if (w != &W().base) w->hide();
     }
 }

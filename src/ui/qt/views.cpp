@@ -131,7 +131,10 @@ class TextView : public Labelled {
 public:
     TextView(ui::Text& t, QWidget* parent) : Labelled(t, parent), text(t) {
         edit = new QLineEdit(this);
-        edit->setFixedWidth(std::max(4, t.shown_length()) * kCharWidth + 8);
+        // As wide as the characters it shows, and wider where the panel
+        // lends it room; its own size hint never widens the window.
+        least = std::max(4, t.shown_length()) * kCharWidth + 8;
+        edit->setMinimumWidth(least);
         edit->setMaxLength(t.stored_length());
         row->addWidget(edit);
         QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& v) {
@@ -143,6 +146,11 @@ public:
         });
         refresh();
     }
+    QSize sizeHint() const override {
+        QSize h = QWidget::sizeHint();
+        h.setWidth(h.width() - std::max(least, edit->sizeHint().width()) + least);
+        return h;
+    }
     void focus() override { edit->setFocus(Qt::OtherFocusReason); }
     void update_value() override {
         edit->setReadOnly(text.read_only);
@@ -153,6 +161,7 @@ public:
     }
     ui::Text& text;
     QLineEdit* edit;
+    int least = 0;
 };
 
 class NumberView : public Labelled {
@@ -974,6 +983,36 @@ public:
             drop = std::max(0, room);
         }
         if (!dw && !dh && !reach && !drop) return;
+        // A form (no main area) gives the new width to the last text field
+        // or panel of each row, so a long name or path shows whole; what
+        // stands right of it in its row moves with the edge.
+        if (!main) {
+            if (!dw) return;
+            auto stretches = [](const Slot& s) {
+                return s.c->follow == ui::kFollowPanel &&
+                       (s.c->kind() == Kind::Text || s.c->kind() == Kind::Panel);
+            };
+            auto right_of = [](const QRect& a, const QRect& b) {
+                return b.left() > a.right() && b.top() <= a.bottom() && a.top() <= b.bottom();
+            };
+            std::vector<QRect> was;
+            for (const Slot& s : spots) was.push_back(s.r);
+            std::vector<bool> moved(spots.size());
+            for (size_t i = 0; i < spots.size(); ++i) {
+                if (!stretches(spots[i])) continue;
+                bool last = true;
+                for (size_t j = 0; j < spots.size() && last; ++j)
+                    if (j != i && right_of(was[i], was[j]) && stretches(spots[j])) last = false;
+                if (!last) continue;
+                spots[i].r.setWidth(spots[i].r.width() + dw);
+                for (size_t j = 0; j < spots.size(); ++j)
+                    if (j != i && !moved[j] && right_of(was[i], was[j])) {
+                        spots[j].r.translate(dw, 0);
+                        moved[j] = true;
+                    }
+            }
+            return;
+        }
         // What stands right of the main area as it is laid out, or below it,
         // moves with that edge; what stands over or under it stays.
         const QRect taken = m.adjusted(0, 0, reach, drop);
