@@ -569,7 +569,8 @@ bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
     // A process group that ended reads nothing: the shell takes the terminal
     // back from it when it next reads (tcsh leaves it to its prompt's end).
     const pid_t group = tcgetpgrp(d_->pty.fd());
-    shell_in_front = group == d_->pty.pid() || (kill(-group, 0) != 0 && errno == ESRCH);
+    shell_in_front =
+        group == d_->pty.pid() || (group > 0 && kill(-group, 0) != 0 && errno == ESRCH);
     return true;
 }
 
