@@ -159,7 +159,7 @@ void choose_status_file() {
 }
 
 // The shell reads our start-up files, which install the hook (bash, zsh,
-// ksh, csh); any other shell, or files that cannot be written, start it
+// ksh, csh, dash); any other shell, or files that cannot be written, start it
 // plainly and the hook is typed.
 bool& hook_in_files() {
     static bool in_files = false;
@@ -172,7 +172,7 @@ void start_user_shell() {
     hook_in_files() = prepare_shell_start(shell_name, w.status_display.display.value() == 0,
                                           w.clearcase_setup.enable.value() == 1,
                                           w.status_display.status_file.value(), how);
-    // A shell we have no start-up files for (sh, fish), or files that
+    // A shell we have no start-up files for (fish, an sh that is no dash), or files that
     // could not be written, starts as a login shell of its own; the hook is
     // typed into it once it runs.
     if (hook_in_files())
@@ -312,8 +312,10 @@ void install_shell_hook() {
     if (shell_name.find("csh") != std::string::npos) install(true);
     if (shell_name.find("bash") != std::string::npos || shell_name.find("ksh") != std::string::npos)
         install(false);
-    // zsh has no hook text of its own; its start-up files write the status.
-    if (shell_kind(shell_name) == ShellKind::Zsh && hook_in_files() &&
+    // zsh and dash have no hook text of their own; their start-up files
+    // write the status.
+    const ShellKind kind = shell_kind(shell_name);
+    if ((kind == ShellKind::Zsh || kind == ShellKind::Dash) && hook_in_files() &&
         w.status_display.display.value() == 0)
         SetupTimer(999);
 }

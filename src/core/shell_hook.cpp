@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "core/status.h"
 #include "files/safe_file.h"
@@ -199,6 +200,63 @@ function PS1.get {
 }
 )SH";
 
+// dash: a login dash with HOME at our directory reads this file as its
+// ~/.profile; it puts HOME back, reads the user's ~/.profile and makes our
+// file the ENV file whatever that set ENV to.
+constexpr std::string_view kDashProfile =
+    R"SH(# Plexa Command Tool: the user's ~/.profile, then our ENV file.
+export HOME="$PLEXA_USER_HOME"
+unset PLEXA_USER_HOME
+if [ -r ~/.profile ]; then . ~/.profile; fi
+)SH";
+
+// Our ENV file: ENV back as the user's files left it, the user's ENV file,
+// then the user's PS1 wrapped. The prompt's command substitution runs in a
+// subshell of its own (nothing it sets stays, and it takes no terminal):
+// it writes the status file and the command's end, the directory and the
+// prompt's start; the input start ends the prompt. $? is the command's
+// status in the user's prompt as in ours.
+constexpr std::string_view kDashStart =
+    R"SH(# Plexa Command Tool: the user's ENV file, then the prompt marks.
+if [ -n "${PLEXA_USER_ENV+x}" ]; then
+    export ENV="$PLEXA_USER_ENV"
+    unset PLEXA_USER_ENV
+    eval "__plexa_env=\"$ENV\""
+    if [ -r "$__plexa_env" ]; then . "$__plexa_env"; fi
+    unset __plexa_env
+else
+    unset ENV
+fi
+__plexa_host=$(hostname 2>/dev/null)
+__plexa_prompt() {
+    __plexa_p=$PWD
+    __plexa_r=
+    while :; do
+        case $__plexa_p in
+            *%*)
+                __plexa_r=$__plexa_r${__plexa_p%%\%*}%25
+                __plexa_p=${__plexa_p#*%}
+                ;;
+            *)
+                __plexa_r=$__plexa_r$__plexa_p
+                break
+                ;;
+        esac
+    done
+    PS1=$__plexa_user_ps1
+    HOSTNAME=$__plexa_host
+)SH";
+
+constexpr std::string_view kDashEnd = R"SH(
+    command printf '\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007' "$1" "$__plexa_host" "$__plexa_r"
+}
+__plexa_user_ps1=${PS1-}
+__plexa_b=$(command printf '\033]133;B\007')
+PS1='$(__plexa_prompt $?)'$__plexa_user_ps1$__plexa_b
+PS2=${PS2-}$__plexa_b
+unset __plexa_b
+)SH";
+
 // csh and tcsh: started with HOME at our directory, so this file is the rc
 // file they find; it puts HOME back, reads the user's and then our hook
 // file.
@@ -216,6 +274,30 @@ std::string csh_rc(const std::string& hook_file) {
            hook_file + "\"\n";
 }
 
+// The marks are written with the shell's own glob (tcsh has no printf of
+// its own, and "\echo" runs the program), so no program takes the terminal
+// from the shell at a prompt or before a command. The control characters
+// stand in the file as they are; with echo_style "bsd" glob turns no
+// backslash of the directory's name into one. The user's echo_style comes
+// back after.
+std::string csh_print(const std::vector<std::string>& words) {
+    std::string s =
+        "if ( $?echo_style ) then\n"
+        "    set __plexa_es = \"$echo_style\"\n"
+        "else\n"
+        "    set __plexa_es = \"\"\n"
+        "endif\n"
+        "set echo_style = bsd\n";
+    for (const std::string& w : words) s += "glob \"" + w + "\"\n";
+    return s +
+           "if ( \"$__plexa_es\" != \"\" ) then\n"
+           "    set echo_style = \"$__plexa_es\"\n"
+           "else\n"
+           "    unset echo_style\n"
+           "endif\n"
+           "unset __plexa_es\n";
+}
+
 // The hook file: precmd reads our prompt file, which runs the user's precmd
 // alias (kept under another name) with $status as the command left it, then
 // the hook. tcsh prints a %{...%} sequence only before a printable cell, so
@@ -226,6 +308,10 @@ std::string csh_rc(const std::string& hook_file) {
 std::string csh_hook(const std::string& dir) {
     const std::string prompt_file = dir + "/prompt.csh";
     auto alias = in_single_quotes;
+    // The mark holds no backslash: glob writes it as it stands whatever
+    // the user's echo_style.
+    const std::string mark_output =
+        "if ( $__plexa_in ) glob \"\033]133;C\007\"; set __plexa_in = 0";
     return "set __plexa_dir = \"" + dir +
            "\"\n"
            "if ( ! $?__plexa_marked ) set __plexa_marked = \"\"\n"
@@ -237,27 +323,28 @@ std::string csh_hook(const std::string& dir) {
            "    endif\n"
            "end\n"
            "unset __plexa_a\n"
+           "set __plexa_user_pre = 0\n"
+           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) set __plexa_user_pre = 1\n"
            "alias precmd " +
            alias("set __plexa_s = $status; source \"" + prompt_file + "\"") +
            "\n"
            "if ( \"`alias __plexa_user_postcmd`\" != \"\" ) then\n"
            "    alias postcmd " +
-           alias(
-               "if ( $__plexa_in ) \\printf \"\\033]133;C\\007\"; set __plexa_in = 0; "
-               "__plexa_user_postcmd") +
+           alias(mark_output + "; __plexa_user_postcmd") +
            "\n"
            "else\n"
            "    alias postcmd " +
-           alias("if ( $__plexa_in ) \\printf \"\\033]133;C\\007\"; set __plexa_in = 0") +
+           alias(mark_output) +
            "\n"
            "endif\n";
 }
 
 // The marked prompt is worked out again only when the user's prompt
-// changed: before its last cell ("%#", "%%" or one character).
+// changed: before its last cell ("%#", "%%" or one character). The marks go
+// out before the status file is written: from the command's end to the
+// input start, whatever has the terminal is the prompt's own.
 constexpr std::string_view kCshPromptEnd =
-    R"SH(\printf "\033]133;D;%s\007\033]7;file://%s%s\007\033]133;A\007" $__plexa_s "$HOST" "$cwd:gs/%/%25/"
-if ( "$prompt" != "$__plexa_user_prompt" || "$__plexa_marked" == "" ) then
+    R"SH(if ( "$prompt" != "$__plexa_user_prompt" || "$__plexa_marked" == "" ) then
     set __plexa_user_prompt = "$prompt"
     setenv __PLEXA_PROMPT "$prompt"
     setenv __PLEXA_SED "$__plexa_dir/prompt.sed"
@@ -286,9 +373,11 @@ std::string csh_prompt_file(const std::string& status_command) {
     return "# Plexa Command Tool: run before each prompt.\n"
            "set __plexa_in = 0\n"
            "if ( \"$prompt\" == \"$__plexa_marked\" ) set prompt = \"$__plexa_user_prompt\"\n"
-           "if ( \"`alias __plexa_user_precmd`\" != \"\" ) then\n"
-           "    ( exit $__plexa_s ); __plexa_user_precmd\n"
+           "if ( $__plexa_user_pre ) then\n"
+           "    set status = $__plexa_s; __plexa_user_precmd\n"
            "endif\n" +
+           csh_print({"\033]133;D;${__plexa_s}\007\033]7;file://$HOST$cwd:gs/%/%25/",
+                      "\007\033]133;A\007"}) +
            (status_command.empty() ? "" : status_command + "\n") + std::string(kCshPromptEnd);
 }
 
@@ -306,8 +395,39 @@ bool write_all(const std::string& dir,
 
 }  // namespace
 
+namespace {
+
+// sh is dash where it names dash (Debian's /bin/sh).
+bool sh_is_dash(const std::string& shell_name) {
+    std::vector<std::string> paths;
+    if (shell_name.find('/') != std::string::npos) {
+        paths.push_back(shell_name);
+    } else if (const char* path = std::getenv("PATH")) {
+        std::string_view rest = path;
+        while (true) {
+            size_t colon = rest.find(':');
+            std::string dir(rest.substr(0, colon));
+            paths.push_back((dir.empty() ? "." : dir) + "/" + shell_name);
+            if (colon == std::string_view::npos) break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    for (const std::string& p : paths) {
+        if (access(p.c_str(), X_OK) != 0) continue;
+        char* real = realpath(p.c_str(), nullptr);
+        if (!real) return false;
+        std::string r = real;
+        std::free(real);
+        return r.substr(r.rfind('/') + 1) == "dash";
+    }
+    return false;
+}
+
+}  // namespace
+
 ShellKind shell_kind(const std::string& shell_name) {
     std::string base = shell_name.substr(shell_name.rfind('/') + 1);
+    if (base == "dash" || (base == "sh" && sh_is_dash(shell_name))) return ShellKind::Dash;
     if (base.find("csh") != std::string::npos) return ShellKind::Csh;
     if (base.find("bash") != std::string::npos) return ShellKind::Bash;
     if (base.find("zsh") != std::string::npos) return ShellKind::Zsh;
@@ -370,6 +490,25 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
                        "export ENV=" +
                        in_single_quotes(env_file) + "\n";
             if (!home || !write_all(dir, {{"kshrc", rc}, {".profile", profile}})) return false;
+            out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
+            return true;
+        }
+        case ShellKind::Dash: {
+            std::string rc(kDashStart);
+            if (status) rc += "    " + status_command(false, clearcase, status_file) + "\n";
+            rc += kDashEnd;
+            // dash expands ENV as between double quotes.
+            std::string env_file;
+            for (char c : dir + "/dashrc") {
+                if (std::string_view("\\$`").find(c) != std::string_view::npos) env_file += '\\';
+                env_file += c;
+            }
+            std::string profile(kDashProfile);
+            profile +=
+                "if [ -n \"${ENV+x}\" ]; then export PLEXA_USER_ENV=\"$ENV\"; fi\n"
+                "export ENV=" +
+                in_single_quotes(env_file) + "\n";
+            if (!home || !write_all(dir, {{"dashrc", rc}, {".profile", profile}})) return false;
             out.env = {"HOME=" + dir, "PLEXA_USER_HOME=" + std::string(home)};
             return true;
         }
@@ -466,6 +605,7 @@ std::string hook_reread_command(const std::string& shell_name, const std::string
             return "source \"" + hook_file_of_csh() + "\"";
         }
         case ShellKind::Zsh:
+        case ShellKind::Dash:
         case ShellKind::Other:
             break;
     }
@@ -484,8 +624,8 @@ void remove_shell_files() {
     std::string& dir = files_dir();
     if (dir.empty()) return;
     for (const char* name :
-         {".bash_profile", "kshrc", ".profile", ".zshenv", ".zprofile", ".zshrc", ".zlogin",
-          ".tcshrc", ".cshrc", "hook.csh", "hook.sh", "prompt.csh", "prompt.sed"})
+         {".bash_profile", "kshrc", "dashrc", ".profile", ".zshenv", ".zprofile", ".zshrc",
+          ".zlogin", ".tcshrc", ".cshrc", "hook.csh", "hook.sh", "prompt.csh", "prompt.sed"})
         unlink((dir + "/" + name).c_str());
     rmdir(dir.c_str());
     dir.clear();

@@ -11,7 +11,9 @@
 // ~/.profile and makes ours the ENV file, which reads the user's ENV file
 // (~/.kshrc by default). zsh: ZDOTDIR, each of ours reading the user's file
 // of that name. tcsh and csh: HOME at ours for the moment the shell looks
-// for its rc file, which puts HOME back and reads the user's.
+// for its rc file, which puts HOME back and reads the user's. dash (and sh
+// when it is dash) as ksh, its ENV file wrapping the user's PS1 in the marks
+// (dash has no pre-command hook: its output start is not marked).
 #pragma once
 
 #include <string>
@@ -20,7 +22,7 @@
 
 namespace plexa {
 
-enum class ShellKind { Bash, Zsh, Ksh, Csh, Other };
+enum class ShellKind { Bash, Zsh, Ksh, Csh, Dash, Other };
 ShellKind shell_kind(const std::string& shell_name);
 
 // Writes this instance's start-up files into a new private directory and

@@ -32,8 +32,10 @@ namespace plexa {
 
 namespace {
 
-// Another process group than the shell's reads the pane's terminal.
+// Another process group than the shell's reads the pane's terminal, and
+// not one the shell runs for its prompt.
 bool other_group_in_front(const ui::TermPane& pane) {
+    if (pane.prompt_coming()) return false;
     termios modes{};
     bool shell_in_front = true;
     return pane.line_state(modes, shell_in_front) && !shell_in_front;
@@ -44,8 +46,18 @@ bool other_group_in_front(const ui::TermPane& pane) {
 bool clear_input_line(ui::TermPane& pane) {
     if (!pane.at_input_line()) {
         // Behind a command of the program's own, what follows is typed
-        // ahead for the shell, as ever.
-        if (!pane_program_in_front(pane) || pane.tool_command_first()) return true;
+        // ahead for the shell, as ever. A shell that marks its prompts but
+        // not what runs (dash): a program still in front half a second on
+        // is asked about, as a marked command would be.
+        if (!pane_program_in_front(pane)) return true;
+        if (pane.tool_command_first()) {
+            if (!pane.shell_marks() || pane.output_marked()) return true;
+            for (int i = 0; i < 100 && pane_program_in_front(pane); ++i) {
+                usleep(5000);
+                pane.pump();
+            }
+            if (!pane_program_in_front(pane)) return true;
+        }
         int answer = ui::notice_choice(
             &W().base,
             {"Not at the tool's prompt: another program or shell reads the terminal.",
@@ -97,16 +109,19 @@ bool holds_high_byte(std::string_view text) {
 bool past_running_command(ui::TermPane& pane, bool& at_prompt) {
     // The command the user let have its input last, while it runs.
     static ui::ShellCommand allowed;
-    const ui::ShellCommand* running = pane.running_command();
     // The terminal back with the shell's own process group: the command
     // ended, though its end is not marked yet. One about to end (its work
-    // seen done a moment ago) is given half a second to.
+    // seen done a moment ago) is given half a second to. The shell's marks
+    // are read meanwhile.
     auto shell_has_terminal = [&pane] { return !other_group_in_front(pane); };
+    const ui::ShellCommand* running = pane.running_command();
     at_prompt = running == nullptr || shell_has_terminal();
     if (!at_prompt && running->start == allowed.start && running->line == allowed.line) return true;
     for (int i = 0; !at_prompt && i < 100; ++i) {
         usleep(5000);
-        at_prompt = shell_has_terminal();
+        pane.pump();
+        running = pane.running_command();
+        at_prompt = running == nullptr || shell_has_terminal();
     }
     if (at_prompt) {
         allowed = {};
@@ -164,6 +179,10 @@ bool type_into_shell(std::string_view text) {
         }
     }
     if (text.find('\n') != std::string_view::npos) {
+        // What the shell wrote so far is read first: a command whose output
+        // started a moment ago is marked so before its program is seen in
+        // front (the shell writes the mark before it starts the program).
+        pane.pump();
         // A command the marks say runs is asked about once; where no marks
         // tell, another program in front is asked about each time.
         bool at_prompt = true;

@@ -1,7 +1,10 @@
 #include "ui/termpane.h"
 
+#include <signal.h>
 #include <termios.h>
+
 #include <unistd.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,7 +109,8 @@ struct TermPane::Impl {
     // is readable, with no hand-over between threads.
     term::PtyReader reader;
     bool threaded = false;
-    Timer reader_timer;  // ends the thread once the flood is over
+    bool pumping = false;  // inside pump()
+    Timer reader_timer;    // ends the thread once the flood is over
     void watch_pty() {
         stop_watch();
         threaded = false;
@@ -151,6 +155,10 @@ struct TermPane::Impl {
     // other than the shell's line editor has the terminal.
     bool running = false;
     bool user_started_last = false;  // the user's Return ended the last command line
+    // A command's end or a prompt's start was marked and the input start
+    // not yet: the shell is at its prompt, and a program it runs meanwhile
+    // (its prompt hook's) reads no input.
+    bool prompting = false;
     // Something was typed or pasted since the last line end (Return, a
     // newline, Ctrl-C): the input line may hold it. Otherwise what follows
     // the prompt is output (a background job's) and the line is empty.
@@ -171,7 +179,7 @@ struct TermPane::Impl {
     std::string directory, host;
 
     void reset_marks() {
-        marks = at_input = output_marks = running = user_started_last = false;
+        marks = at_input = output_marks = running = user_started_last = prompting = false;
         pending.clear();
     }
 
@@ -210,14 +218,16 @@ struct TermPane::Impl {
                 if (self.on_prompt) self.on_prompt();
                 if (m.kind == term::ShellMark::PromptStart) {
                     at_input = false;
+                    prompting = true;
                     break;
                 }
+                prompting = false;
                 marks = at_input = true;
                 input_line = m.line;
                 input_col = m.col + m.skip;
                 break;
             case term::ShellMark::OutputStart:
-                at_input = false;
+                at_input = prompting = false;
                 output_marks = running = true;
                 for (Pending& p : pending)
                     if (!p.started) {
@@ -227,6 +237,7 @@ struct TermPane::Impl {
                 break;
             case term::ShellMark::CommandEnd:
                 at_input = running = false;
+                prompting = true;
                 if (m.exit_status >= 0) last_exit = m.exit_status;
                 end_pending(m.exit_status);
                 if (m.exit_status >= 0 && self.on_exit_status) self.on_exit_status(m.exit_status);
@@ -555,7 +566,11 @@ pid_t TermPane::shell_pid() const {
 
 bool TermPane::line_state(termios& modes, bool& shell_in_front) const {
     if (!d_->pty.running() || tcgetattr(d_->pty.fd(), &modes) != 0) return false;
-    shell_in_front = tcgetpgrp(d_->pty.fd()) == d_->pty.pid();
+    // A process group that ended reads nothing: the shell takes the terminal
+    // back from it when it next reads (tcsh leaves it to its prompt's end).
+    const pid_t group = tcgetpgrp(d_->pty.fd());
+    shell_in_front =
+        group == d_->pty.pid() || (group > 0 && kill(-group, 0) != 0 && errno == ESRCH);
     return true;
 }
 
@@ -577,7 +592,12 @@ void TermPane::ttysw_output(const char* bytes, size_t len) {
 }
 
 size_t TermPane::pump() {
-    if (!d_->pty.running()) return 0;
+    if (!d_->pty.running() || d_->pumping) return 0;
+    d_->pumping = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{d_->pumping};
     d_->pty.flush();
     size_t total = 0;
     bool ended = false, more = true;
@@ -848,6 +868,14 @@ bool TermPane::command_running() const {
     return d_->marks && d_->running;
 }
 
+bool TermPane::output_marked() const {
+    return d_->output_marks;
+}
+
+bool TermPane::prompt_coming() const {
+    return d_->marks && d_->prompting;
+}
+
 bool TermPane::tool_command_first() const {
     return !d_->user_started_last;
 }
@@ -868,10 +896,13 @@ std::string TermPane::take_input_line() {
 
 void TermPane::input_sent(std::string_view text) {
     // Typed while another process group reads the terminal, the text is
-    // that program's: the shell never runs it as commands of its own.
+    // that program's: the shell never runs it as commands of its own. What
+    // the shell wrote so far is read first: its marks may say it is back.
+    pump();
     termios modes{};
     bool shell_in_front = true;
-    bool elsewhere = !at_input_line() && line_state(modes, shell_in_front) && !shell_in_front;
+    bool elsewhere =
+        !at_input_line() && !d_->prompting && line_state(modes, shell_in_front) && !shell_in_front;
     d_->at_input = false;
     if (elsewhere) return;
     d_->user_started_last = false;

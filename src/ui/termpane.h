@@ -144,7 +144,8 @@ public:
 
     // Parse what the shell wrote, as the pane's reader thread took it from
     // the pty (called when some waits; tests may call it). Returns the
-    // number of bytes parsed.
+    // number of bytes parsed. Called again while it parses (from a mark's
+    // callback), it parses nothing.
     size_t pump();
 
     // --- events ------------------------------------------------------------
@@ -209,6 +210,13 @@ public:
     // The shell marked a command's output start and no prompt since: another
     // program (or a shell of its own, unmarked) has the terminal.
     bool command_running() const;
+    // The shell marked a command's end or its prompt's start, and not yet
+    // where the input starts: it draws its prompt, and a program in front
+    // meanwhile is one its prompt hook runs.
+    bool prompt_coming() const;
+    // The shell marks where a command's output starts (dash marks only its
+    // prompts).
+    bool output_marked() const;
     // The last command line given to the shell was not one the user ended
     // with Return at the marked input line (take_input_line).
     bool tool_command_first() const;

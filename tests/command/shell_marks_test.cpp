@@ -22,6 +22,7 @@
 #include "menus/user_menu.h"
 #include "support/env_guard.h"
 #include "support/program.h"
+#include "support/sshd.h"
 #include "ui/menu.h"
 #include "ui/windows/base_window.h"
 #include "ui/windows/command_history_manager.h"
@@ -390,6 +391,7 @@ struct ShellRow {
     bool errexit = false;   // a failing command would end this shell
     // The user's keys that move three cells left; null: the Left key.
     const char* left3 = nullptr;
+    bool line_editor = true;  // false: the terminal's own line editing (dash)
 };
 
 class ShellMatrix : public ::testing::TestWithParam<ShellRow> {
@@ -482,25 +484,27 @@ TEST_P(ShellMatrix, HookAndCaptureHold) {
     }
 
     // The whole line is captured wherever the cursor stands.
-    ASSERT_TRUE(half_type("echo abcdef"));
-    if (c.left3)
-        pane().ttysw_input(c.left3);
-    else
-        for (int i = 0; i < 3; ++i) pane().deliver(key_event(Key::Left));
-    ASSERT_TRUE(wait_for([] { return pane().input_to_cursor() == "echo abc"; }))
-        << pane().screen_text();
-    size_t before = pane().commands().size();
-    hit_return();
-    ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }))
-        << pane().screen_text();
-    EXPECT_EQ(pane().commands().back().line, "echo abcdef");
-    EXPECT_TRUE(in_history("echo abcdef"));
-    EXPECT_FALSE(in_history("echo abc"));
-    ASSERT_TRUE(at_prompt());
+    if (c.line_editor) {
+        ASSERT_TRUE(half_type("echo abcdef"));
+        if (c.left3)
+            pane().ttysw_input(c.left3);
+        else
+            for (int i = 0; i < 3; ++i) pane().deliver(key_event(Key::Left));
+        ASSERT_TRUE(wait_for([] { return pane().input_to_cursor() == "echo abc"; }))
+            << pane().screen_text();
+        size_t before = pane().commands().size();
+        hit_return();
+        ASSERT_TRUE(wait_for([&] { return pane().commands().size() > before; }))
+            << pane().screen_text();
+        EXPECT_EQ(pane().commands().back().line, "echo abcdef");
+        EXPECT_TRUE(in_history("echo abcdef"));
+        EXPECT_FALSE(in_history("echo abc"));
+        ASSERT_TRUE(at_prompt());
+    }
 
     // Ctrl-X takes the whole line into the Command field.
     ASSERT_TRUE(half_type("echo cut-me"));
-    if (!c.left3) pane().deliver(key_event(Key::Left));
+    if (!c.left3 && c.line_editor) pane().deliver(key_event(Key::Left));
     pane().deliver(ctrl_event('x'));
     EXPECT_EQ(w.base.command_line.value(), "echo cut-me") << w.base.left_footer();
     EXPECT_TRUE(at_prompt());
@@ -551,6 +555,20 @@ TEST_P(ShellMatrix, HookAndCaptureHold) {
         EXPECT_EQ(pane().commands().back().line, after);
         EXPECT_TRUE(in_history(after));
     }
+    // A program the tool typed, still in front: what is composed next is
+    // asked about, and Cancel types nothing.
+    w.base.command_line.set("cat");
+    plexa::Command_text_line();
+    ASSERT_TRUE(wait_for([] { return plexa::pane_program_in_front(pane()); }));
+    notices = headless().notices.size();
+    w.base.command_line.set("echo not-for-cat");
+    plexa::Command_text_line();
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
+    pane().ttysw_input("\x04");
+    ASSERT_TRUE(at_prompt());
+    EXPECT_FALSE(in_history("echo not-for-cat"));
 
     // The directory follows the shell's own report, with no timer read.
     plexa_test::TempDir there;
@@ -616,7 +634,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "/bin/csh",
                  {{".cshrc",
                    "set noclobber\nalias printf 'printf broken'\nalias echo 'echo aliased'\n"}},
-                 true}),
+                 true},
+        ShellRow{"DashStock",
+                 "/bin/dash",
+                 {{".profile", stock(".profile")}},
+                 false,
+                 false,
+                 nullptr,
+                 false},
+        ShellRow{"DashUserEnv",
+                 "/bin/dash",
+                 {{".profile", "export ENV=$HOME/.shrc\n"},
+                  {".shrc", "PS1='dash$ '\nset -o noclobber -o nounset\n" +
+                                std::string(kUserAliases) + "alias cd='cd -P'\n"}},
+                 true,
+                 false,
+                 nullptr,
+                 false},
+        ShellRow{"ShIsDash", "/bin/sh", {}, false, false, nullptr, false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct StatusHook {
@@ -716,6 +751,79 @@ TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
         EXPECT_TRUE(in_history(after));
     }
 }
+
+struct NestedLogin {
+    const char* name;
+    // The command that starts the shell of its own; %c is the ssh client's
+    // configuration.
+    const char* command;
+    const char* prompt_holds;  // a part of its prompt
+    bool ssh;
+};
+
+class NestedLoginShell : public ::testing::TestWithParam<NestedLogin> {};
+
+// A real login of another user (su) or over a real ssh to the loopback:
+// composed commands are typed there only when the user says so, and the
+// Cwd field is greyed while it has the terminal and follows again after
+// exit.
+TEST_P(NestedLoginShell, AsksAndGreysTheDirectoryUntilExit) {
+    const NestedLogin& c = GetParam();
+    std::unique_ptr<plexa_test::TestSshd> sshd;
+    std::string command = c.command;
+    if (c.ssh) {
+        sshd = std::make_unique<plexa_test::TestSshd>();
+        if (!sshd->ok()) GTEST_SKIP() << sshd->why();
+        command.replace(command.find("%c"), 2, "'" + sshd->client_config() + "'");
+    } else if (geteuid() != 0 || access("/bin/su", X_OK) != 0) {
+        GTEST_SKIP() << "su to another user needs root (no password asked) and /bin/su";
+    }
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}});
+    Windows& w = p.w();
+    ASSERT_TRUE(at_prompt());
+    ASSERT_TRUE(p.status_file_has("C:" + p.startup().path()));
+    ASSERT_TRUE(enter(command));
+    ASSERT_TRUE(wait_for([&] {
+        const std::string line = pane().line_to_cursor();
+        return line.find(c.prompt_holds) != std::string::npos && line.ends_with(" ");
+    })) << pane().screen_text();
+    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
+    plexa::SetupTimer(500);
+    headless().advance(500);
+    EXPECT_FALSE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, plexa::kNotFollowed);
+
+    // Cancel: nothing typed, the footer says why.
+    size_t notices = headless().notices.size();
+    w.base.command_line.set("echo into-inner");
+    plexa::Command_text_line();
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
+    EXPECT_EQ(pane().input_waiting(), 0u);
+    // Type It: the other shell runs it.
+    headless().answers.push_back(0);
+    plexa::Command_text_line();
+    EXPECT_TRUE(p.screen_shows("\ninto-inner\n")) << pane().screen_text();
+
+    pane().ttysw_input("exit\n");
+    ASSERT_TRUE(at_prompt());
+    EXPECT_TRUE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, "");
+    notices = headless().notices.size();
+    ASSERT_TRUE(send_field("echo outer"));
+    EXPECT_EQ(headless().notices.size(), notices);
+    EXPECT_EQ(pane().commands().back().line, "echo outer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logins, NestedLoginShell,
+    ::testing::Values(NestedLogin{"Su", "su -l -s /bin/bash nobody", "nobody@", false},
+                      NestedLogin{"Ssh",
+                                  "ssh -t -F %c plexa-test \"PS1='remote> ' exec bash --norc "
+                                  "--noprofile -i\"",
+                                  "remote> ", true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A shell without the hook (here a plain bash inside ours, as after ssh or
 // su): the prompt and delimiter matching still captures.

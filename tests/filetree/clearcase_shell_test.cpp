@@ -428,23 +428,14 @@ TEST_P(ClearCaseShell, TheFileListMenuTypesDirectoryAndName) {
     choose(m, "Uncheckout");
     ASSERT_TRUE(p->screen_shows("Save private copy")) << screen();
     EXPECT_EQ(runs_after(n, 1).back(), (Argv{"uncheckout", path}));
-    // tcsh marks the start of a command's output from its postcmd, which a
-    // command typed ahead of its prompt may pass without: then nothing tells
-    // that it runs, and the question is not asked.
-    const bool marked = p->w().base.term.shell_marks() && headless().wait_for([&] {
-        return p->w().base.term.running_command() != nullptr;
-    });
-    EXPECT_TRUE(marked || std::string(GetParam().shell).find("csh") != std::string::npos)
+    // A command typed now would be read by the client: the program asks.
+    ASSERT_TRUE(headless().wait_for([&] { return p->w().base.term.running_command() != nullptr; }))
         << screen();
-    if (marked) {
-        const size_t asked = headless().notices.size();
-        choose(m, "History");
-        ASSERT_EQ(headless().notices.size(), asked + 1);
-        EXPECT_EQ(headless().notices.back().buttons,
-                  (std::vector<std::string>{"Type It", "Cancel"}));
-        EXPECT_NE(headless().notices.back().lines[0].find("cleartool uncheckout"),
-                  std::string::npos);
-    }
+    const size_t asked = headless().notices.size();
+    choose(m, "History");
+    ASSERT_EQ(headless().notices.size(), asked + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_NE(headless().notices.back().lines[0].find("cleartool uncheckout"), std::string::npos);
     answer("yes");
     ASSERT_TRUE(p->screen_shows("Checkout cancelled for")) << screen();
     ++n;
@@ -510,7 +501,7 @@ TEST_P(ClearCaseShell, CopyToVobScriptRecreatesTheTreeAndSkips) {
     w.script.set(2);
     plexa::CopyToVobRun();
     EXPECT_EQ(p->w().defaults.last_command.value(), script);
-    plexa::type_into_shell_recorded("", "");
+    p->w().base.term.ttysw_input("\r");
     EXPECT_TRUE(headless().wait_for([&] { return runs().size() == 8; })) << screen();
     EXPECT_EQ(read_file(dest + "/sub 'x/f $y"), "deep");
     EXPECT_EQ(read_file(dest + "/inner"), "in");

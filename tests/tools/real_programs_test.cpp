@@ -94,8 +94,8 @@ TEST_F(InBash, SshLogsInThroughThePane) {
     const std::string marker = tmp.file("remote-ran");
     ASSERT_TRUE(plexa::type_into_shell("echo ran > " + marker + "; exit\n"));
     EXPECT_EQ(headless().notices.size(), 1u);
-    ASSERT_TRUE(headless().wait_for([&] { return file_exists(marker); })) << screen();
-    EXPECT_EQ(read_file(marker), "ran\n");
+    // The file is made before the line is written into it.
+    ASSERT_TRUE(headless().wait_for([&] { return read_file(marker) == "ran\n"; })) << screen();
 }
 
 // No rlogin here (nor on most systems now): the typed line is what counts.
@@ -125,10 +125,22 @@ TEST_F(InBash, SetDisplaySpeaksTheRemoteShellsLanguage) {
         const std::string shown = "SHOWN-" + std::to_string(n++);
         type("unset DISPLAY");
         ASSERT_TRUE(plexa::type_into_shell(std::string(c.shell) + "\n"));
+        // Once the other shell has the terminal, the line for it is asked
+        // about once.
+        ASSERT_TRUE(headless().wait_for([&] {
+            termios modes{};
+            bool shell_in_front = true;
+            return W().base.term.running_command() != nullptr &&
+                   W().base.term.line_state(modes, shell_in_front) && !shell_in_front;
+        })) << screen();
+        const size_t asked = headless().notices.size();
+        headless().answers.push_back(0);  // "Type It"
         h.remote_shell.set(c.family);
         h.set_display.press();
         EXPECT_EQ(h.left_footer(), "");
+        EXPECT_EQ(headless().notices.size(), asked + 1);
         ASSERT_TRUE(plexa::type_into_shell("echo " + shown + "=$DISPLAY; exit\n"));
+        EXPECT_EQ(headless().notices.size(), asked + 1);
         ASSERT_TRUE(p->screen_shows(shown + "=ws1:0.0")) << screen();
         type(":");
     }
