@@ -7,7 +7,7 @@
 #
 #   bash bench/terminals.sh BUILD_DIR
 #
-# BENCH_REPEATS (3) throughput runs, BENCH_STARTS (5) start-ups and
+# BENCH_REPEATS (3) throughput runs, BENCH_STARTS (20) rounds of start-ups and
 # BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
 # limits the peers (names as in the tables), BENCH_FIGURES the figures
 # (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
@@ -22,7 +22,7 @@ set -u
 BUILD=$(readlink -f "${1:-build}")
 here=$(cd "$(dirname "$0")" && pwd)
 REPEATS=${BENCH_REPEATS:-3}
-STARTS=${BENCH_STARTS:-5}
+STARTS=${BENCH_STARTS:-20}
 KEYS=${BENCH_KEYS:-20}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
 FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
@@ -155,31 +155,47 @@ echo "(ours/it: our figure divided by the terminal's; below 1 means ours is fast
 note() { echo "terminals: $*" >&2; }
 
 # --- start-up: exec to the first prompt painted, then SIGTERM and reaped ------
+# Rounds of starts: each round starts every terminal once (our program, its
+# "-e" window and the pane's view alone beside the peers) in an order that
+# turns by one each round, so a spell of load falls on all of them alike.
+# Ratios are taken inside a round, between starts made moments apart; the
+# table quotes their median beside the medians of the times. Round 0 warms
+# the caches and is not counted.
 write_rc "$prompt" </dev/null
 terms=(plexa)
 [ -n "$PLEXA_BEFORE" ] && terms+=(plexa-before)
 for t in $PEERS; do
   if command -v "$(bin_of "$t")" >/dev/null; then terms+=("$t"); else echo "$t: not installed; skipped"; fi
 done
+# What starts NAME for the start-up figure: a terminal as term_cmd has it,
+# or one of ours shown another way ("paneonly": the pane's view alone in a
+# bare Qt window, what Qt itself costs; "plexa-e": "plexa -e" with the
+# peers' shell, a terminal window alone).
+start_cmd() {
+  case $1 in
+    paneonly) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
+                   "$BUILD/termpane_latency" hold "$work/flood.go") ;;
+    pane-before) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
+                      "$BEFORE" hold "$work/flood.go") ;;
+    plexa-e) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$BUILD/plexa" -e "${shell[@]}") ;;
+    plexa-e-before) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$PLEXA_BEFORE" -e "${shell[@]}") ;;
+    *) term_cmd "$1" ;;
+  esac
+}
+starters=("${terms[@]}" paneonly ${BEFORE:+pane-before} plexa-e ${PLEXA_BEFORE:+plexa-e-before})
 if want startup; then
-note "start-up"
-for rep in $(seq 0 "$STARTS"); do   # run 0 warms the caches and is not counted
-  for t in "${terms[@]}"; do
-    term_cmd "$t"
+note "start-up: $STARTS rounds of ${#starters[@]} starts"
+start_t0=$(date +%s)
+for round in $(seq 0 "$STARTS"); do
+  for i in "${!starters[@]}"; do
+    t=${starters[$(( (i + round) % ${#starters[@]} ))]}
+    start_cmd "$t"
     out=$("$BUILD/x_probe" startup -- "${cmd[@]}")
-    [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.$t"
-  done
-  # The pane's view alone in a bare Qt window: what Qt itself costs.
-  out=$("$BUILD/x_probe" startup -- env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb \
-        "$BUILD/termpane_latency" hold "$work/flood.go")
-  [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.paneonly"
-  # "plexa -e" with the peers' shell: the terminal window alone.
-  for t in plexa-e ${PLEXA_BEFORE:+plexa-e-before}; do
-    bin=$BUILD/plexa; [ "$t" = plexa-e-before ] && bin=$PLEXA_BEFORE
-    out=$("$BUILD/x_probe" startup -- env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$bin" -e "${shell[@]}")
-    [ "$rep" -gt 0 ] && echo "$out" >>"$res/start.$t"
+    # A start that printed nothing still holds its round's line.
+    [ "$round" -gt 0 ] && echo "${out:-- -}" >>"$res/start.$t"
   done
 done
+start_secs=$(( $(date +%s) - start_t0 ))
 fi
 started=()
 for t in "${terms[@]}"; do
@@ -422,30 +438,34 @@ fi
 
 if want startup; then
 echo
-echo "== Start-up: exec to the first prompt painted; exit after SIGTERM (ms, median of $STARTS)"
-printf '%-12s %9s %9s %9s %9s\n' terminal painted "ours/it" exited "ours/it"
-op=$(field "$res/start.plexa" 1); oe=$(field "$res/start.plexa" 2)
-for t in "${started[@]}"; do
-  p=$(field "$res/start.$t" 1); e=$(field "$res/start.$t" 2)
-  printf '%-12s %9s %9s %9s %9s\n' "$t" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
-done
-p=$(field "$res/start.paneonly" 1); e=$(field "$res/start.paneonly" 2)
-printf '%-12s %9s %9s %9s %9s\n' "pane in Qt" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
-for t in plexa-e plexa-e-before; do
+echo "== Start-up: exec to the first prompt painted; exit after SIGTERM ($STARTS rounds, ${start_secs}s)"
+echo "   (ms: medians of the times; ours/it: median of the per-round ratios of plexa to it)"
+# The median over the rounds of A's field K divided by B's, each ratio taken
+# inside one round.
+round_ratio() {   # A B K
+  paste -d' ' "$res/start.$1" "$res/start.$2" 2>/dev/null |
+    awk -v k="$3" '{a=$k; b=$(k+2)} a!="-" && b!="-" && b>0 {print a/b}' | median |
+    awk '{if ($1=="-") print "-"; else printf "%.2f", $1}'
+}
+printf '%-15s %9s %9s %9s %9s\n' terminal painted "ours/it" exited "ours/it"
+shown_starts=("${started[@]}" paneonly ${BEFORE:+pane-before} plexa-e ${PLEXA_BEFORE:+plexa-e-before})
+for t in "${shown_starts[@]}"; do
   [ -s "$res/start.$t" ] || continue
-  p=$(field "$res/start.$t" 1); e=$(field "$res/start.$t" 2)
-  printf '%-12s %9s %9s %9s %9s\n' "$t" "$p" "$(ratio "$op" "$p")" "$e" "$(ratio "$oe" "$e")"
+  name=$t; [ "$t" = paneonly ] && name="pane in Qt"
+  printf '%-15s %9s %9s %9s %9s\n' "$name" "$(field "$res/start.$t" 1)" "$(round_ratio plexa "$t" 1)" \
+    "$(field "$res/start.$t" 2)" "$(round_ratio plexa "$t" 2)"
 done
 echo "  (pane in Qt: the pane's view alone in a bare Qt window, no other window of the program;"
 echo "   plexa-e: \"plexa -e\" running the peers' shell, a terminal window alone)"
 if [ -s "$res/start.st" ]; then
-  for t in plexa plexa-before plexa-e plexa-e-before; do
+  echo "  to st, median of the per-round ratios (painted, exited):"
+  for t in plexa plexa-e paneonly plexa-before plexa-e-before pane-before; do
     [ -s "$res/start.$t" ] || continue
-    printf '  %s/st per start, median: %s\n' "$t" "$(paste -d' ' "$res/start.$t" "$res/start.st" |
-      awk '$1!="-" && $3!="-" && $3>0 {print $1/$3}' | median | awk '{printf "%.2f", $1}')"
+    goal=""
+    case $t in plexa) goal="   goal: painted at most 1.0" ;; plexa-e) goal="   goal: painted at most 0.9" ;; esac
+    printf '    %-18s %6s %6s%s\n' "$t/st" "$(round_ratio "$t" st 1)" "$(round_ratio "$t" st 2)" "$goal"
   done
 fi
-echo "  goal: painted no later than st (ours/st at most 1)"
 fi
 
 if want memory; then

@@ -1,11 +1,13 @@
 // The Plexa Command Tool: start-up checks the environment before any window
-// exists, then Qt takes its own options from the command line and the rest of
-// start-up runs with the windows. "-e COMMAND" is a terminal window of its own
-// instead, which needs none of that environment.
+// exists and starts the user's shell, then Qt takes its own options from the
+// command line and the rest of start-up runs with the windows. "-e COMMAND"
+// is a terminal window of its own instead, which needs none of that
+// environment.
 #include <malloc.h>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "app/startup.h"
 #include "app/terminal.h"
@@ -45,9 +47,14 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (desktop::wants_terminal(argc, argv)) return terminal_window(argc, argv);
     if (!plexa::read_environment()) return 1;
+    // Started first: the shell reads its start-up files while the toolkit
+    // sets itself up.
+    std::unique_ptr<plexa::EarlyShell> early;
+    if (plexa::display_named()) early = std::make_unique<plexa::EarlyShell>();
     ui::qt::QtBackend backend(argc, argv);
     ui::set_backend(&backend);
-    plexa::start(argc, argv);
+    plexa::start(argc, argv, early.get());
+    early.reset();
     int status = plexa::run();
     plexa::destroy_windows();
     ui::set_backend(nullptr);

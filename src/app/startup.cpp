@@ -128,19 +128,18 @@ void stop_quitting_on_signals() {
     g_signal_watch = -1;
 }
 
-// The first free status file name among .plexa-status0 to .plexa-status199.
-// A name is ours once we hold the lock on its file; a file nobody holds was
-// left by an instance that ended without cleaning up, and is taken again
-// (emptied) instead of using up the names. The shell's hook rewrites the file
-// in place, so the lock stays on the file it writes.
-void choose_status_file() {
-    Windows& w = W();
+// The first free status file name among .plexa-status0 to .plexa-status199,
+// "" when none is. A name is ours once we hold the lock on its file; a file
+// nobody holds was left by an instance that ended without cleaning up, and
+// is taken again (emptied) instead of using up the names. The shell's hook
+// rewrites the file in place, so the lock stays on the file it writes.
+std::string take_status_file() {
     release_status_file();
     for (int counter = 0; counter <= 199; ++counter) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "$HOME/.plexa-status%d", counter);
         std::string name = expand_path(buf);
-        if (name.empty()) return;
+        if (name.empty()) return {};
         int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
         if (fd < 0) continue;
         struct stat st {};
@@ -153,9 +152,9 @@ void choose_status_file() {
             continue;
         }
         status_file_fd() = fd;
-        w.status_display.status_file.set(name);
-        return;
+        return name;
     }
+    return {};
 }
 
 // The shell reads our start-up files, which install the hook (bash, zsh,
@@ -166,11 +165,22 @@ bool& hook_in_files() {
     return in_files;
 }
 
-void start_user_shell() {
+void start_user_shell(EarlyShell* early) {
     Windows& w = W();
+    const bool status = w.status_display.display.value() == 0;
+    const bool clearcase = w.clearcase_setup.enable.value() == 1;
+    if (early && early->started_with(status, clearcase, w.status_display.status_file.value())) {
+        hook_in_files() = early->in_files();
+        std::unique_ptr<term::Pty> pty = early->take();
+        w.base.term.adopt_shell(std::move(*pty), shell_name,
+                                hook_in_files() ? early->how() : term::ShellLaunch{});
+        return;
+    }
+    // Started otherwise than the setup now asks (the file changed, or it
+    // could not start): it goes before its start-up files are written anew.
+    if (early) early->discard();
     term::ShellLaunch how;
-    hook_in_files() = prepare_shell_start(shell_name, w.status_display.display.value() == 0,
-                                          w.clearcase_setup.enable.value() == 1,
+    hook_in_files() = prepare_shell_start(shell_name, status, clearcase,
                                           w.status_display.status_file.value(), how);
     // A shell we have no start-up files for (fish, an sh that is no dash), or files that
     // could not be written, starts as a login shell of its own; the hook is
@@ -320,7 +330,29 @@ void install_shell_hook() {
         SetupTimer(999);
 }
 
-void start(int argc, const char* const* argv) {
+bool display_named() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return true;
+    }
+    return false;
+}
+
+EarlyShell::EarlyShell() {
+    const ShellSettings s = shell_settings_at_startup(startup_dir, home_dir);
+    status_ = s.status;
+    clearcase_ = s.clearcase;
+    status_file_ = take_status_file();
+    in_files_ = prepare_shell_start(shell_name, status_, clearcase_, status_file_, how_);
+    auto pty = std::make_unique<term::Pty>();
+    if (pty->start(shell_name, ui::TermPane::kFirstRows, ui::TermPane::kFirstCols, nullptr,
+                   in_files_ ? how_ : term::ShellLaunch{}))
+        pty_ = std::move(pty);
+}
+
+EarlyShell::~EarlyShell() = default;
+
+void start(int argc, const char* const* argv, EarlyShell* early) {
     g_windows = new Windows;
     Windows& w = *g_windows;
 
@@ -340,7 +372,8 @@ void start(int argc, const char* const* argv) {
     w.defaults.command_line_editing.set(1);
     w.file_tree.font_size.set(1);
 
-    choose_status_file();
+    // The status file an early shell's hook writes stays the one.
+    w.status_display.status_file.set(early ? early->status_file() : take_status_file());
     fonts_from_resources();
 
     CommandLine cl;
@@ -372,7 +405,7 @@ void start(int argc, const char* const* argv) {
 
     fill_file_list_at_startup(setup_loaded, cl.work != 0);
 
-    start_user_shell();
+    start_user_shell(early);
 
     size_command_list_manager();
     load_history_at_startup();

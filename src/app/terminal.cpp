@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/globals.h"
 #include "term/pty.h"
 #include "ui/services.h"
@@ -140,11 +141,7 @@ bool toolkit_option(std::string_view arg) {
 EarlyCommand::EarlyCommand(int argc, const char* const* argv) {
     // Without a display to go to, the toolkit stops the program before it
     // would start the command: nothing may run then.
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) return;
+    if (!display_named()) return;
     desktop::TerminalOptions o;
     if (!desktop::parse_terminal_options(argc, argv, o, nullptr) || o.argv.empty()) return;
     for (const std::string& a : o.argv)

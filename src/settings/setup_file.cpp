@@ -45,6 +45,8 @@ namespace {
 
 using ui::Kind;
 
+constexpr int kStatusDisplayLine = 49, kClearcaseLine = 84;
+
 #define AT(member) [](Windows& w) -> ui::Control& { return w.member; }
 
 constexpr Setting kSettings[] = {
@@ -94,7 +96,7 @@ constexpr Setting kSettings[] = {
     {46, Kind::Text, AT(clearcase_setup.cleartool_alias)},
     {47, Kind::Text, AT(clearcase_setup.config_spec_dir)},
     {48, Kind::Choice, AT(history_setup.history_list)},
-    {49, Kind::Choice, AT(status_display.display)},
+    {kStatusDisplayLine, Kind::Choice, AT(status_display.display)},
     {50, Kind::Toggles, AT(status_display.enable)},
     {51, Kind::Choice, AT(edit_menu_setup.update_directory)},
     {52, Kind::Text, AT(bookmarks.bookmark_file)},
@@ -128,7 +130,7 @@ constexpr Setting kSettings[] = {
     {81, Kind::Text, AT(usb.name)},
     {82, Kind::Text, AT(copy_to_vob.script_file)},
     {83, Kind::Check, AT(defaults.clear_command_line)},
-    {84, Kind::Check, AT(clearcase_setup.enable)},
+    {kClearcaseLine, Kind::Check, AT(clearcase_setup.enable)},
     {85, Kind::Text, AT(checkout.urls[0])},
     {86, Kind::Text, AT(remote_copy.destination)},
     {87, Kind::Text, AT(remote_copy.user)},
@@ -151,6 +153,25 @@ constexpr bool covers_every_line() {
 static_assert(std::size(kSettings) == 87);
 static_assert(covers_every_line());
 
+// The lines of the setup file at path: 1 when read, 0 when it cannot be
+// opened, -1 when refused (why in *why) or without its keyword.
+int read_setup_file(const std::string& path, SetupLines& lines, std::string* why) {
+    // Its lines can name commands the program runs ("Print Command:").
+    SafeRead f(path, FileTrust::Own);
+    if (f.refused()) {
+        if (why) *why = f.refusal();
+        return -1;
+    }
+    if (!f) return 0;
+    return read_setup_lines(f.get(), lines) == 1 ? 1 : -1;
+}
+
+bool same_directory(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 std::span<const Setting> setup_settings() {
@@ -159,16 +180,7 @@ std::span<const Setting> setup_settings() {
 
 int load_setup(const std::string& path, std::string* why) {
     SetupLines lines;
-    {
-        // Its lines can name commands the program runs ("Print Command:").
-        SafeRead f(path, FileTrust::Own);
-        if (f.refused()) {
-            if (why) *why = f.refusal();
-            return -1;
-        }
-        if (!f) return 0;
-        if (read_setup_lines(f.get(), lines) != 1) return -1;
-    }
+    if (int read = read_setup_file(path, lines, why); read != 1) return read;
     load_setup_more(path);
     Windows& w = W();
     for (const Setting& s : kSettings)
@@ -193,10 +205,7 @@ int load_setup_at_startup(const std::string& start_dir, const std::string& home)
     // A refused file in the start-up directory is told, and the home
     // directory's is tried as after any other failure (unless it is the
     // same directory: the same file would be refused again).
-    struct stat a, b;
-    const bool same = ::stat(start_dir.c_str(), &a) == 0 && ::stat(home.c_str(), &b) == 0 &&
-                      a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    if (result != 1 && !same) {
+    if (result != 1 && !same_directory(start_dir, home)) {
         if (!why.empty()) display_message(board, with_reason("Not a valid setup file", why) + "\n");
         why.clear();
         result = load_setup(home + "/Plexa.setup", &why);
@@ -204,6 +213,23 @@ int load_setup_at_startup(const std::string& start_dir, const std::string& home)
     if (result == 0) display_message(board, "Setup file not found\n");
     if (result == -1) display_message(board, with_reason("Not a valid setup file", why) + "\n");
     return result;
+}
+
+ShellSettings shell_settings_at_startup(const std::string& start_dir, const std::string& home) {
+    SetupLines lines;
+    int result = read_setup_file(start_dir + "/Plexa.setup", lines, nullptr);
+    if (result != 1 && !same_directory(start_dir, home)) {
+        lines = {};
+        result = read_setup_file(home + "/Plexa.setup", lines, nullptr);
+    }
+    ShellSettings s;
+    if (result != 1) return s;
+    // As the choice (held within its two entries) and the check box take them.
+    if (const auto& l = lines[kStatusDisplayLine])
+        if (std::optional<int> v = scan_decimal(*l)) s.status = *v <= 0;
+    if (const auto& l = lines[kClearcaseLine])
+        if (std::optional<int> v = scan_decimal(*l)) s.clearcase = *v > 0;
+    return s;
 }
 
 void Setup_menu_save() {

@@ -44,6 +44,18 @@ int save_setup(const std::string& path);
 // the start-up directory's before the home directory's is tried.
 int load_setup_at_startup(const std::string& start_dir, const std::string& home);
 
+// The two settings the shell's start-up files depend on, read before any
+// window exists from the file load_setup_at_startup would load (the same
+// search, the same refusals), as the controls would take them: the status
+// display on (line 49 holds 0, or nothing), ClearCase usage on (line 84
+// above 0). Nothing is set and nothing is said; a file it cannot read gives
+// the defaults, on and off.
+struct ShellSettings {
+    bool status = true;
+    bool clearcase = false;
+};
+ShellSettings shell_settings_at_startup(const std::string& start_dir, const std::string& home);
+
 // Setup > "Save Setup": writes "Plexa.setup" in the start-up directory (the
 // home directory's copy is never written); a failure shows "Could not save
 // Plexa.setup" in the base window's footer.

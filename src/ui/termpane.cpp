@@ -521,6 +521,17 @@ bool TermPane::start_program(const std::vector<std::string>& argv) {
 
 bool TermPane::adopt_program(term::Pty&& pty, const std::string& name) {
     shell_.clear();
+    return adopt(std::move(pty), name);
+}
+
+bool TermPane::adopt_shell(term::Pty&& pty, const std::string& shell,
+                           const term::ShellLaunch& how) {
+    shell_ = shell;
+    d_->launch = std::make_unique<term::ShellLaunch>(how);
+    return adopt(std::move(pty), shell);
+}
+
+bool TermPane::adopt(term::Pty&& pty, const std::string& name) {
     d_->reset_marks();
     d_->stop_child();
     d_->pty = std::move(pty);

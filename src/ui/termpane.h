@@ -110,6 +110,9 @@ public:
     // could start it), as if start_program() had started it; its terminal
     // is given the pane's size. `name` is what a failure message names.
     bool adopt_program(term::Pty&& pty, const std::string& name);
+    // The same for a shell started as start_shell(shell, how) would: it is
+    // the pane's shell, started again with `how` after it ended.
+    bool adopt_shell(term::Pty&& pty, const std::string& shell, const term::ShellLaunch& how);
     // Set, it is told the child's wait status when the child ends, in place of
     // the pane's own message.
     std::function<void(int status)> on_ended;
@@ -326,6 +329,7 @@ public:
 
 private:
     bool started(bool ok, const std::string& what, std::string err);
+    bool adopt(term::Pty&& pty, const std::string& name);
     struct Impl;
     std::unique_ptr<Impl> d_;
     std::string shell_;

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "command/quit.h"
 #include "core/globals.h"
@@ -265,4 +268,59 @@ TEST(Program, TheShellsStartUpFilesGoAtTheEnd) {
         }
         EXPECT_EQ(entries(), 0u) << shell;
     }
+}
+
+// Under a display the shell starts before the windows exist. The pane takes
+// that shell as if it had started it: with the hook of our start-up files,
+// the user's HOME, as a login shell, and told the pane's size.
+TEST(Program, TheShellStartedBeforeTheWindowsIsThePanes) {
+    const struct {
+        const char* shell;
+        const char* login;  // writes "login" into the file named last, in a login shell
+    } cases[] = {
+        {"/bin/bash", "shopt -q login_shell && echo login >"},
+        {"/bin/zsh", "[[ -o login ]] && echo login >"},
+        {"/bin/tcsh", "if ($?loginsh) echo login >"},
+    };
+    for (const auto& c : cases) {
+        if (access(c.shell, X_OK) != 0) continue;
+        SCOPED_TRACE(c.shell);
+        const std::function<void()> nothing = [] {};
+        Program p(c.shell, {}, {}, &nothing);
+        Windows& w = p.w();
+        ASSERT_GT(p.early_pid(), 0);
+        EXPECT_EQ(w.base.term.shell_pid(), p.early_pid());
+        EXPECT_EQ(w.base.term.shell_path(), c.shell);
+        const std::string status = w.status_display.status_file.value();
+        ASSERT_TRUE(
+            headless().wait_for([&] { return !plexa_test::read_file(status).empty(); }, 20000));
+        w.base.term.resize(30, 100);
+        const std::string out = p.home().file("out");
+        w.base.term.ttysw_input("echo \"$HOME\" > " + out + ".home; " + c.login + " " + out +
+                                ".login; stty size > " + out + ".size\n");
+        ASSERT_TRUE(headless().wait_for(
+            [&] { return !plexa_test::read_file(out + ".size").empty(); }, 20000));
+        EXPECT_EQ(plexa_test::read_file(out + ".home"), p.home().path() + "\n");
+        EXPECT_EQ(plexa_test::read_file(out + ".login"), "login\n");
+        EXPECT_EQ(plexa_test::read_file(out + ".size"), "30 100\n");
+    }
+}
+
+// The setup file changed between the early read and the windows' load: that
+// shell goes, and the pane starts one for the setup loaded.
+TEST(Program, AShellStartedForAnotherSetupIsReplaced) {
+    const std::function<void()> status_off = [] {
+        // The status display (line 49) off; the lines after it are absent.
+        plexa_test::write_file(std::string(std::getenv("HOME")) + "/Plexa.setup",
+                               "PLEXA_SETUP\n" + std::string(47, '\n') + "1\n");
+    };
+    Program p("/bin/bash", {{".bash_profile", "PS1='$ '\n"}}, {}, &status_off);
+    Windows& w = p.w();
+    EXPECT_EQ(w.status_display.display.value(), 1);
+    ASSERT_GT(p.early_pid(), 0);
+    EXPECT_NE(w.base.term.shell_pid(), p.early_pid());
+    EXPECT_TRUE(kill(p.early_pid(), 0) != 0 && errno == ESRCH) << "the first shell was not reaped";
+    ASSERT_TRUE(p.screen_shows("$"));
+    w.base.term.ttysw_input("echo re$((6 * 7))placed\n");
+    EXPECT_TRUE(p.screen_shows("re42placed"));
 }

@@ -419,6 +419,11 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         std::vector<std::string> lines = base;
         if (f == Invalid) lines[0] = "PLEXA_HISTORY";
         lines[15] = label;
+        // The status display (line 49) and ClearCase usage (line 84) differ
+        // between the two files, with values the controls hold in range.
+        const bool in_startup = std::string(label) == "from startup";
+        lines[48] = in_startup ? "5" : "-3";
+        lines[83] = in_startup ? "0" : "7";
         d.write("Plexa.setup", join(lines));
         const std::string file = d.file("Plexa.setup");
         // The tests run as root, so another user's file is nobody's.
@@ -439,7 +444,13 @@ TEST_F(SetupFile, StartupTriesStartupDirectoryThenHome) {
         for (auto [mark, where] : {std::pair{"{S}", &startup}, std::pair{"{H}", &home}})
             for (size_t at; (at = message.find(mark)) != std::string::npos;)
                 message.replace(at, 3, where->path());
+        // What the shell's start-up needs, read before any window exists,
+        // is what the whole load gives.
+        const plexa::ShellSettings early =
+            plexa::shell_settings_at_startup(startup.path(), home.path());
         EXPECT_EQ(plexa::load_setup_at_startup(startup.path(), home.path()), c.result);
+        EXPECT_EQ(early.status, w().status_display.display.value() == 0);
+        EXPECT_EQ(early.clearcase, w().clearcase_setup.enable.value() == 1);
         EXPECT_EQ(w().define_label.label.value(), c.label);
         EXPECT_EQ(w().message_board.pane.text(), message);
     }

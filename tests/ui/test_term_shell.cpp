@@ -15,6 +15,7 @@
 
 #include "support/fixtures.h"
 #include "term/emulator.h"
+#include "term/pty.h"
 #include "ui/services.h"
 #include "ui/termpane.h"
 
@@ -231,20 +232,30 @@ TEST(TermProgram, AProgramThatCannotRunSaysWhyAndEndsWith127) {
     struct Case {
         std::string path, shown;
     };
-    for (const Case& c : std::vector<Case>{
-             {dir.file("missing"), "No such file or directory"},
-             {dir.file("plain"), "Permission denied"},
-         }) {
-        ui::TermPane pane(5, 120);
-        int status = -2;
-        pane.on_ended = [&](int s) { status = s; };
-        ASSERT_TRUE(pane.start_program({c.path, "arg"}));
-        ASSERT_TRUE(wait_for([&] { return status != -2; })) << pane.screen_text();
-        EXPECT_TRUE(shows(pane, "plexa: cannot run " + c.path + ": " + c.shown))
-            << pane.screen_text();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 127);
-    }
+    // Started by the pane, or in a pty of its own that the pane takes (as
+    // "plexa -e" starts its command before the window exists).
+    for (bool adopted : {false, true})
+        for (const Case& c : std::vector<Case>{
+                 {dir.file("missing"), "No such file or directory"},
+                 {dir.file("plain"), "Permission denied"},
+             }) {
+            SCOPED_TRACE(adopted ? "adopted" : "started");
+            ui::TermPane pane(5, 120);
+            int status = -2;
+            pane.on_ended = [&](int s) { status = s; };
+            if (adopted) {
+                term::Pty pty;
+                ASSERT_TRUE(pty.start_program({c.path, "arg"}, 5, 120, nullptr));
+                ASSERT_TRUE(pane.adopt_program(std::move(pty), c.path));
+            } else {
+                ASSERT_TRUE(pane.start_program({c.path, "arg"}));
+            }
+            ASSERT_TRUE(wait_for([&] { return status != -2; })) << pane.screen_text();
+            EXPECT_TRUE(shows(pane, "plexa: cannot run " + c.path + ": " + c.shown))
+                << pane.screen_text();
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            EXPECT_EQ(WEXITSTATUS(status), 127);
+        }
 }
 
 // A program sees the terminal it was told of (an inherited COLORTERM is

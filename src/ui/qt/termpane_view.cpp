@@ -153,6 +153,10 @@ public:
         viewport()->setCursor(Qt::IBeamCursor);
         viewport()->setMouseTracking(true);  // motion without a button, for any-event tracking
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The scroll bar's first paint (the style's gradients made and
+        // filled, some 1.5 ms) comes with the frame after the pane's first:
+        // the first frame, the shell's prompt in it, goes without it.
+        verticalScrollBar()->setUpdatesEnabled(false);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { flush(); });
@@ -296,7 +300,10 @@ protected:
     void paintEvent(QPaintEvent* e) override {
         QElapsedTimer took;
         took.start();
-        if (!first_paint_.isValid()) first_paint_.start();
+        if (!first_paint_.isValid()) {
+            first_paint_.start();
+            QTimer::singleShot(0, this, [this] { verticalScrollBar()->setUpdatesEnabled(true); });
+        }
         QPainter p(viewport());
         painter_font_ = -1;
         const QRect clip = e->rect();
