@@ -224,7 +224,8 @@ inline std::vector<Workload> make_workloads(size_t bytes, Screen sc = {}) {
     w.push_back({"light", frames([&](std::string& o) { detail::editor_frame(r, o, 1, sc); })});
     w.push_back({"cursor", frames([&](std::string& o) {
                      for (int k = 0; k < 64; ++k) {
-                         detail::cup(o, 1 + static_cast<int>(r.below(static_cast<unsigned>(sc.rows))),
+                         detail::cup(o,
+                                     1 + static_cast<int>(r.below(static_cast<unsigned>(sc.rows))),
                                      1 + static_cast<int>(r.below(static_cast<unsigned>(sc.cols))));
                          if (r.below(4) == 0) o += "\x1b[3" + std::to_string(r.below(8)) + "m";
                          o += detail::printable(r);
