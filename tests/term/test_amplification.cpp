@@ -283,7 +283,17 @@ TEST(TermContracts, ColumnsAndLinesOutsideTheGridAreClamped) {
     term::Row row = g.row(0);
     row.set_link(-4, 2, 7);
     row.set_link(8, INT_MAX, 9);
+    row.set_underline(-4, 2, 5);
+    row.set_underline(8, INT_MAX, 6);
     EXPECT_EQ(row.text(INT_MIN, INT_MAX), "one two   ");
+    // A wide character with an underline colour on a double-width row of
+    // two columns (one cell wide), without auto-wrap: nothing is written
+    // before the row's first cell (the sanitizer build sees it).
+    term::Emulator narrow(2, 2);
+    const std::string wide = "\033#6\033[?7l\033[4;58:5:3m\xe4\xb8\xad\033[4h\xe4\xb8\xad";
+    narrow.feed(wide.data(), wide.size());
+    EXPECT_EQ(narrow.cursor_col(), 0);
+    EXPECT_EQ(narrow.grid().row(0).underline_at(0), term::kDefaultColor);
     row.set_marks(-2, U"\u0301");
     EXPECT_TRUE(row.marks_at(-2).empty());
     const term::MouseEvent far{term::MouseEvent::Press, term::MouseButton::Left, 0, INT_MAX,
