@@ -353,7 +353,7 @@ for size in $SIZES; do
       fi
     done
   done
-  BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" \
+  BENCH_REPEATS=$REPEATS BENCH_SIZE=$size "$BUILD/term_emulator_bench" \
     $(for w in $names $bare; do echo "$work/wl/$size/$w.vt"; done) >"$res/wlemu.$size"
 done
 fi
@@ -526,7 +526,7 @@ case " $names " in *" glyphs "*)
   echo "  (glyphs: twice the size of the others, on the alternate screen;"
   echo "   glyphs-bare: the same with the fonts under */noto/* hidden from fontconfig)" ;;
 esac
-echo "  emulator alone on the same streams (at 24x80):"; sed 's/^/    /' "$res/wlemu.$size"
+echo "  emulator alone on the same streams, at $size:"; sed 's/^/    /' "$res/wlemu.$size"
 done
 fi
 
