@@ -7,7 +7,8 @@
 //
 //   term_emulator_bench [FILE...]      (default: the two generated inputs)
 //
-// BENCH_EMULATOR_ONLY=1 runs the emulator path alone (for a profiler).
+// BENCH_EMULATOR_ONLY=1 runs the emulator path alone (for a profiler);
+// BENCH_SIZE=COLSxROWS sets the screen (80x24).
 // Prints one line per input and path: median seconds over BENCH_REPEATS (3)
 // runs and MB/s.
 #include <vterm.h>
@@ -31,11 +32,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kChunk = 64 * 1024;
+int g_rows = 24, g_cols = 80;  // the screen every path is made with
 
 // libvterm with its own screen layer, the way a plain libvterm terminal
 // keeps its cells: the reference our grid is meant to beat.
 struct ScreenLayer {
-    VTerm* vt = vterm_new(24, 80);
+    VTerm* vt = vterm_new(g_rows, g_cols);
     ScreenLayer() {
         vterm_set_utf8(vt, 1);
         VTermScreen* s = vterm_obtain_screen(vt);
@@ -57,11 +59,11 @@ double one_run(const std::string& data) {
 }
 
 struct Emu {
-    term::Emulator e{24, 80};
+    term::Emulator e{g_rows, g_cols};
     void feed(const char* p, size_t n) { e.feed(p, n); }
 };
 struct Pane {
-    ui::TermPane p{24, 80};
+    ui::TermPane p{g_rows, g_cols};
     void feed(const char* b, size_t n) { p.ttysw_output(b, n); }
 };
 
@@ -96,6 +98,11 @@ int main(int argc, char** argv) {
         std::getenv("BENCH_REPEATS") ? std::max(1, std::atoi(std::getenv("BENCH_REPEATS"))) : 3;
     // For profiling the emulator by itself.
     const bool emulator_only = std::getenv("BENCH_EMULATOR_ONLY") != nullptr;
+    if (const char* size = std::getenv("BENCH_SIZE");
+        size && (std::sscanf(size, "%dx%d", &g_cols, &g_rows) != 2 || g_cols < 2 || g_rows < 2)) {
+        std::fprintf(stderr, "term_emulator_bench: BENCH_SIZE=%s: not COLSxROWS\n", size);
+        return 2;
+    }
 
     std::vector<std::pair<std::string, std::string>> inputs;
     if (argc > 1) {

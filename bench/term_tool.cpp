@@ -2,9 +2,9 @@
 // by itself.
 //
 //   term_tool gen text|sgr FILE [MIB]   writes the input (default 20 MiB)
-//   term_tool workloads DIR [KIB]
-//        writes each 80x24 workload (default 2048 KiB each) to DIR/NAME.vt
-//        and prints the names, one a line
+//   term_tool workloads DIR [KIB [COLSxROWS]]
+//        writes each workload (default 2048 KiB each) for a screen of that
+//        size (default 80x24) to DIR/NAME.vt and prints the names, one a line
 //   term_tool pty-read ROWS COLS -- CMD [ARG...]
 //        runs CMD in a new pty of that size and reads everything it writes,
 //        64 KiB at a time, throwing the bytes away: what a terminal that does
@@ -37,7 +37,7 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: term_tool gen text|sgr FILE [MIB]\n"
-                 "       term_tool workloads DIR [KIB]\n"
+                 "       term_tool workloads DIR [KIB [COLSxROWS]]\n"
                  "       term_tool pty-read ROWS COLS -- CMD [ARG...]\n"
                  "       term_tool flood SECONDS\n");
     return 2;
@@ -60,7 +60,14 @@ int gen(int argc, char** argv) {
 int workloads(int argc, char** argv) {
     if (argc < 3) return usage();
     size_t kib = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 2048;
-    for (const auto& w : bench::make_workloads(kib << 10)) {
+    bench::Screen sc;
+    if (argc > 4 && (std::sscanf(argv[4], "%dx%d", &sc.cols, &sc.rows) != 2 || sc.cols < 20 ||
+                     sc.rows < 6 || sc.cols > 1000 || sc.rows > 500)) {
+        std::fprintf(stderr, "term_tool: %s: not a screen size (COLSxROWS, 20x6 to 1000x500)\n",
+                     argv[4]);
+        return 2;
+    }
+    for (const auto& w : bench::make_workloads(kib << 10, sc)) {
         std::string path = std::string(argv[2]) + "/" + w.name + ".vt";
         FILE* f = std::fopen(path.c_str(), "wb");
         if (!f || std::fwrite(w.bytes.data(), 1, w.bytes.size(), f) != w.bytes.size() ||

@@ -1,4 +1,5 @@
-// The kinds of output real programs make, for a screen of 80x24, each a byte
+// The kinds of output real programs make, for a screen of a given size
+// (80x24 unless told), each a byte
 // stream made from a fixed seed (so every terminal and every run sees the
 // same bytes): dense cells, a vim-like redraw (medium and light), scattered
 // cursor motion, full-screen scrolling, scrolling in a large and in a
@@ -20,8 +21,12 @@
 
 namespace bench {
 
-constexpr int kRows = 24;
-constexpr int kCols = 80;
+// The screen the streams are made for: frames fill it, the cursor and the
+// regions stay inside it and no row wraps.
+struct Screen {
+    int rows = 24;
+    int cols = 80;
+};
 
 struct Workload {
     const char* name;
@@ -31,7 +36,7 @@ struct Workload {
 namespace detail {
 
 inline void cup(std::string& out, int row, int col) {
-    char b[24];
+    char b[32];
     std::snprintf(b, sizeof b, "\x1b[%d;%dH", row, col);
     out += b;
 }
@@ -51,12 +56,19 @@ inline std::string words(Rng& r, size_t width) {
     return s;
 }
 
+// A line of half the screen's width up to all of it but one column (less
+// one more without `longer`).
+inline size_t line_width(Rng& r, Screen sc, unsigned longer) {
+    const unsigned half = static_cast<unsigned>(sc.cols / 2);
+    return half + r.below(half - 1 + longer);
+}
+
 // Every cell its own 256-colour pair, bold, italic and underlined.
-inline void dense_frame(Rng& r, std::string& out) {
+inline void dense_frame(Rng& r, std::string& out, Screen sc) {
     out += "\x1b[H";
     char sgr[48];
-    for (int row = 0; row < kRows; ++row)
-        for (int col = 0; col < kCols; ++col) {
+    for (int row = 0; row < sc.rows; ++row)
+        for (int col = 0; col < sc.cols; ++col) {
             std::snprintf(sgr, sizeof sgr, "\x1b[0;1;3;4;38;5;%u;48;5;%um", r.below(256),
                           r.below(256));
             out += sgr;
@@ -68,20 +80,20 @@ inline void dense_frame(Rng& r, std::string& out) {
 // A source file in an editor: each row erased to its end, `spans` colour
 // changes a row on the text rows, '~' rows past the end of the file and a
 // status line at the bottom.
-inline void editor_frame(Rng& r, std::string& out, unsigned spans) {
+inline void editor_frame(Rng& r, std::string& out, unsigned spans, Screen sc) {
     static const char* const colours[] = {"\x1b[33m", "\x1b[1;34m",     "\x1b[32m", "\x1b[35m",
                                           "\x1b[36m", "\x1b[38;5;208m", "\x1b[31m"};
     out += "\x1b[H";
-    const int text_rows = kRows - 3 - static_cast<int>(r.below(4));
-    for (int row = 1; row < kRows; ++row) {
+    const int text_rows = sc.rows - 3 - static_cast<int>(r.below(4));
+    for (int row = 1; row < sc.rows; ++row) {
         detail::cup(out, row, 1);
         if (row > text_rows) {
             out += "\x1b[1;34m~\x1b[0m\x1b[K";
             continue;
         }
-        const size_t len = r.below(76);
+        const size_t len = r.below(static_cast<unsigned>(sc.cols - 4));
         std::string text = std::string(r.below(4) * 4, ' ') + words(r, len);
-        text.resize(std::min<size_t>(text.size(), kCols - 1));
+        text.resize(std::min<size_t>(text.size(), static_cast<size_t>(sc.cols - 1)));
         size_t at = 0;
         for (unsigned s = 0; s < spans && at < text.size(); ++s) {
             const size_t plain = r.below(10), coloured = 1 + r.below(10);
@@ -95,17 +107,18 @@ inline void editor_frame(Rng& r, std::string& out, unsigned spans) {
         if (at < text.size()) out.append(text, at, std::string::npos);
         out += "\x1b[K";
     }
-    detail::cup(out, kRows, 1);
+    detail::cup(out, sc.rows, 1);
     out += "\x1b[7m";
-    out += words(r, kCols - 1);
+    out += words(r, static_cast<size_t>(sc.cols - 1));
     out += "\x1b[0m";
-    detail::cup(out, 1 + static_cast<int>(r.below(kRows - 1)),
-                1 + static_cast<int>(r.below(kCols)));
+    detail::cup(out, 1 + static_cast<int>(r.below(static_cast<unsigned>(sc.rows - 1))),
+                1 + static_cast<int>(r.below(static_cast<unsigned>(sc.cols))));
 }
 
 // A region [top, bottom] scrolled a line at a time by line feeds at its
-// bottom margin, the rest of the screen left alone.
-inline std::string region_scroll(Rng& r, size_t bytes, int top, int bottom) {
+// bottom margin, the rest of the screen left alone; lines of half the
+// screen's width to all of it.
+inline std::string region_scroll(Rng& r, size_t bytes, int top, int bottom, Screen sc) {
     std::string out = "\x1b[2J";
     char b[32];
     std::snprintf(b, sizeof b, "\x1b[%d;%dr", top, bottom);
@@ -113,7 +126,7 @@ inline std::string region_scroll(Rng& r, size_t bytes, int top, int bottom) {
     detail::cup(out, bottom, 1);
     while (out.size() < bytes) {
         out += "\r\n";
-        out += words(r, 40 + r.below(39));
+        out += words(r, line_width(r, sc, 0));
     }
     out += "\x1b[r";
     return out;
@@ -121,7 +134,7 @@ inline std::string region_scroll(Rng& r, size_t bytes, int top, int bottom) {
 
 // Box drawing, accented Latin, symbols, CJK wide characters and combining
 // marks, in lines that fit a row.
-inline std::string unicode(Rng& r, size_t bytes) {
+inline std::string unicode(Rng& r, size_t bytes, Screen sc) {
     static const char* const pieces[][2] = {
         // text, columns
         {"\u250c\u2500\u2500\u252c\u2500\u2500\u2510", "7"},
@@ -144,7 +157,7 @@ inline std::string unicode(Rng& r, size_t bytes) {
     std::string out;
     while (out.size() < bytes) {
         int width = 0;
-        const int target = 10 + static_cast<int>(r.below(68));
+        const int target = 10 + static_cast<int>(r.below(static_cast<unsigned>(sc.cols - 12)));
         while (true) {
             const auto& p = pieces[r.below(count)];
             const int w = std::atoi(p[1]);
@@ -159,11 +172,11 @@ inline std::string unicode(Rng& r, size_t bytes) {
 
 // Every symbol of the CJK ideographs, their first extension, the Hangul
 // syllables, Tangut, some emoji and cuneiform, once each in an order of
-// their own, in rows that fit 80 columns (counting a wide one as two), on
+// their own, in rows that fit the screen (counting a wide one as two), on
 // the alternate screen; the whole file again until `bytes`. A font for
 // Tangut and cuneiform is rarely installed, and without CJK fonts most of
 // the rest have no glyph either: what the fall-back search costs.
-inline std::string glyphs(Rng& r, size_t bytes) {
+inline std::string glyphs(Rng& r, size_t bytes, Screen sc) {
     static const char32_t ranges[][2] = {
         {0x4e00, 0x9fff},   {0x3400, 0x4dbf},   {0xac00, 0xd7a3},   {0x17000, 0x187f7},
         {0x1f300, 0x1f64f}, {0x1f900, 0x1f9ff}, {0x12000, 0x1224f},
@@ -179,7 +192,7 @@ inline std::string glyphs(Rng& r, size_t bytes) {
     std::string file;
     int col = 0;
     for (char32_t c : all) {
-        if (col + columns(c) > kCols - 2) {
+        if (col + columns(c) > sc.cols - 2) {
             file += "\r\n";
             col = 0;
         }
@@ -196,8 +209,9 @@ inline std::string glyphs(Rng& r, size_t bytes) {
 }  // namespace detail
 
 // Every workload at about `bytes` bytes (whole frames or lines), the symbols
-// at twice that.
-inline std::vector<Workload> make_workloads(size_t bytes) {
+// at twice that. At 80x24 the streams are those of every earlier run; the
+// same seed makes the other sizes'.
+inline std::vector<Workload> make_workloads(size_t bytes, Screen sc = {}) {
     std::vector<Workload> w;
     Rng r(0x80c24ULL);
     auto frames = [&](auto frame) {
@@ -205,31 +219,32 @@ inline std::vector<Workload> make_workloads(size_t bytes) {
         while (out.size() < bytes) frame(out);
         return out;
     };
-    w.push_back({"dense", frames([&](std::string& o) { detail::dense_frame(r, o); })});
-    w.push_back({"medium", frames([&](std::string& o) { detail::editor_frame(r, o, 6); })});
-    w.push_back({"light", frames([&](std::string& o) { detail::editor_frame(r, o, 1); })});
+    w.push_back({"dense", frames([&](std::string& o) { detail::dense_frame(r, o, sc); })});
+    w.push_back({"medium", frames([&](std::string& o) { detail::editor_frame(r, o, 6, sc); })});
+    w.push_back({"light", frames([&](std::string& o) { detail::editor_frame(r, o, 1, sc); })});
     w.push_back({"cursor", frames([&](std::string& o) {
                      for (int k = 0; k < 64; ++k) {
-                         detail::cup(o, 1 + static_cast<int>(r.below(kRows)),
-                                     1 + static_cast<int>(r.below(kCols)));
+                         detail::cup(o,
+                                     1 + static_cast<int>(r.below(static_cast<unsigned>(sc.rows))),
+                                     1 + static_cast<int>(r.below(static_cast<unsigned>(sc.cols))));
                          if (r.below(4) == 0) o += "\x1b[3" + std::to_string(r.below(8)) + "m";
                          o += detail::printable(r);
                      }
                  })});
     w.push_back({"scroll", frames([&](std::string& o) {
-                     detail::cup(o, kRows, 1);
-                     for (int k = 0; k < kRows; ++k)
-                         o += "\r\n" + detail::words(r, 40 + r.below(40));
+                     detail::cup(o, sc.rows, 1);
+                     for (int k = 0; k < sc.rows; ++k)
+                         o += "\r\n" + detail::words(r, detail::line_width(r, sc, 1));
                  })});
-    w.push_back({"region-top", detail::region_scroll(r, bytes, 1, kRows - 2)});
-    w.push_back({"region-bottom", detail::region_scroll(r, bytes, 3, kRows)});
-    w.push_back({"line-top", detail::region_scroll(r, bytes, 1, 1)});
-    w.push_back({"line-bottom", detail::region_scroll(r, bytes, kRows, kRows)});
-    w.push_back({"unicode", detail::unicode(r, bytes)});
-    w.push_back({"glyphs", detail::glyphs(r, 2 * bytes)});
+    w.push_back({"region-top", detail::region_scroll(r, bytes, 1, sc.rows - 2, sc)});
+    w.push_back({"region-bottom", detail::region_scroll(r, bytes, 3, sc.rows, sc)});
+    w.push_back({"line-top", detail::region_scroll(r, bytes, 1, 1, sc)});
+    w.push_back({"line-bottom", detail::region_scroll(r, bytes, sc.rows, sc.rows, sc)});
+    w.push_back({"unicode", detail::unicode(r, bytes, sc)});
+    w.push_back({"glyphs", detail::glyphs(r, 2 * bytes, sc)});
     w.push_back({"sync", frames([&](std::string& o) {
                      o += "\x1b[?2026h";
-                     detail::editor_frame(r, o, 6);
+                     detail::editor_frame(r, o, 6, sc);
                      o += "\x1b[?2026l";
                  })});
     return w;

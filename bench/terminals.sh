@@ -7,11 +7,12 @@
 #
 #   bash bench/terminals.sh BUILD_DIR
 #
-# BENCH_REPEATS (3) throughput runs, BENCH_STARTS (20) rounds of start-ups and
-# BENCH_KEYS (20) keystrokes per phase; medians are quoted. BENCH_PEERS
-# limits the peers (names as in the tables), BENCH_FIGURES the figures
-# (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048)
-# sizes each 80x24 workload, BENCH_WORKLOADS (all) names the ones run.
+# BENCH_REPEATS (3) throughput runs and workload rounds, BENCH_STARTS (20)
+# rounds of start-ups and BENCH_KEYS (20) keystrokes per phase; medians are
+# quoted. BENCH_PEERS limits the peers (names as in the tables), BENCH_FIGURES
+# the figures (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB
+# (2048) sizes each workload, BENCH_WORKLOADS (all) names the ones run,
+# BENCH_SIZES ("80x24 240x70") the screens they run at, COLSxROWS.
 # The symbols workload runs a second time with the CJK and emoji fonts
 # hidden from fontconfig ("glyphs-bare"), when they are installed.
 # BENCH_PANE_BEFORE names an earlier build's
@@ -27,6 +28,7 @@ KEYS=${BENCH_KEYS:-20}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
 FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
 WORKLOAD_KIB=${BENCH_WORKLOAD_KIB:-2048}
+SIZES=${BENCH_SIZES:-80x24 240x70}
 BEFORE=${BENCH_PANE_BEFORE:-}
 PLEXA_BEFORE=${BENCH_PLEXA_BEFORE:-}
 want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
@@ -55,7 +57,7 @@ disp=""
 for n in $(seq 150 250); do
   [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { disp=:$n; break; }
 done
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$disp" -screen 0 2560x1600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$disp
 for i in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -95,21 +97,21 @@ shell=(bash --noprofile --rcfile "$work/rc" -i)
 term_cmd() {
   case $1 in
     pane) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
-               "$BUILD/termpane_latency" hold "$work/flood.go") ;;
+               "$BUILD/termpane_latency" hold "$work/flood.go" ${TCOLS:+"${TCOLS}x$TROWS"}) ;;
     before) cmd=(env HOME="$work/home" SHELL=/bin/bash QT_QPA_PLATFORM=xcb
-                 "$BEFORE" hold "$work/flood.go") ;;
+                 "$BEFORE" hold "$work/flood.go" ${TCOLS:+"${TCOLS}x$TROWS"}) ;;
     plexa) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
                 PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$BUILD/plexa") ;;
     plexa-before) cmd=(env -C "$work/start" HOME="$work/home" LOGNAME=bench USER=bench SHELL=/bin/bash
                        PLEXA_HOME="$work" QT_QPA_PLATFORM=xcb "$PLEXA_BEFORE") ;;
-    xterm) cmd=(env HOME="$work/peerhome" xterm -geometry 80x24 -sl 10000 -e "${shell[@]}") ;;
-    st) cmd=(env HOME="$work/peerhome" stterm -g 80x24 -e "${shell[@]}") ;;
+    xterm) cmd=(env HOME="$work/peerhome" xterm -geometry "${TCOLS:-80}x${TROWS:-24}" -sl 10000 -e "${shell[@]}") ;;
+    st) cmd=(env HOME="$work/peerhome" stterm -g "${TCOLS:-80}x${TROWS:-24}" -e "${shell[@]}") ;;
     qterminal) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb qterminal -e "${shell[@]}") ;;
     alacritty) cmd=(env HOME="$work/peerhome" alacritty --config-file /dev/null -o scrolling.history=10000
-                    -o window.dimensions.columns=80 -o window.dimensions.lines=24 -e "${shell[@]}") ;;
+                    -o window.dimensions.columns="${TCOLS:-80}" -o window.dimensions.lines="${TROWS:-24}" -e "${shell[@]}") ;;
     kitty) cmd=(env HOME="$work/peerhome" kitty --config NONE -o scrollback_lines=10000
                 -o cursor_blink_interval=0 -o shell_integration=disabled -o remember_window_size=no
-                -o initial_window_width=80c -o initial_window_height=24c "${shell[@]}") ;;
+                -o initial_window_width="${TCOLS:-80}c" -o initial_window_height="${TROWS:-24}c" "${shell[@]}") ;;
   esac
 }
 bin_of() { case $1 in plexa) echo "$BUILD/plexa" ;; plexa-before) echo "$PLEXA_BEFORE" ;; st) echo stterm ;; *) echo "$1" ;; esac; }
@@ -233,27 +235,24 @@ done
 "$BUILD/term_emulator_bench" "$work/text.txt" "$work/sgr.txt" >"$res/emu"
 fi
 
-# --- workloads: each 80x24 stream, timed by the shell inside the terminal ------
-# One start of each terminal runs every workload BENCH_REPEATS times. The
-# clock stops when the terminal has answered a cursor position report sent
-# after the stream, so what it still had to read is counted. The program's
-# own window keeps its pane larger than 80x24; the pane's view alone in a
-# bare Qt window ("pane", 24x80) is what stands for ours, and the program
-# is shown beside it at its own size.
+# --- workloads: each stream at each size, timed by the shell inside the terminal
+# Every size of BENCH_SIZES in turn; there BENCH_REPEATS rounds, each
+# starting every terminal once, in an order that turns by one each round.
+# A start runs every workload twice, the first time to warm the terminal
+# up; the second is timed. The clock stops when the terminal has answered a
+# cursor position report sent after the stream, so what it still had to
+# read is counted. The streams are made for the size (frames fill the
+# screen, regions end on its last row). Each peer starts at the size
+# through its own option, qterminal (which has none) is resized until its
+# shell's pty has it; the pane's view alone in a bare Qt window ("pane")
+# takes it on its command line and stands for ours; the program's own
+# window keeps its pane at its own size and is shown beside it.
 if want workloads; then
-mkdir -p "$work/wl"
-names=$("$tool" workloads "$work/wl" "$WORKLOAD_KIB" | tr '\n' ' ') || exit 1
-if [ -n "${BENCH_WORKLOADS:-}" ]; then
-  keep=""
-  for w in $names; do case " $BENCH_WORKLOADS " in *" $w "*) keep="$keep $w" ;; esac; done
-  names=$keep
-fi
 # The same symbols with every font file under a noto directory hidden: a
 # desktop without CJK or emoji fonts.
 bare=""
-case " $names " in *" glyphs "*)
-  if fc-list : file | grep -qi '/noto/'; then
-    cat >"$work/fonts-bare.conf" <<'EOF'
+if fc-list : file | grep -qi '/noto/'; then
+  cat >"$work/fonts-bare.conf" <<'EOF'
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -261,52 +260,123 @@ case " $names " in *" glyphs "*)
   <selectfont><rejectfont><glob>*/noto/*</glob></rejectfont></selectfont>
 </fontconfig>
 EOF
-    cp "$work/wl/glyphs.vt" "$work/wl/glyphs-bare.vt"
-    bare=glyphs-bare
-  fi ;;
-esac
+fi
+for size in $SIZES; do
+  mkdir -p "$work/wl/$size"
+  names=$("$tool" workloads "$work/wl/$size" "$WORKLOAD_KIB" "$size" | tr '\n' ' ') || exit 1
+  if [ -n "${BENCH_WORKLOADS:-}" ]; then
+    keep=""
+    for w in $names; do case " $BENCH_WORKLOADS " in *" $w "*) keep="$keep $w" ;; esac; done
+    names=$keep
+  fi
+  case " $names " in *" glyphs "*)
+    if [ -s "$work/fonts-bare.conf" ]; then
+      cp "$work/wl/$size/glyphs.vt" "$work/wl/$size/glyphs-bare.vt"
+      bare=glyphs-bare
+    fi ;;
+  esac
+  echo "$names" >"$work/wl/$size/names"
+done
 wl_terms=(raw pane)
 [ -n "$BEFORE" ] && wl_terms+=(before)
 wl_terms+=("${started[@]}")
-# run_workloads SUFFIX NAMES: every terminal through the workloads named,
-# its figures appended to $res/wl.TERMINAL.
+# qterminal takes no size in cells: its window is resized (a cell's pixels
+# learnt from the sizes seen) until its shell's pty has COLS x ROWS.
+fit_window() {   # COLS ROWS
+  local win="" tty="" i w h r c w0="" c0="" h0="" r0="" cw=8 ch=17 WIDTH HEIGHT
+  for i in $(seq 1 100); do
+    win=$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -1)
+    # The shell is the terminal's child, in a session of its own.
+    tty=$(ps -o tty= --ppid "$pid" 2>/dev/null | grep -m1 pts | tr -d ' ')
+    [ -n "$win" ] && [ -n "$tty" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] && [ -n "$tty" ] || return 1
+  for i in $(seq 1 10); do
+    # The window first mapped may be gone by now: the one shown last counts.
+    win=$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | tail -1)
+    WIDTH=0 HEIGHT=0
+    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
+    w=$WIDTH h=$HEIGHT
+    read -r r c <<<"$(stty -F "/dev/$tty" size 2>/dev/null)"
+    # The shell gone: it saw the size and ran (the size it ran at is kept).
+    [ -n "$c" ] || return 0
+    [ "$c" = "$1" ] && [ "$r" = "$2" ] && return 0
+    # A cell's pixels from a change of many cells, rounded; a step keeps the
+    # pixels past the last whole cell, so a right cell size lands on the size.
+    if [ -n "$c0" ] && [ $(( c - c0 )) -ge 8 -o $(( c0 - c )) -ge 8 ]; then
+      cw=$(( (2 * (w - w0) + (c - c0)) / (2 * (c - c0)) ))
+    fi
+    if [ -n "$r0" ] && [ $(( r - r0 )) -ge 8 -o $(( r0 - r )) -ge 8 ]; then
+      ch=$(( (2 * (h - h0) + (r - r0)) / (2 * (r - r0)) ))
+    fi
+    [ "$cw" -gt 0 ] || cw=8
+    [ "$ch" -gt 0 ] || ch=17
+    w0=$w c0=$c h0=$h r0=$r
+    xdotool windowsize "$win" $(( w + ($1 - c) * cw )) $(( h + ($2 - r) * ch )) 2>/dev/null
+    sleep 0.5
+  done
+  return 1
+}
+# run_workloads TERMINAL SIZE ROUND SUFFIX NAMES: one start of the terminal
+# through the workloads named, its figures appended to $res/wl.SIZE.TERMINAL
+# as "ROUND WORKLOAD MICROSECONDS".
 run_workloads() {
-  local t
-  for t in "${wl_terms[@]}"; do
-    note "workloads: $t $1"
-    rm -f "$work/wl.out" "$work/size"
-    dsr=1; [ "$t" = raw ] && dsr=0
-    write_rc "$prompt" <<EOF
+  local t=$1 size=$2 round=$3 dsr=1 wait_size=1
+  TCOLS=${2%x*} TROWS=${2#*x}
+  note "workloads: $size round $round: $t $4"
+  rm -f "$work/wl.out" "$work/wl.tmp" "$work/size"
+  [ "$t" = raw ] && dsr=0
+  case $t in raw | plexa | plexa-before) wait_size=0 ;; esac
+  write_rc "$prompt" <<EOF
 sleep 0.5
+for i in \$(seq 1 100); do [ $wait_size = 0 ] || [ "\$(stty size)" = "$TROWS $TCOLS" ] && break; sleep 0.1; done
 stty size >$work/size
 stty -icanon -echo min 1 time 0
-for rep in \$(seq 0 $REPEATS); do   # round 0 warms the terminal up and is not counted
-  for w in $2; do
-    t0=\$(date +%s%N); cat $work/wl/\$w.vt
+for rep in 0 1; do   # the first pass warms the terminal up and is not counted
+  for w in $5; do
+    t0=\$(date +%s%N); cat $work/wl/$size/\$w.vt
     [ $dsr = 1 ] && { printf '\033[6n'; IFS= read -r -d R _; }
     t1=\$(date +%s%N)
     printf '\033[r\033[0m\033[2J\033[H'
-    [ \$rep -gt 0 ] && echo "\$w \$(( (t1 - t0) / 1000 ))" >>$work/wl.tmp
+    [ \$rep -gt 0 ] && echo "$round \$w \$(( (t1 - t0) / 1000 ))" >>$work/wl.tmp
   done
 done
 mv $work/wl.tmp $work/wl.out
 exit
 EOF
-    rm -f "$work/wl.tmp"
-    run_rc "$t" "$work/wl.out" 600
-    [ -s "$work/wl.out" ] && cat "$work/wl.out" >>"$res/wl.$t"
-    [ -s "$work/size" ] && [ -z "$1" ] && awk '{print $1 "x" $2}' "$work/size" >"$res/wlsize.$t"
-  done
+  if [ "$t" = raw ]; then
+    "$tool" pty-read "$TROWS" "$TCOLS" -- "${shell[@]}" >/dev/null
+  else
+    launch "$t"
+    if [ "$t" = qterminal ] && ! fit_window "$TCOLS" "$TROWS"; then note "qterminal: not resized to $size"; fi
+    wait_file "$work/wl.out" 600
+    stop_term
+  fi
+  unset TCOLS TROWS
+  [ -s "$work/wl.out" ] && cat "$work/wl.out" >>"$res/wl.$size.$t"
+  [ -s "$work/size" ] && [ -z "$4" ] && awk '{print $2 "x" $1}' "$work/size" >"$res/wlsize.$size.$t"
 }
-run_workloads "" "$names"
-if [ -n "$bare" ]; then
-  FONTCONFIG_FILE=$work/fonts-bare.conf run_workloads bare "$bare"
-  names="$names $bare"
-fi
-BENCH_REPEATS=$REPEATS "$BUILD/term_emulator_bench" $(for w in $names; do echo "$work/wl/$w.vt"; done) >"$res/wlemu"
+for size in $SIZES; do
+  names=$(cat "$work/wl/$size/names")
+  n=${#wl_terms[@]}
+  for round in $(seq 1 "$REPEATS"); do
+    for k in $(seq 0 $((n - 1))); do
+      t=${wl_terms[$(( (k + round - 1) % n ))]}
+      run_workloads "$t" "$size" "$round" "" "$names"
+      if [ -n "$bare" ]; then
+        FONTCONFIG_FILE=$work/fonts-bare.conf run_workloads "$t" "$size" "$round" bare "$bare"
+      fi
+    done
+  done
+  BENCH_REPEATS=$REPEATS BENCH_SIZE=$size "$BUILD/term_emulator_bench" \
+    $(for w in $names $bare; do echo "$work/wl/$size/$w.vt"; done) >"$res/wlemu.$size"
+done
 fi
 
-# --- memory: PSS idle, then after 100 MB went through the scrollback -----------
+# --- memory: PSS idle, after 100 MB went through the scrollback, and after -----
+# 32 MiB of heavy rows (every cell a letter under seven combining marks,
+# which the scrollback's byte budget rather than its row limit bounds).
 # kB summed over the terminal's session (the shell has its own): PSS, then
 # the anonymous memory (heap, stacks, library data written), then RSS.
 # PSS splits a library's pages among the processes mapping them, so a Qt
@@ -323,24 +393,33 @@ mem() {
 }
 if want memory; then
 note "memory"
+printf 'e\xcc\x81\xcc\x82\xcc\x83\xcc\x84\xcc\x85\xcc\x86\xcc\x87' >"$work/marks.txt"
+for i in $(seq 1 21); do cat "$work/marks.txt" "$work/marks.txt" >"$work/marks.2" && mv "$work/marks.2" "$work/marks.txt"; done
+heavy_mib=$(( $(stat -c %s "$work/marks.txt") >> 20 ))
 for t in "${started[@]}"; do
-  rm -f "$work/go" "$work/done" "$work/size"
+  rm -f "$work/go" "$work/done" "$work/go2" "$work/done2" "$work/size"
   write_rc "$prompt" <<EOF
 stty size >$work/size
 { while [ ! -e $work/go ]; do sleep 0.1; done
-  for i in 1 2 3 4 5; do cat $work/text.txt; done; echo done >$work/done; } &
+  for i in 1 2 3 4 5; do cat $work/text.txt; done; echo done >$work/done
+  while [ ! -e $work/go2 ]; do sleep 0.1; done
+  cat $work/marks.txt; printf '\033[0m\r\n'; echo done >$work/done2; } &
 EOF
   launch "$t"
   if wait_file "$work/size" 30; then
     sleep 2
-    idle=$(mem)
+    idle=$(mem) after="- - -" heavy="- - -"
     echo go >"$work/go"
     if wait_file "$work/done" 300; then
       sleep 1
-      echo "$idle $(mem)" >"$res/mem.$t"
-    else
-      echo "$idle - - -" >"$res/mem.$t"
+      after=$(mem)
+      echo go >"$work/go2"
+      if wait_file "$work/done2" 300; then
+        sleep 1
+        heavy=$(mem)
+      fi
     fi
+    echo "$idle $after $heavy" >"$res/mem.$t"
   fi
   stop_term
 done
@@ -404,36 +483,67 @@ echo "  emulator alone:"; sed 's/^/    /' "$res/emu"
 fi
 
 if want workloads; then
+for size in $SIZES; do
+names=$(cat "$work/wl/$size/names")
+[ -n "$bare" ] && names="$names $bare"
 echo
-echo "== Workloads at 80x24 (${WORKLOAD_KIB} KiB each), timed inside the terminal to its answer after the stream (ms, median of $REPEATS)"
-wl_ms() { awk -v w="$2" '$1==w{print $2/1000}' "$res/wl.$1" 2>/dev/null | median; }
-printf '%-14s' workload; for t in "${wl_terms[@]}"; do printf ' %9s' "$t"; done; printf ' %9s %9s\n' "best peer" "pane/it"
-printf '%-14s' size; for t in "${wl_terms[@]}"; do printf ' %9s' "$( [ "$t" = raw ] && echo 24x80 || cat "$res/wlsize.$t" 2>/dev/null || echo -)"; done; echo
-logsum=0; nlog=0
-for w in $names; do
-  printf '%-14s' "$w"
-  for t in "${wl_terms[@]}"; do printf ' %9s' "$(wl_ms "$t" "$w")"; done
-  best=""; bname=-
-  for t in "${peers_ok[@]}"; do
-    v=$(wl_ms "$t" "$w"); [ "$v" = - ] && continue
-    if [ -z "$best" ] || awk -v a="$v" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$v; bname=$t; fi
-  done
-  r=$(ratio "$(wl_ms pane "$w")" "${best:--}")
-  printf ' %9s %9s\n' "$bname" "$r"
-  [ "$r" != - ] && { logsum=$(awk -v s="$logsum" -v r="$r" 'BEGIN{print s + log(r)}'); nlog=$((nlog + 1)); }
-done
+echo "== Workloads at $size (${WORKLOAD_KIB} KiB each), timed inside the terminal to its answer after the stream"
+echo "   (ms, median of $REPEATS rounds; pane/best: the pane over the round's fastest peer, median and worst round)"
+# One awk over every terminal's figures: "ROUND WORKLOAD MICROSECONDS" lines.
+for t in "${wl_terms[@]}"; do
+  awk -v t="$t" '{print t, $1, $2, $3}' "$res/wl.$size.$t" 2>/dev/null
+done | awk -v terms="${wl_terms[*]}" -v peers="${peers_ok[*]}" -v names="$names" -v res="$res" -v size="$size" '
+  function med(list,   n, a, i, j, x) {
+    n = split(list, a, " "); if (!n) return "-"
+    for (i = 2; i <= n; ++i) { x = a[i] + 0; for (j = i - 1; j >= 1 && a[j] + 0 > x; --j) a[j + 1] = a[j]; a[j + 1] = x }
+    return a[int((n + 1) / 2)]
+  }
+  { ms[$1, $3] = ms[$1, $3] " " $4 / 1000; at[$2, $1, $3] = $4 / 1000; rounds[$2] = 1 }
+  END {
+    nt = split(terms, T, " "); np = split(peers, P, " "); nw = split(names, W, " ")
+    printf "%-14s", "workload"; for (i = 1; i <= nt; ++i) printf " %9s", T[i]
+    printf " %9s %9s %6s\n", "best peer", "pane/best", "worst"
+    printf "%-14s", "size"
+    for (i = 1; i <= nt; ++i) {
+      s = "-"; f = res "/wlsize." size "." T[i]
+      if (T[i] == "raw") s = size; else if ((getline s < f) <= 0) s = "-"
+      printf " %9s", s
+    }
+    printf "\n"
+    for (k = 1; k <= nw; ++k) {
+      w = W[k]; printf "%-14s", w
+      for (i = 1; i <= nt; ++i) { m[i] = med(ms[T[i], w]); printf " %9s", m[i] }
+      best = ""; bname = "-"
+      for (i = 1; i <= nt; ++i) for (j = 1; j <= np; ++j)
+        if (T[i] == P[j] && m[i] != "-" && (best == "" || m[i] + 0 < best + 0)) { best = m[i]; bname = T[i] }
+      list = ""; worst = ""
+      for (r in rounds) {
+        if (!((r, "pane", w) in at)) continue
+        b = ""
+        for (j = 1; j <= np; ++j) if ((r, P[j], w) in at && (b == "" || at[r, P[j], w] < b)) b = at[r, P[j], w]
+        if (b == "" || b <= 0) continue
+        q = at[r, "pane", w] / b; list = list " " q
+        if (worst == "" || q > worst) worst = q
+      }
+      q = med(list)
+      if (q == "-") printf " %9s %9s %6s\n", bname, "-", "-"
+      else { printf " %9s %9.2f %6.2f\n", bname, q, worst; lsum += log(q); nq++; if (worst >= 1) slow++ }
+    }
+    if (nq) printf "  geometric mean of pane/best over %d workloads: %.2f; workloads with a round at or above 1: %d (goal: none)\n", nq, exp(lsum / nq), slow + 0
+  }'
 if [ -n "$BEFORE" ]; then
+  wl_ms() { awk -v w="$2" '$2==w{print $3/1000}' "$res/wl.$size.$1" 2>/dev/null | median; }
   for w in $names; do ratio "$(wl_ms pane "$w")" "$(wl_ms before "$w")"; echo; done |
     awk '$1!="-"{s+=log($1); n++; printf "%s ", $1} END{if (n) printf "\n  pane/before per workload (above); geometric mean %.2f\n", exp(s/n)}'
 fi
-[ "$nlog" -gt 0 ] && echo "  geometric mean of pane/best peer over $nlog workloads: $(awk -v s="$logsum" -v n="$nlog" 'BEGIN{printf "%.2f", exp(s/n)}') (goal: below 1 on every workload)"
-echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at 24x80;"
+echo "  (raw pty: the bytes read and thrown away, no cursor report; pane: the pane's view alone at $size;"
 echo "   plexa: the whole program, whose window keeps its pane at the size shown)"
 case " $names " in *" glyphs "*)
   echo "  (glyphs: twice the size of the others, on the alternate screen;"
   echo "   glyphs-bare: the same with the fonts under */noto/* hidden from fontconfig)" ;;
 esac
-echo "  emulator alone on the same streams:"; sed 's/^/    /' "$res/wlemu"
+echo "  emulator alone on the same streams, at $size:"; sed 's/^/    /' "$res/wlemu.$size"
+done
 fi
 
 if want startup; then
@@ -470,22 +580,29 @@ fi
 
 if want memory; then
 echo
-echo "== Memory: PSS of the terminal's processes (MiB), idle and after $((mib * 5)) MiB of text through a 10,000-line scrollback"
+echo "== Memory: PSS of the terminal's processes (MiB), idle, after $((mib * 5)) MiB of text through a 10,000-line scrollback"
+echo "   and after $heavy_mib MiB more of heavy rows (a letter under seven combining marks in every cell)"
 mib_of() { awk -v v="$1" 'BEGIN{if (v=="-"||v=="") print "-"; else printf "%.1f", v/1024}'; }
-# Columns k and k+3 of mem.* (idle, after) as one table.
+# Columns k, k+3 and k+6 of mem.* (idle, after, heavy) as one table.
 mem_table() {
-  printf '%-12s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it"
+  printf '%-12s %9s %9s %9s %9s %9s %9s\n' terminal idle "ours/it" after "ours/it" heavy "ours/it"
   local o i
   read -r -a o 2>/dev/null <"$res/mem.plexa" || o=()
   for t in "${started[@]}"; do
     read -r -a i 2>/dev/null <"$res/mem.$t" || i=()
-    local ii=${i[$1]:--} ia=${i[$1 + 3]:--} oi=${o[$1]:--} oa=${o[$1 + 3]:--}
-    printf '%-12s %9s %9s %9s %9s\n' "$t" "$(mib_of "$ii")" "$(ratio "$oi" "$ii")" \
-      "$(mib_of "$ia")" "$(ratio "$oa" "$ia")"
+    local ii=${i[$1]:--} ia=${i[$1 + 3]:--} ih=${i[$1 + 6]:--}
+    local oi=${o[$1]:--} oa=${o[$1 + 3]:--} oh=${o[$1 + 6]:--}
+    printf '%-12s %9s %9s %9s %9s %9s %9s\n' "$t" "$(mib_of "$ii")" "$(ratio "$oi" "$ii")" \
+      "$(mib_of "$ia")" "$(ratio "$oa" "$ia")" "$(mib_of "$ih")" "$(ratio "$oh" "$ih")"
   done
 }
 mem_table 0
-echo "  goal: idle at most 2x xterm's (ours/xterm at most 2; st keeps no scrollback)"
+echo "  goal: idle at most 1.5x xterm's (ours/xterm at most 1.5; st keeps no scrollback)"
+read -r -a o 2>/dev/null <"$res/mem.plexa" || o=()
+if [ -n "${o[7]:-}" ] && [ "${o[7]}" != - ]; then
+  echo "  plexa's own memory after the heavy rows, above idle: $(mib_of $(( o[7] - o[1] ))) MiB, after the text: \
+$(mib_of $(( o[4] - o[1] ))) MiB (goal: within the scrollback's budget of 64 MiB)"
+fi
 echo "  (PSS shares a library's pages among the programs mapping them: ours falls while other Qt"
 echo "   programs run, and a peer's while programs on its libraries run; the tables below do not)"
 echo

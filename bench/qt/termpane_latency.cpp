@@ -6,8 +6,10 @@
 // paints and flushes, has returned). Measured with the shell idle, then
 // while another process floods the rows above the prompt.
 //
-//   termpane_latency N FLOOD_FILE
-//   termpane_latency hold FLOOD_FILE   (only shows the pane, for x_probe)
+//   termpane_latency N FLOOD_FILE [COLSxROWS]
+//   termpane_latency hold FLOOD_FILE [COLSxROWS]   (only shows the pane, for x_probe)
+//
+// The pane is 80x24 unless told.
 //
 // The shell is $SHELL's login shell; its profile (set up by the harness)
 // puts the prompt on the bottom row and starts the flood when FLOOD_FILE
@@ -190,7 +192,12 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: termpane_latency N FLOOD_FILE\n");
+        std::fprintf(stderr, "usage: termpane_latency N|hold FLOOD_FILE [COLSxROWS]\n");
+        return 2;
+    }
+    int rows = 24, cols = 80;
+    if (argc > 3 && (std::sscanf(argv[3], "%dx%d", &cols, &rows) != 2 || cols < 2 || rows < 2)) {
+        std::fprintf(stderr, "termpane_latency: %s: not a size (COLSxROWS)\n", argv[3]);
         return 2;
     }
     ui::qt::QtBackend backend(argc, argv);
@@ -198,10 +205,10 @@ int main(int argc, char** argv) {
     int n = std::max(1, std::atoi(argv[1]));
     int rc = 1;
     {
-        ui::TermPane pane(24, 80);
+        ui::TermPane pane(rows, cols);
         auto* view = static_cast<QAbstractScrollArea*>(ui::qt::make_termpane_view(pane, nullptr));
-        // The view sized itself to its first geometry: ask for 24x80 again.
-        pane.resize(24, 80);
+        // The view sized itself to its first geometry: ask for the size again.
+        pane.resize(rows, cols);
         view->resize(view->sizeHint());
         view->show();
         const char* shell = std::getenv("SHELL");

@@ -253,7 +253,8 @@ private:
     // one shift of the row; returns how many characters went in (one or more).
     template <typename Ch>
     size_t insert_run(const Ch* p, size_t n);
-    void repeat_last(long n);  // REP
+    void repeat_last(long n);                 // REP
+    void repeat_by_char(char32_t c, long n);  // REP one character at a time
     void wrap_line();
     char32_t map_charset(char32_t c);
 

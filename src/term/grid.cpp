@@ -107,6 +107,7 @@ void Row::set_link(int from, int to, uint32_t id) {
 }
 
 void Row::set_underline(int from, int to, Color c) {
+    from = std::max(from, 0);
     to = std::min(to, static_cast<int>(cells.size()));
     if (from >= to) return;
     if (underlines.size() < cells.size()) underlines.resize(cells.size(), kDefaultColor);

@@ -303,6 +303,9 @@ public:
     // stays with them while the screen scrolls (screen row r is line
     // pushed() + r; the oldest kept line is pushed() - scrollback_size()).
     long pushed() const { return pushed_; }
+    // A copy of r's written cells into the scrollback, as a scroll pushes a
+    // row that leaves the top of the screen.
+    void push_to_scrollback(const Row& r) { push_scrollback(r); }
     const Row* line(long n) const;
     // Row r of what shows when the view is scrolled back by offset rows.
     const Row* view_row(int r, int offset) const { return line(pushed_ - offset + r); }

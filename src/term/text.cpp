@@ -152,8 +152,12 @@ void Emulator::repeat_last(long n) {
     --n;
     const char32_t m = last_char_;
     const int w = m < 0x300 ? 1 : char_width(m);
+    if (!text_runs_) {
+        repeat_by_char(c, n);
+        return;
+    }
     // Between left and right margins the repeat takes the general path.
-    if (!text_runs_ || (w != 1 && w != 2) || modes_.lr_margins) {
+    if ((w != 1 && w != 2) || modes_.lr_margins) {
         for (; n > 0; --n) put_char(c);
         return;
     }
@@ -205,6 +209,67 @@ void Emulator::repeat_last(long n) {
             cursor_col_ = cols - 1;
             wrap_pending_ = modes_.autowrap;
         }
+    }
+}
+
+namespace {
+
+// Everything in a row that what is written next may depend on.
+bool same_state(const Row& a, const Row& b) {
+    return a.cells == b.cells && a.marks == b.marks && a.links == b.links &&
+           a.underlines == b.underlines && a.extent == b.extent && a.wrapped == b.wrapped &&
+           a.simple == b.simple && a.size == b.size;
+}
+
+}  // namespace
+
+// The repeat without runs: n characters put one at a time, each as any
+// other, with one exception that changes nothing in what it leaves. The
+// same character put from the same state does the same, so when the cursor
+// is back where it was with every row of the screen as it was then, each
+// further span of that many characters would bring the screen back again
+// and push into the scrollback what the last span pushed: when that is one
+// row, or none, the spans go as those pushes alone. Where the cursor was is
+// taken anew when it comes to another row, moves left (a new line at the
+// bottom) or stays put (at the right edge without auto-wrap).
+void Emulator::repeat_by_char(char32_t c, long n) {
+    std::vector<Row> seen;
+    int row = -1, col = -1, last_row = -1, last_col = -1;
+    bool pending = false, last_pending = false;
+    long at = 0, pushed_at = 0;
+    for (long i = 0; i < n; ++i) {
+        put_char(c);
+        const bool back = cursor_row_ == row && cursor_col_ == col && wrap_pending_ == pending;
+        if (back && n - i > i - at) {
+            bool same = static_cast<int>(seen.size()) == grid_.rows();
+            for (int r = 0; same && r < grid_.rows(); ++r)
+                same = same_state(grid_.row(r), seen[static_cast<size_t>(r)]);
+            const long span = i - at, pushes = grid_.pushed() - pushed_at;
+            if (same && pushes <= 1 && (pushes == 0 || grid_.scrollback_size() > 0)) {
+                const long spans = (n - 1 - i) / span;
+                if (pushes == 1) {
+                    const Row last = grid_.scrollback(grid_.scrollback_size() - 1);
+                    for (long k = 0; k < spans; ++k) grid_.push_to_scrollback(last);
+                }
+                i += spans * span;
+                row = last_row = -1;  // the rest, less than a span, one at a time
+                continue;
+            }
+        }
+        const bool stayed =
+            cursor_row_ == last_row && cursor_col_ == last_col && wrap_pending_ == last_pending;
+        if (back || stayed || cursor_row_ != row || cursor_col_ < last_col) {
+            row = cursor_row_;
+            col = cursor_col_;
+            pending = wrap_pending_;
+            at = i;
+            pushed_at = grid_.pushed();
+            seen.assign(static_cast<size_t>(grid_.rows()), Row{});
+            for (int r = 0; r < grid_.rows(); ++r) seen[static_cast<size_t>(r)] = grid_.row(r);
+        }
+        last_row = cursor_row_;
+        last_col = cursor_col_;
+        last_pending = wrap_pending_;
     }
 }
 

@@ -118,6 +118,55 @@ TEST(TermBoundedWork, RepeatsAndInsertModeLeaveWhatThePlainWayLeaves) {
     }
 }
 
+// The plain way's own repeat puts one character at a time but skips spans
+// that bring the screen back as it was: what it leaves must be what the
+// character written out that many times leaves.
+TEST(TermBoundedWork, PlainRepeatLeavesWhatTheCharactersWrittenOutLeave) {
+    struct Case {
+        const char* name;
+        std::string before, glyph;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"narrow, scrolling", "", "x", 65535},
+        {"coloured", "\033[44;1m", "x", 3000},
+        {"wide", "", "\xe4\xb8\xad", 3000},
+        {"insert mode", "\033[4h", "x", 3000},
+        {"insert mode, wide", "\033[4h", "\xe4\xb8\xad", 999},
+        {"no auto-wrap", "\033[?7l", "x", 500},
+        {"no auto-wrap, insert", "\033[?7l\033[4h\033[1;3H", "x", 500},
+        {"region at the top", "\033[1;3r\033[3;1H", "x", 2000},
+        {"region lower down", "\033[2;4r\033[3;2H", "x", 2000},
+        {"below the region", "\033[1;2r\033[5;4H", "x", 2000},
+        {"between left and right margins", "\033[?69h\033[3;7s\033[2;4H", "x", 700},
+        {"double-width row", "\033#6", "x", 200},
+        {"line drawing", "\033(0", "q", 1000},
+        {"a link", "\033]8;;http://y/\033\\", "x", 1000},
+        {"alternate screen", "\033[?1049h", "x", 3000},
+    };
+    struct Size {
+        int rows, cols;
+    };
+    for (const Size size : {Size{5, 7}, Size{1, 9}, Size{6, 24}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.rows) + "x" +
+                         std::to_string(size.cols));
+            std::string repeated = c.before + c.glyph + "\033[" + std::to_string(c.count) + "b";
+            std::string written = c.before;
+            for (int k = 0; k <= c.count; ++k) written += c.glyph;
+            term::Emulator rep(size.rows, size.cols), out(size.rows, size.cols);
+            rep.set_shortcut(false);
+            out.set_shortcut(false);
+            rep.feed(kBusyScreen.data(), kBusyScreen.size());
+            out.feed(kBusyScreen.data(), kBusyScreen.size());
+            rep.feed(repeated.data(), repeated.size());
+            out.feed(written.data(), written.size());
+            expect_same(rep, out);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 // The alignment pattern fills the screen in whole rows: what a glyph at a
 // time over every cell leaves, and the cursor at home.
 TEST(TermBoundedWork, AlignmentPatternIsTheScreenFullOfE) {
@@ -234,7 +283,17 @@ TEST(TermContracts, ColumnsAndLinesOutsideTheGridAreClamped) {
     term::Row row = g.row(0);
     row.set_link(-4, 2, 7);
     row.set_link(8, INT_MAX, 9);
+    row.set_underline(-4, 2, 5);
+    row.set_underline(8, INT_MAX, 6);
     EXPECT_EQ(row.text(INT_MIN, INT_MAX), "one two   ");
+    // A wide character with an underline colour on a double-width row of
+    // two columns (one cell wide), without auto-wrap: nothing is written
+    // before the row's first cell (the sanitizer build sees it).
+    term::Emulator narrow(2, 2);
+    const std::string wide = "\033#6\033[?7l\033[4;58:5:3m\xe4\xb8\xad\033[4h\xe4\xb8\xad";
+    narrow.feed(wide.data(), wide.size());
+    EXPECT_EQ(narrow.cursor_col(), 0);
+    EXPECT_EQ(narrow.grid().row(0).underline_at(0), term::kDefaultColor);
     row.set_marks(-2, U"\u0301");
     EXPECT_TRUE(row.marks_at(-2).empty());
     const term::MouseEvent far{term::MouseEvent::Press, term::MouseButton::Left, 0, INT_MAX,
