@@ -8,11 +8,12 @@
 #   bash bench/terminals.sh BUILD_DIR
 #
 # BENCH_REPEATS (3) throughput runs and workload rounds, BENCH_STARTS (20)
-# rounds of start-ups and BENCH_KEYS (20) keystrokes per phase; medians are
-# quoted. BENCH_PEERS limits the peers (names as in the tables), BENCH_FIGURES
-# the figures (startup throughput workloads memory keys). BENCH_WORKLOAD_KIB
-# (2048) sizes each workload, BENCH_WORKLOADS (all) names the ones run,
-# BENCH_SIZES ("80x24 240x70") the screens they run at, COLSxROWS.
+# rounds of start-ups, BENCH_KEYS (20) keystrokes per phase in each of
+# BENCH_KEY_ROUNDS (7) rounds; medians are quoted. BENCH_PEERS limits the
+# peers (names as in the tables), BENCH_FIGURES the figures (startup
+# throughput workloads memory keys). BENCH_WORKLOAD_KIB (2048) sizes each
+# workload, BENCH_WORKLOADS (all) names the ones run, BENCH_SIZES
+# ("80x24 240x70") the screens they run at, COLSxROWS.
 # The symbols workload runs a second time with the CJK and emoji fonts
 # hidden from fontconfig ("glyphs-bare"), when they are installed.
 # BENCH_PANE_BEFORE names an earlier build's
@@ -25,6 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 REPEATS=${BENCH_REPEATS:-3}
 STARTS=${BENCH_STARTS:-20}
 KEYS=${BENCH_KEYS:-20}
+KEY_ROUNDS=${BENCH_KEY_ROUNDS:-7}
 PEERS=${BENCH_PEERS:-xterm st qterminal alacritty kitty}
 FIGURES=${BENCH_FIGURES:-startup throughput workloads memory keys}
 WORKLOAD_KIB=${BENCH_WORKLOAD_KIB:-2048}
@@ -33,7 +35,7 @@ BEFORE=${BENCH_PANE_BEFORE:-}
 PLEXA_BEFORE=${BENCH_PLEXA_BEFORE:-}
 want() { case " $FIGURES " in *" $1 "*) return 0 ;; esac; return 1; }
 
-for b in plexa term_tool term_emulator_bench x_probe termpane_latency; do
+for b in plexa term_tool term_emulator_bench x_probe termpane_latency key_floor; do
   [ -x "$BUILD/$b" ] || { echo "terminals: $BUILD/$b missing (build first)"; exit 1; }
 done
 for t in Xvfb; do
@@ -432,21 +434,49 @@ stty size >$work/size
 { while [ ! -e $work/flood.go ]; do sleep 0.05; done; exec $tool flood 60; } &
 EOF
 }
-# The pane's view alone in a bare Qt window ("pane") and the earlier
-# build's ("before") are typed into beside the terminals.
-key_terms=("${started[@]}" pane)
+# Typed into beside the terminals: "plexa -e" with the peers' shell (the
+# terminal window alone), the pane's view alone in a bare Qt window
+# ("pane"), an earlier build's ("before"), and the least a Qt program does
+# from a key to its echo: a line showing what the same shell writes on a
+# pty ("floor"), and keys echoed into the line itself ("floor-qt", no pty).
+# The floors take the idle keys only.
+key_terms=("${started[@]}" plexa-e)
+[ -n "$PLEXA_BEFORE" ] && key_terms+=(plexa-e-before)
+key_terms+=(pane)
 [ -n "$BEFORE" ] && key_terms+=(before)
+key_terms+=(floor floor-qt)
+key_launch() {
+  case $1 in
+    plexa-e | plexa-e-before)
+      local bin=$BUILD/plexa
+      [ "$1" = plexa-e-before ] && bin=$PLEXA_BEFORE
+      cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$bin" -e "${shell[@]}") ;;
+    floor) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$BUILD/key_floor" "${shell[@]}") ;;
+    floor-qt) cmd=(env HOME="$work/peerhome" QT_QPA_PLATFORM=xcb "$BUILD/key_floor") ;;
+    *) term_cmd "$1" ;;
+  esac
+  setsid "${cmd[@]}" >"$work/log.$1" 2>&1 &
+  pid=$!
+}
+# Rounds: every terminal once per round, the order turned by one each round
+# (none always follows the same one); the ratios are taken inside a round.
 if want keys; then
-note "keystrokes"
-for t in "${key_terms[@]}"; do
-  rm -f "$work/flood.go" "$work/size"
-  flood_rc
-  launch "$t"
-  if wait_file "$work/size" 30; then
-    sleep 2
-    "$BUILD/x_probe" keys "$KEYS" "$work/flood.go" >"$res/keys.$t" 2>>"$work/log.probe"
-  fi
-  stop_term
+for round in $(seq 1 "$KEY_ROUNDS"); do
+  note "keystrokes, round $round of $KEY_ROUNDS"
+  n=${#key_terms[@]}
+  for i in $(seq 0 $(( n - 1 ))); do
+    t=${key_terms[$(( (i + round - 1) % n ))]}
+    rm -f "$work/flood.go" "$work/size"
+    flood_rc
+    flood=$work/flood.go
+    case $t in floor | floor-qt) flood=- ;; esac
+    key_launch "$t"
+    if [ "$t" = floor-qt ] || wait_file "$work/size" 30; then
+      sleep 2
+      "$BUILD/x_probe" keys "$KEYS" "$flood" >"$res/keys.$t.$round" 2>>"$work/log.probe"
+    fi
+    stop_term
+  done
 done
 
 # --- keystroke to frame, inside the pane (instrumented) ------------------------
@@ -615,16 +645,46 @@ fi
 
 if want keys; then
 echo
-echo "== Keystroke to screen, from outside: XTEST key press to the echo's pixels (ms, median and 90th percentile of $KEYS)"
-printf '%-12s %8s %8s %8s %8s %8s %8s\n' terminal idle p90 "ours/it" flood p90 "ours/it"
-oi=$(awk '$1=="idle"{print $2}' "$res/keys.plexa" 2>/dev/null); of=$(awk '$1=="flood"{print $2}' "$res/keys.plexa" 2>/dev/null)
+echo "== Keystroke to screen, from outside: XTEST key press to the echo's pixels (ms; median of $KEYS keys in each of $KEY_ROUNDS interleaved rounds, then the median over the rounds)"
+printf '%-14s %7s %7s %9s %9s %7s %7s %9s\n' terminal idle p90 "plexa/it" "-e/it" flood p90 "plexa/it"
+# One line per terminal and round: name round idle p90 seen flood p90 seen.
 for t in "${key_terms[@]}"; do
-  read -r _ i ip ic <<<"$(grep '^idle' "$res/keys.$t" 2>/dev/null || echo 'idle - - -')"
-  read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t" 2>/dev/null || echo 'flood - - -')"
-  printf '%-12s %8s %8s %8s %8s %8s %8s   (%s, %s seen)\n' "$t" "$i" "$ip" "$(ratio "${oi:--}" "$i")" "$f" "$fp" "$(ratio "${of:--}" "$f")" "$ic" "$fc"
-done
-echo "  (pane: the pane's view alone in a bare Qt window${BEFORE:+; before: the same of the earlier build})"
-echo "  goal: idle no slower than xterm (ours/xterm at most 1)"
+  for round in $(seq 1 "$KEY_ROUNDS"); do
+    read -r _ i ip ic <<<"$(grep '^idle' "$res/keys.$t.$round" 2>/dev/null || echo 'idle - - 0/0')"
+    read -r _ f fp fc <<<"$(grep '^flood' "$res/keys.$t.$round" 2>/dev/null || echo 'flood - - 0/0')"
+    echo "$t $round $i $ip $ic $f $fp $fc"
+  done
+done >"$res/keys.all"
+awk -v order="${key_terms[*]}" '
+  function med(list,   n, v, i, j, x) {
+    n = split(list, v, " ")
+    for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] + 0 > x + 0; j--) v[j + 1] = v[j]; v[j + 1] = x }
+    return n ? v[int((n + 1) / 2)] : "-"
+  }
+  function add(a, k, x) { if (x != "-" && x != "") a[k] = a[k] " " x }
+  function seen(a, k, s,   p) { split(s, p, "/"); a[k, "n"] += p[1]; a[k, "of"] += p[2] }
+  function ok(x) { return x != "-" && x != "" && x > 0 }
+  { t = $1; r = $2; idle[t, r] = $3; fl[t, r] = $6
+    add(I, t, $3); add(IP, t, $4); add(F, t, $6); add(FP, t, $7); seen(S, t, $5); seen(SF, t, $8)
+    rounds[r] = 1 }
+  END {
+    n = split(order, ts, " ")
+    for (k = 1; k <= n; k++) {
+      t = ts[k]; ri = ""; re = ""; rf = ""
+      for (r in rounds) {
+        if (ok(idle[t, r]) && ok(idle["plexa", r])) ri = ri " " idle["plexa", r] / idle[t, r]
+        if (ok(idle[t, r]) && ok(idle["plexa-e", r])) re = re " " idle["plexa-e", r] / idle[t, r]
+        if (ok(fl[t, r]) && ok(fl["plexa", r])) rf = rf " " fl["plexa", r] / fl[t, r]
+      }
+      printf "%-14s %7s %7s %9s %9s %7s %7s %9s   (%d/%d, %d/%d seen)\n", t, med(I[t]), med(IP[t]),
+        ri == "" ? "-" : sprintf("%.2f", med(ri)), re == "" ? "-" : sprintf("%.2f", med(re)),
+        med(F[t]), med(FP[t]), rf == "" ? "-" : sprintf("%.2f", med(rf)),
+        S[t, "n"], S[t, "of"], SF[t, "n"], SF[t, "of"]
+    }
+  }' "$res/keys.all"
+echo "  (plexa -e: the terminal window alone; pane: the pane's view alone in a bare Qt window${BEFORE:+; before: the same of the earlier build};"
+echo "   floor: a Qt line showing what the same shell echoes on a pty; floor-qt: a Qt line echoing keys itself)"
+echo "  goal: plexa and plexa -e idle at most 1.25 x xterm's, near the floor; under a flood the fastest"
 echo
 echo "== Keystroke to frame, inside the pane: key event to the frame showing the echo flushed (ms)"
 printf '%-8s %8s %8s %8s %8s\n' phase median p90 max seen

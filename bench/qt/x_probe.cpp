@@ -14,6 +14,7 @@
 //       the pixels of that row; creates FLOOD_FILE (the shell then starts a
 //       flood of output in the rows above the prompt's) and times N more.
 //       Prints "idle MEDIAN P90 COUNT" and "flood MEDIAN P90 COUNT" in ms.
+//       FLOOD_FILE "-": the idle keys alone (a terminal with no flood).
 //
 // Keys go through the XTEST extension (loaded at run time from libXtst, the
 // library xdotool uses), as a real keyboard's would.
@@ -394,11 +395,17 @@ int keys(int argc, char** argv) {
         std::fprintf(stderr, "x_probe: XTEST (libXtst.so.6) not available\n");
         return 3;
     }
+    // The window may still be mapping (a terminal with no shell to wait
+    // for is typed into as soon as it shows).
     Window win;
     Rect wr;
-    if (!find_window(dpy, &win, &wr)) {
-        std::fprintf(stderr, "x_probe: no terminal window\n");
-        return 1;
+    auto t_look = Clock::now();
+    while (!find_window(dpy, &win, &wr)) {
+        if (ms_between(t_look, Clock::now()) > 10000) {
+            std::fprintf(stderr, "x_probe: no terminal window\n");
+            return 1;
+        }
+        sleep_ms(50);
     }
     // Focus: a click in the middle, as a user would.
     k.xt.motion(dpy, DefaultScreen(dpy), wr.x + wr.w / 2, wr.y + wr.h / 2, 0);
@@ -457,10 +464,14 @@ int keys(int argc, char** argv) {
         summary(name, lat, n);
     };
     run("idle");
-    int fd = open(flood_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) close(fd);
-    sleep_ms(700);
-    run("flood");
+    if (std::strcmp(flood_file, "-") == 0) {
+        std::printf("flood - - 0/0\n");
+    } else {
+        int fd = open(flood_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) close(fd);
+        sleep_ms(700);
+        run("flood");
+    }
     std::fflush(stdout);
     XCloseDisplay(dpy);
     return 0;

@@ -229,6 +229,29 @@ TEST_F(TermVisualView, CharactersBeyondAsciiAndCombiningMarksShow) {
     EXPECT_NE(grab(cells(0, 5, 6)), grab(cells(0, 7, 8))) << "the mark is not drawn";
 }
 
+// What is drawn as text (a character with a combining mark, on any row of
+// a paint; the character under a block cursor) has the pane's font: the
+// widget's own font never shows.
+TEST_F(TermVisualView, TextDrawnCellByCellHasThePanesFontOnEveryRow) {
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 20000));
+    // Marked characters on three rows, a steady block cursor on the "x".
+    win->term.ttysw_output("\033[2 q\033[2J\033[He\u0301\r\ne\u0301\r\ne\u0301 x\033[D");
+    QApplication::processEvents();
+    const QFontMetricsF fm(view->inputMethodQuery(Qt::ImFont).value<QFont>());
+    const int ch = static_cast<int>(std::ceil(fm.height()));
+    const int cw = static_cast<int>(std::floor(fm.horizontalAdvance(QLatin1Char('M'))));
+    auto at = [&](int row, int col) { return QRect(col * cw, row * ch, cw, ch); };
+    const QRect areas[] = {at(0, 0), at(1, 0), at(2, 0), at(2, 2)};
+    std::vector<QImage> before;
+    for (const QRect& r : areas) before.push_back(grab(r));
+    view->viewport()->setFont(QFont(QStringLiteral("DejaVu Serif"), 18));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(grab(areas[i]), before[i]) << i;
+    EXPECT_EQ(before[1], before[0]);
+    EXPECT_EQ(before[2], before[0]);
+}
+
 // A character the pane's font lacks is drawn as a text layout of it alone
 // draws it with the same font: from a fall-back font the desktop has for it
 // (CJK, emoji) or as whatever shows for a character no font has (Tangut,

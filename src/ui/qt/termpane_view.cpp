@@ -719,9 +719,13 @@ private:
         const bool found = find_ && find_->marks(pane_.top_line() + r, cols, find_marks_);
         // A double-size row is its first half drawn twice as wide (and,
         // for double height, twice as high, this row showing one half).
+        // Only such a row changes the painter's transform and clip, and
+        // gives them back after (with the font it had, which the next text
+        // drawn sets again).
         const term::LineSize size = row ? row->size : term::LineSize::Normal;
-        p.save();
-        if (size != term::LineSize::Normal) {
+        const bool scaled = size != term::LineSize::Normal;
+        if (scaled) {
+            p.save();
             p.fillRect(QRect(0, y, viewport()->width(), ch_), default_bg());
             p.setClipRect(QRect(0, y, viewport()->width(), ch_));
             const int shift = size == term::LineSize::DoubleBottom ? ch_ : 0;
@@ -746,7 +750,10 @@ private:
             paint_run(p, row, c, end, y, first, mark);
             c = end;
         }
-        p.restore();
+        if (scaled) {
+            p.restore();
+            painter_font_ = -1;
+        }
     }
 
     // What shows over a cell's own colours: 0 nothing, 1 the selection,
