@@ -702,6 +702,36 @@ TEST(ShellMarks, BashIsALoginShell) {
     EXPECT_EQ(read_file(p.home().file("logged-out")), "bye\n");
 }
 
+// While a shell of its own has the terminal, the Cwd field is greyed as not
+// followed, and a composed command is asked about: Cancel (the notice's last
+// button) types nothing and the footer says why.
+void cancelled_while_another_shell_has_it(Windows& w) {
+    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
+    plexa::SetupTimer(500);
+    headless().advance(500);
+    EXPECT_FALSE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, plexa::kNotFollowed);
+    size_t notices = headless().notices.size();
+    w.base.command_line.set("echo into-inner");
+    plexa::Command_text_line();
+    ASSERT_EQ(headless().notices.size(), notices + 1);
+    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
+    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
+    EXPECT_EQ(pane().input_waiting(), 0u);
+}
+
+// After exit, back at the tool's prompt: followed again, and a composed
+// command goes without a question.
+void followed_again_after_exit(Windows& w) {
+    pane().ttysw_input("exit\n");
+    ASSERT_TRUE(at_prompt());
+    EXPECT_TRUE(w.base.cwd.active());
+    EXPECT_EQ(w.base.cwd.tip, "");
+    size_t notices = headless().notices.size();
+    ASSERT_TRUE(send_field("echo outer"));
+    EXPECT_EQ(headless().notices.size(), notices);
+}
+
 // A shell of its own inside ours (as su or ssh start): a composed command
 // is not typed into it without asking, and the Cwd field shows that it no
 // longer follows until the tool's shell has its prompt again.
@@ -713,20 +743,7 @@ TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
     ASSERT_TRUE(enter("PS1='inner> ' bash --norc --noprofile"));
     ASSERT_TRUE(wait_for([] { return pane().line_to_cursor() == "inner> "; }))
         << pane().screen_text();
-    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
-    plexa::SetupTimer(500);
-    headless().advance(500);
-    EXPECT_FALSE(w.base.cwd.active());
-    EXPECT_NE(w.base.cwd.tip.find("Not followed"), std::string::npos);
-
-    // Cancel (the notice's last button): nothing typed, the footer says why.
-    size_t notices = headless().notices.size();
-    w.base.command_line.set("echo into-inner");
-    plexa::Command_text_line();
-    ASSERT_EQ(headless().notices.size(), notices + 1);
-    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
-    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
-    EXPECT_EQ(pane().input_waiting(), 0u);
+    cancelled_while_another_shell_has_it(w);
     EXPECT_EQ(pane().line_to_cursor(), "inner> ");
     // Type It: the inner shell runs it.
     headless().answers.push_back(0);
@@ -736,14 +753,7 @@ TEST(ShellMarks, NotAtTheToolsPromptAsksFirst) {
     hit_return();
     EXPECT_EQ(w.base.left_footer(), "");
 
-    // Back at the tool's prompt: followed again, and no question.
-    pane().ttysw_input("exit\n");
-    ASSERT_TRUE(at_prompt());
-    EXPECT_TRUE(w.base.cwd.active());
-    EXPECT_EQ(w.base.cwd.tip, "");
-    notices = headless().notices.size();
-    ASSERT_TRUE(send_field("echo outer"));
-    EXPECT_EQ(headless().notices.size(), notices);
+    followed_again_after_exit(w);
     // The commands typed after the inner shell are captured again.
     for (const char* after : {"echo after-inner-1", "echo after-inner-2"}) {
         ASSERT_TRUE(run({after}));
@@ -787,32 +797,13 @@ TEST_P(NestedLoginShell, AsksAndGreysTheDirectoryUntilExit) {
         const std::string line = pane().line_to_cursor();
         return line.find(c.prompt_holds) != std::string::npos && line.ends_with(" ");
     })) << pane().screen_text();
-    ASSERT_TRUE(plexa::pane_program_in_front(pane()));
-    plexa::SetupTimer(500);
-    headless().advance(500);
-    EXPECT_FALSE(w.base.cwd.active());
-    EXPECT_EQ(w.base.cwd.tip, plexa::kNotFollowed);
-
-    // Cancel: nothing typed, the footer says why.
-    size_t notices = headless().notices.size();
-    w.base.command_line.set("echo into-inner");
-    plexa::Command_text_line();
-    ASSERT_EQ(headless().notices.size(), notices + 1);
-    EXPECT_EQ(headless().notices.back().buttons, (std::vector<std::string>{"Type It", "Cancel"}));
-    EXPECT_EQ(w.base.left_footer(), "Not at the tool's prompt");
-    EXPECT_EQ(pane().input_waiting(), 0u);
+    cancelled_while_another_shell_has_it(w);
     // Type It: the other shell runs it.
     headless().answers.push_back(0);
     plexa::Command_text_line();
     EXPECT_TRUE(p.screen_shows("\ninto-inner\n")) << pane().screen_text();
 
-    pane().ttysw_input("exit\n");
-    ASSERT_TRUE(at_prompt());
-    EXPECT_TRUE(w.base.cwd.active());
-    EXPECT_EQ(w.base.cwd.tip, "");
-    notices = headless().notices.size();
-    ASSERT_TRUE(send_field("echo outer"));
-    EXPECT_EQ(headless().notices.size(), notices);
+    followed_again_after_exit(w);
     EXPECT_EQ(pane().commands().back().line, "echo outer");
 }
 

@@ -43,6 +43,14 @@ ui::TreeNode* child_of(ui::TreeNode* n, const std::string& label) {
     return nullptr;
 }
 
+// A command the shell runs has the terminal in a process group of its own.
+bool program_has_the_terminal() {
+    termios modes{};
+    bool shell_in_front = true;
+    return W().base.term.running_command() != nullptr &&
+           W().base.term.line_state(modes, shell_in_front) && !shell_in_front;
+}
+
 class InBash : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,12 +88,7 @@ TEST_F(InBash, SshLogsInThroughThePane) {
     EXPECT_EQ(h.left_footer(), "");
     // Only the remote shell computes this: the local one is running ssh. A
     // command typed into it is asked about once while that ssh runs.
-    ASSERT_TRUE(headless().wait_for([&] {
-        termios modes{};
-        bool shell_in_front = true;
-        return W().base.term.running_command() != nullptr &&
-               W().base.term.line_state(modes, shell_in_front) && !shell_in_front;
-    })) << screen();
+    ASSERT_TRUE(headless().wait_for(program_has_the_terminal)) << screen();
     headless().answers.push_back(0);  // "Type It"
     ASSERT_TRUE(plexa::type_into_shell("echo LOGGED-$((40+2)) $SSH_CONNECTION\n"));
     ASSERT_EQ(headless().notices.size(), 1u);
@@ -127,12 +130,7 @@ TEST_F(InBash, SetDisplaySpeaksTheRemoteShellsLanguage) {
         ASSERT_TRUE(plexa::type_into_shell(std::string(c.shell) + "\n"));
         // Once the other shell has the terminal, the line for it is asked
         // about once.
-        ASSERT_TRUE(headless().wait_for([&] {
-            termios modes{};
-            bool shell_in_front = true;
-            return W().base.term.running_command() != nullptr &&
-                   W().base.term.line_state(modes, shell_in_front) && !shell_in_front;
-        })) << screen();
+        ASSERT_TRUE(headless().wait_for(program_has_the_terminal)) << screen();
         const size_t asked = headless().notices.size();
         headless().answers.push_back(0);  // "Type It"
         h.remote_shell.set(c.family);
