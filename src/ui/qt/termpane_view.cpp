@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
+#include <QCache>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +45,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// A frame of the pane's own stops painting rows after this much.
+constexpr qint64 kPaintBudgetNs = 8'000'000;
 // Frames a flood's slow paints hold back still come this often at least.
 constexpr qint64 kMaxFrameGapMs = 100;
 // The glyphs are rendered ahead no sooner than this after the first paint.
@@ -307,11 +311,35 @@ protected:
         QPainter p(viewport());
         painter_font_ = -1;
         const QRect clip = e->rect();
+        paint_clip_ = e->region();
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
         if (warming_) draw_warm_glyphs(p, r0);
-        for (int r = r0; r <= r1; ++r) paint_row(p, r);
+        // A frame asked for by the pane's own updates, over pixels a whole
+        // paint at this size left, may stop after its time (a screen of
+        // glyphs never drawn before takes a quarter of a second): the rows
+        // left are the next frame's, first, and reading goes on between.
+        const QRegion& area = e->region();
+        const bool budgeted = whole_size_ == viewport()->size() && (area - requested_).isEmpty();
+        requested_ = QRegion();
+        const int start = std::clamp(resume_row_, r0, std::max(r0, r1));
+        bool cut = false;
+        for (int k = 0; k <= r1 - r0; ++k) {
+            const int r = r0 + (start - r0 + k) % (r1 - r0 + 1);
+            if (!area.intersects(row_rect(r))) continue;
+            if (cut) {
+                unpainted_ += area.intersected(row_rect(r));
+                continue;
+            }
+            paint_row(p, r);
+            if (budgeted && took.nsecsElapsed() > kPaintBudgetNs) {
+                cut = true;
+                resume_row_ = r + 1 > r1 ? r0 : r + 1;
+            }
+        }
+        cut = !unpainted_.isEmpty();
+        if (!cut && area.contains(viewport()->rect())) whole_size_ = viewport()->size();
         // The margin right of and below the cells.
         QColor bg = default_bg();
         int right = static_cast<int>(std::floor(pane_.cols() * cw_));
@@ -326,10 +354,17 @@ protected:
         if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
         paint_ns_ = took.nsecsElapsed();
         since_paint_.start();
+        if (cut && !timer_.isActive()) {
+            // The rest at once when no output is coming, else as a frame.
+            const bool flowing = since_output_.isValid() && since_output_.elapsed() < kFrameMs;
+            timer_.start(static_cast<int>(
+                std::clamp<qint64>(flowing ? frame_wait() : 0, 0, kMaxFrameGapMs)));
+        }
     }
 
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
+        whole_size_ = QSize();
         fit();
         place_find_bar();
     }
@@ -545,6 +580,7 @@ private:
         font_.setKerning(false);
         for (bool& made : styled_made_) made = false;
         for (Glyphs& g : glyphs_) g.made = false;
+        drop_cells();
         warmed_ = false;
         warm_quarters_ = 0;
         QFontMetricsF fm(font_);
@@ -679,6 +715,9 @@ private:
             drawn_col_ = cc;
             drawn_visible_ = cv;
         }
+        region += unpainted_;
+        unpainted_ = QRegion();
+        requested_ += region;
         g.clear_dirty();
         drawn_offset_ = off;
         // The frame first (an echo waits for it); the scroll bar and the
@@ -802,7 +841,7 @@ private:
         // (the desktop's fallback fonts draw it) and characters with marks
         // are laid out as text.
         set_font(p, attrs & ~lines);
-        draw_glyphs(p, *row, c0, n, y);
+        draw_glyphs(p, *row, c0, n, y, fg.rgb(), bg.rgb());
         for (int c : laid_out_) p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
         if (lines) {
             const term::Color under = row->underline_at(c0);
@@ -873,8 +912,9 @@ private:
     // font lacks as the glyphs of the fall-back fonts, one draw per font.
     // The cells left for a text layout (combining marks, what no single
     // glyph draws) go to laid_out_.
-    void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
+    void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y, QRgb fg, QRgb bg) {
         Glyphs& g = painter_glyphs();
+        QImage* target = cell_target(p);
         run_glyphs_.clear();
         run_positions_.clear();
         laid_out_.clear();
@@ -887,6 +927,17 @@ private:
             const term::Cell& x = row.cells[static_cast<size_t>(c)];
             const char32_t ch = x.ch;
             if (x.width == 0 || !ch || ch == U' ') continue;
+            if (target) {
+                const CellKey key = cell_key(row, c, fg, bg);
+                if (const QImage* img = cells_.object(key)) {
+                    if (!img->isNull()) {
+                        p.drawImage(QPoint(cell_x(c), y), *img);
+                        continue;
+                    }
+                } else if (draw_alone(p, *target, g, row, c, y, key)) {
+                    continue;
+                }
+            }
             if (!g.ok || (x.attrs & term::AttrMarks)) {
                 laid_out_.push_back(c);
                 continue;
@@ -921,6 +972,128 @@ private:
             p.drawGlyphRun(QPointF(), run);
         }
     }
+
+    // A cell's pixels, once drawn, are kept and copied on later frames: a
+    // screen of rare glyphs (each rendered afresh whenever the toolkit lets
+    // its own glyph images go, and colour emoji decoded from their images)
+    // then costs its frame a copy per cell. What is kept is what was drawn
+    // on the screen, so it looks the same. A glyph whose ink reaches past
+    // its cells is drawn as before.
+    struct CellKey {
+        char32_t ch = 0;
+        QString marks;
+        QRgb fg = 0, bg = 0;
+        int font = 0, width = 1, offset = 0;  // offset: 1/64 px past the box's left edge
+        bool operator==(const CellKey&) const = default;
+    };
+    friend size_t qHash(const CellKey& k, size_t seed) {
+        return qHashMulti(seed, k.ch, k.marks, k.fg, k.bg, k.font, k.width, k.offset);
+    }
+    static constexpr qsizetype kCellCacheBytes = 24 << 20;
+    static constexpr qsizetype kCellOverhead = 96;  // an entry's own bytes beside its pixels
+
+    int cell_x(int c) const { return static_cast<int>(std::floor(c * cw_)); }
+
+    CellKey cell_key(const term::Row& row, int c, QRgb fg, QRgb bg) const {
+        const term::Cell& x = row.cells[static_cast<size_t>(c)];
+        CellKey k;
+        k.ch = x.ch;
+        if (x.attrs & term::AttrMarks) {
+            const std::u32string_view m = row.marks_at(c);
+            k.marks = QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+        }
+        k.fg = fg;
+        k.bg = bg;
+        k.font = painter_font_;
+        k.width = x.width == 2 ? 2 : 1;
+        k.offset = static_cast<int>(std::lround(c * cw_ * 64)) - cell_x(c) * 64;
+        return k;
+    }
+
+    // The image the painter draws on, when cells can be copied from and to
+    // it: the backing store's (or an image's) pixels one to one.
+    QImage* cell_target(QPainter& p) const {
+        if (cell_cache_off_) return nullptr;
+        QPaintEngine* engine = p.paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+        QPaintDevice* dev = engine->paintDevice();
+        if (!dev || dev->devType() != QInternal::Image) return nullptr;
+        const QTransform t = p.deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+            t.dy() != std::floor(t.dy()))
+            return nullptr;
+        return static_cast<QImage*>(dev);
+    }
+
+    // A cell met for the first time (for its colours, font and offset)
+    // drawn by itself on its box, just filled with its background (what
+    // reaches past its cells is drawn after these). If its ink stays inside
+    // the box, the box's pixels are kept for the next time. False: the cell
+    // is left for the run's draws (a glyph reaching out is known as such).
+    bool draw_alone(QPainter& p, const QImage& target, Glyphs& g, const term::Row& row, int c,
+                    int y, const CellKey& key) {
+        const QPointF origin(c * cw_, y + ascent_);
+        const QRect box(cell_x(c), y, cell_x(c + key.width) - cell_x(c), ch_);
+        QRectF ink;
+        bool laid_out = !g.ok || !key.marks.isEmpty();
+        const Found* f = nullptr;
+        Found ascii;
+        if (!laid_out) {
+            const char32_t ch = key.ch;
+            if (ch > U' ' && ch < 0x7f) {
+                ascii.font = 0;
+                ascii.index = g.index[ch - 0x20];
+                f = &ascii;
+            } else {
+                f = &g.glyph(ch, styled_[painter_font_]);
+            }
+            laid_out = f->font < 0;
+        }
+        const QString text = laid_out ? glyph(row, c) : QString();
+        if (laid_out) {
+            QTextLayout layout(text, styled_[painter_font_]);
+            layout.setCacheEnabled(true);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (!line.isValid()) return false;
+            const QPointF at = origin - QPointF(0, line.ascent());
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> idx = run.glyphIndexes();
+                const QList<QPointF> pos = run.positions();
+                for (qsizetype i = 0; i < idx.size(); ++i)
+                    ink |= run.rawFont().boundingRect(idx[i]).translated(at + pos[i]);
+            }
+        } else {
+            const QRawFont& raw =
+                f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
+            ink = raw.boundingRect(f->index).translated(origin + f->at);
+        }
+        // A pixel of anti-aliasing either side.
+        if (!QRectF(box).contains(ink.adjusted(-1, -1, 1, 1))) {
+            cells_.insert(key, new QImage(), kCellOverhead);  // drawn with the run
+            return false;
+        }
+        if (!paint_clip_.contains(box)) return false;  // not all of it painted now
+        if (laid_out) {
+            p.drawText(origin, text);
+        } else {
+            const QRawFont& raw =
+                f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes({f->index});
+            run.setPositions({origin + f->at});
+            p.drawGlyphRun(QPointF(), run);
+        }
+        const QPoint at = p.deviceTransform().map(box.topLeft());
+        auto* img = new QImage(target.copy(QRect(at, box.size())));
+        cells_.insert(key, img, img->sizeInBytes() + kCellOverhead);
+        return true;
+    }
+
+    // The kept cells go with the font they were drawn in.
+    void drop_cells() { cells_.clear(); }
 
     // The glyphs gathered in run_glyphs_ at run_positions_, in one draw.
     void draw_run(QPainter& p, const QRawFont& raw) {
@@ -1291,6 +1464,13 @@ private:
     bool styled_made_[16] = {};
     int painter_font_ = -1;
     Glyphs glyphs_[16];
+    QCache<CellKey, QImage> cells_{kCellCacheBytes};  // draw_glyphs': cells' pixels as drawn
+    QRegion requested_;   // what flushes asked to paint since the last paint
+    QRegion unpainted_;   // what a paint cut short left for the next frame
+    QSize whole_size_;    // the viewport's size at the last whole paint
+    int resume_row_ = 0;  // where the next paint starts, after one cut short
+    QRegion paint_clip_;  // what the paint in progress covers
+    const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
     unsigned warm_quarters_ = 0;  // the offsets within a pixel rendered at, a bit each
