@@ -312,6 +312,7 @@ protected:
         painter_font_ = -1;
         const QRect clip = e->rect();
         paint_clip_ = e->region();
+        system_clip_ = p.paintEngine() ? p.paintEngine()->systemClip() : QRegion();
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
@@ -339,7 +340,8 @@ protected:
             }
         }
         cut = !unpainted_.isEmpty();
-        if (!cut && area.contains(viewport()->rect())) whole_size_ = viewport()->size();
+        if (!cut && (QRegion(viewport()->rect()) - area).isEmpty())
+            whole_size_ = viewport()->size();
         // The margin right of and below the cells.
         QColor bg = default_bg();
         int right = static_cast<int>(std::floor(pane_.cols() * cw_));
@@ -989,7 +991,7 @@ private:
     friend size_t qHash(const CellKey& k, size_t seed) {
         return qHashMulti(seed, k.ch, k.marks, k.fg, k.bg, k.font, k.width, k.offset);
     }
-    static constexpr qsizetype kCellCacheBytes = 24 << 20;
+    static constexpr qsizetype kCellCacheBytes = 8 << 20;
     static constexpr qsizetype kCellOverhead = 96;  // an entry's own bytes beside its pixels
 
     int cell_x(int c) const { return static_cast<int>(std::floor(c * cw_)); }
@@ -1074,7 +1076,11 @@ private:
             cells_.insert(key, new QImage(), kCellOverhead);  // drawn with the run
             return false;
         }
-        if (!paint_clip_.contains(box)) return false;  // not all of it painted now
+        // All of it painted now, none of it under a widget on top.
+        const QRect on_target(p.deviceTransform().map(box.topLeft()), box.size());
+        if (!(QRegion(box) - paint_clip_).isEmpty() ||
+            (!system_clip_.isEmpty() && !(QRegion(on_target) - system_clip_).isEmpty()))
+            return false;
         if (laid_out) {
             p.drawText(origin, text);
         } else {
@@ -1086,8 +1092,7 @@ private:
             run.setPositions({origin + f->at});
             p.drawGlyphRun(QPointF(), run);
         }
-        const QPoint at = p.deviceTransform().map(box.topLeft());
-        auto* img = new QImage(target.copy(QRect(at, box.size())));
+        auto* img = new QImage(target.copy(on_target));
         cells_.insert(key, img, img->sizeInBytes() + kCellOverhead);
         return true;
     }
@@ -1465,11 +1470,12 @@ private:
     int painter_font_ = -1;
     Glyphs glyphs_[16];
     QCache<CellKey, QImage> cells_{kCellCacheBytes};  // draw_glyphs': cells' pixels as drawn
-    QRegion requested_;   // what flushes asked to paint since the last paint
-    QRegion unpainted_;   // what a paint cut short left for the next frame
-    QSize whole_size_;    // the viewport's size at the last whole paint
-    int resume_row_ = 0;  // where the next paint starts, after one cut short
-    QRegion paint_clip_;  // what the paint in progress covers
+    QRegion requested_;    // what flushes asked to paint since the last paint
+    QRegion unpainted_;    // what a paint cut short left for the next frame
+    QSize whole_size_;     // the viewport's size at the last whole paint
+    int resume_row_ = 0;   // where the next paint starts, after one cut short
+    QRegion system_clip_;  // the same on the painter's device, less widgets on top
+    QRegion paint_clip_;   // what the paint in progress covers
     const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
