@@ -929,39 +929,42 @@ private:
             const term::Cell& x = row.cells[static_cast<size_t>(c)];
             const char32_t ch = x.ch;
             if (x.width == 0 || !ch || ch == U' ') continue;
+            // The glyph to draw, or none for a text layout of the cell.
+            Found ascii;
+            const Found* f = nullptr;
+            if (g.ok && !(x.attrs & term::AttrMarks)) {
+                if (ch > U' ' && ch < 0x7f) {
+                    ascii.font = 0;
+                    ascii.index = g.index[ch - 0x20];
+                    f = &ascii;
+                } else if (const Found& found = g.glyph(ch, styled_[painter_font_]);
+                           found.font >= 0) {
+                    f = &found;
+                }
+            }
             if (target) {
-                const CellKey key = cell_key(row, c, fg, bg);
+                const CellKey key = cell_key(row, c, f, fg, bg);
                 if (const QImage* img = cells_.object(key)) {
                     if (!img->isNull()) {
                         p.drawImage(QPoint(cell_x(c), y), *img);
                         continue;
                     }
-                } else if (draw_alone(p, *target, g, row, c, y, key)) {
+                } else if (draw_alone(p, *target, g, f, row, c, y, key)) {
                     continue;
                 }
             }
-            if (!g.ok || (x.attrs & term::AttrMarks)) {
+            if (!f) {
                 laid_out_.push_back(c);
-                continue;
-            }
-            if (ch > U' ' && ch < 0x7f) {
-                run_glyphs_.append(g.index[ch - 0x20]);
-                run_positions_.append(QPointF(c * cw_, y + ascent_));
-                continue;
-            }
-            const Found& f = g.glyph(ch, styled_[painter_font_]);
-            if (f.font < 0) {
-                laid_out_.push_back(c);
-            } else if (f.font == 0) {
-                run_glyphs_.append(f.index);
+            } else if (f->font == 0) {
+                run_glyphs_.append(f->index);
                 run_positions_.append(QPointF(c * cw_, y + ascent_));
             } else {
-                const size_t k = static_cast<size_t>(f.font - 1);
+                const size_t k = static_cast<size_t>(f->font - 1);
                 if (fallback_runs_.size() <= k) fallback_runs_.resize(k + 1);
                 FallbackRun& run = fallback_runs_[k];
                 if (run.glyphs.isEmpty()) fallback_used_.push_back(static_cast<int>(k));
-                run.glyphs.append(f.index);
-                run.positions.append(QPointF(c * cw_, y + ascent_) + f.at);
+                run.glyphs.append(f->index);
+                run.positions.append(QPointF(c * cw_, y + ascent_) + f->at);
             }
         }
         if (!run_glyphs_.isEmpty()) draw_run(p, g.raw);
@@ -981,28 +984,41 @@ private:
     // then costs its frame a copy per cell. What is kept is what was drawn
     // on the screen, so it looks the same. A glyph whose ink reaches past
     // its cells is drawn as before.
+    // A cell drawn from a glyph is known by the glyph (every character no
+    // font has shares one); one laid out as text by its characters.
     struct CellKey {
-        char32_t ch = 0;
+        char32_t ch = 0;  // a laid-out cell's, with its marks
         QString marks;
+        int source = -1;  // the glyph's font (Found::font), -1 for a laid-out cell
+        quint32 index = 0;
+        qreal at_x = 0, at_y = 0;
         QRgb fg = 0, bg = 0;
         int font = 0, width = 1, offset = 0;  // offset: 1/64 px past the box's left edge
         bool operator==(const CellKey&) const = default;
     };
     friend size_t qHash(const CellKey& k, size_t seed) {
-        return qHashMulti(seed, k.ch, k.marks, k.fg, k.bg, k.font, k.width, k.offset);
+        return qHashMulti(seed, k.ch, k.marks, k.source, k.index, k.at_x, k.at_y, k.fg, k.bg,
+                          k.font, k.width, k.offset);
     }
     static constexpr qsizetype kCellCacheBytes = 8 << 20;
     static constexpr qsizetype kCellOverhead = 96;  // an entry's own bytes beside its pixels
 
     int cell_x(int c) const { return static_cast<int>(std::floor(c * cw_)); }
 
-    CellKey cell_key(const term::Row& row, int c, QRgb fg, QRgb bg) const {
+    CellKey cell_key(const term::Row& row, int c, const Found* f, QRgb fg, QRgb bg) const {
         const term::Cell& x = row.cells[static_cast<size_t>(c)];
         CellKey k;
-        k.ch = x.ch;
-        if (x.attrs & term::AttrMarks) {
-            const std::u32string_view m = row.marks_at(c);
-            k.marks = QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+        if (f) {
+            k.source = f->font;
+            k.index = f->index;
+            k.at_x = f->at.x();
+            k.at_y = f->at.y();
+        } else {
+            k.ch = x.ch;
+            if (x.attrs & term::AttrMarks) {
+                const std::u32string_view m = row.marks_at(c);
+                k.marks = QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+            }
         }
         k.fg = fg;
         k.bg = bg;
@@ -1032,35 +1048,25 @@ private:
     // reaches past its cells is drawn after these). If its ink stays inside
     // the box, the box's pixels are kept for the next time. False: the cell
     // is left for the run's draws (a glyph reaching out is known as such).
-    bool draw_alone(QPainter& p, const QImage& target, Glyphs& g, const term::Row& row, int c,
-                    int y, const CellKey& key) {
+    bool draw_alone(QPainter& p, const QImage& target, Glyphs& g, const Found* f,
+                    const term::Row& row, int c, int y, const CellKey& key) {
         const QPointF origin(c * cw_, y + ascent_);
         const QRect box(cell_x(c), y, cell_x(c + key.width) - cell_x(c), ch_);
         QRectF ink;
-        bool laid_out = !g.ok || !key.marks.isEmpty();
-        const Found* f = nullptr;
-        Found ascii;
-        if (!laid_out) {
-            const char32_t ch = key.ch;
-            if (ch > U' ' && ch < 0x7f) {
-                ascii.font = 0;
-                ascii.index = g.index[ch - 0x20];
-                f = &ascii;
-            } else {
-                f = &g.glyph(ch, styled_[painter_font_]);
-            }
-            laid_out = f->font < 0;
-        }
-        const QString text = laid_out ? glyph(row, c) : QString();
+        const bool laid_out = !f;
+        // What a text drawing of the cell draws: its layout's glyphs.
+        QList<QGlyphRun> runs;
+        QPointF at;
         if (laid_out) {
-            QTextLayout layout(text, styled_[painter_font_]);
+            QTextLayout layout(glyph(row, c), styled_[painter_font_]);
             layout.setCacheEnabled(true);
             layout.beginLayout();
             QTextLine line = layout.createLine();
             layout.endLayout();
             if (!line.isValid()) return false;
-            const QPointF at = origin - QPointF(0, line.ascent());
-            for (const QGlyphRun& run : layout.glyphRuns()) {
+            at = origin - QPointF(0, line.ascent());
+            runs = layout.glyphRuns();
+            for (const QGlyphRun& run : runs) {
                 const QList<quint32> idx = run.glyphIndexes();
                 const QList<QPointF> pos = run.positions();
                 for (qsizetype i = 0; i < idx.size(); ++i)
@@ -1082,7 +1088,7 @@ private:
             (!system_clip_.isEmpty() && !(QRegion(on_target) - system_clip_).isEmpty()))
             return false;
         if (laid_out) {
-            p.drawText(origin, text);
+            for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
         } else {
             const QRawFont& raw =
                 f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
