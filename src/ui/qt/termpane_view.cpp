@@ -316,13 +316,15 @@ protected:
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
+        const bool warm = warming_;  // glyphs drawn under the top row, which must be painted
         if (warming_) draw_warm_glyphs(p, r0);
         // A frame asked for by the pane's own updates, over pixels a whole
         // paint at this size left, may stop after its time (a screen of
         // glyphs never drawn before takes a quarter of a second): the rows
         // left are the next frame's, first, and reading goes on between.
         const QRegion& area = e->region();
-        const bool budgeted = whole_size_ == viewport()->size() && (area - requested_).isEmpty();
+        const bool budgeted =
+            !warm && whole_size_ == viewport()->size() && (area - requested_).isEmpty();
         requested_ = QRegion();
         const int start = std::clamp(resume_row_, r0, std::max(r0, r1));
         bool cut = false;
