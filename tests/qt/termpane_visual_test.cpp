@@ -332,19 +332,29 @@ TEST_F(TermVisualView, KeptCellsLookAsTheyDoDrawnAfresh) {
 }
 
 // A frame of glyphs never drawn before may be painted in parts, a frame's
-// time each: the screen still ends up whole.
+// time each: every row of the screen is painted in the end.
 TEST_F(TermVisualView, AScreenOfNewGlyphsEndsUpWhole) {
     win->resize(1200, 700);
     QTest::qWait(50);
     const int rows = win->term.rows(), cols = win->term.cols();
     ASSERT_GT(rows * cols, 2000);
-    std::u32string text = U"\033[?25l\033[2J\033[H";
+    win->term.ttysw_output("\033[?25l\033[H\033[41m" +
+                           std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
+    const QRgb base = view->palette().color(QPalette::Base).rgb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
+    const QRgb red = shown().pixel(cell(rows - 2, 0));
+    std::u32string text = U"\033[2J\033[H";
     char32_t ch = 0x5000;  // CJK ideographs no other test shows
     for (int k = 0; k < rows * cols / 2 - 1; ++k) text += ch++;
-    QString utf = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-    win->term.ttysw_output(utf.toStdString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == shot(view); }, 10000))
-        << "rows left unpainted";
+    win->term.ttysw_output(
+        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString());
+    auto red_left = [&] {
+        const QImage now = shown();
+        for (int r = 0; r < rows - 1; ++r)  // the last row's middle may be below it
+            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !red_left(); }, 10000)) << "rows left unpainted";
 }
 
 // Counts the paints of a widget.

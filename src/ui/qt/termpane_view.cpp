@@ -321,25 +321,21 @@ protected:
         // A frame asked for by the pane's own updates, over pixels a whole
         // paint at this size left, may stop after its time (a screen of
         // glyphs never drawn before takes a quarter of a second): the rows
-        // left are the next frame's, first, and reading goes on between.
+        // left, top to bottom as ever (a glyph's ink may reach the next
+        // row), are the next frame's, and reading goes on between.
         const QRegion& area = e->region();
         const bool budgeted =
             !warm && whole_size_ == viewport()->size() && (area - requested_).isEmpty();
         requested_ = QRegion();
-        const int start = std::clamp(resume_row_, r0, std::max(r0, r1));
         bool cut = false;
-        for (int k = 0; k <= r1 - r0; ++k) {
-            const int r = r0 + (start - r0 + k) % (r1 - r0 + 1);
+        for (int r = r0; r <= r1; ++r) {
             if (!area.intersects(row_rect(r))) continue;
             if (cut) {
                 unpainted_ += area.intersected(row_rect(r));
                 continue;
             }
             paint_row(p, r);
-            if (budgeted && took.nsecsElapsed() > kPaintBudgetNs) {
-                cut = true;
-                resume_row_ = r + 1 > r1 ? r0 : r + 1;
-            }
+            if (budgeted && took.nsecsElapsed() > kPaintBudgetNs) cut = true;
         }
         cut = !unpainted_.isEmpty();
         if (!cut && (QRegion(viewport()->rect()) - area).isEmpty())
@@ -1079,7 +1075,7 @@ private:
                 f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
             ink = raw.boundingRect(f->index).translated(origin + f->at);
         }
-        // A pixel of anti-aliasing either side.
+        // A pixel of faint ink around the font's box of the glyph.
         if (!QRectF(box).contains(ink.adjusted(-1, -1, 1, 1))) {
             cells_.insert(key, new QImage(), kCellOverhead);  // drawn with the run
             return false;
