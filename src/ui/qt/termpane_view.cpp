@@ -32,6 +32,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "term/emulator.h"
@@ -354,7 +355,8 @@ protected:
         if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
         paint_ns_ = took.nsecsElapsed();
         since_paint_.start();
-        if (cut && !timer_.isActive()) {
+        const bool chained = std::exchange(chained_, false);
+        if ((cut || chained) && !timer_.isActive()) {
             // The rest at once when no output is coming, else as a frame.
             const bool flowing = since_output_.isValid() && since_output_.elapsed() < kFrameMs;
             timer_.start(static_cast<int>(
@@ -686,6 +688,20 @@ private:
         // frame stays; its end marks everything for the next flush.
         held_ = holding();
         if (held_) return;
+        // The rows a paint cut short left go first, by themselves, so that
+        // every row is painted in turn however busy the top of the screen
+        // is; what changed meanwhile follows a frame later.
+        if (!unpainted_.isEmpty()) {
+            requested_ += unpainted_;
+            const QRegion rest = unpainted_;
+            unpainted_ = QRegion();
+            if (at_once)
+                viewport()->repaint(rest);
+            else
+                viewport()->update(rest);
+            chained_ = true;  // the paint asks for the next flush
+            return;
+        }
         term::Grid& g = pane_.emulator().grid();
         int rows = pane_.rows();
         int off = pane_.scroll_offset();
@@ -715,8 +731,6 @@ private:
             drawn_col_ = cc;
             drawn_visible_ = cv;
         }
-        region += unpainted_;
-        unpainted_ = QRegion();
         requested_ += region;
         g.clear_dirty();
         drawn_offset_ = off;
@@ -1474,12 +1488,13 @@ private:
     int painter_font_ = -1;
     Glyphs glyphs_[16];
     QCache<CellKey, QImage> cells_{kCellCacheBytes};  // draw_glyphs': cells' pixels as drawn
-    QRegion requested_;    // what flushes asked to paint since the last paint
-    QRegion unpainted_;    // what a paint cut short left for the next frame
-    QSize whole_size_;     // the viewport's size at the last whole paint
-    int resume_row_ = 0;   // where the next paint starts, after one cut short
-    QRegion system_clip_;  // the same on the painter's device, less widgets on top
-    QRegion paint_clip_;   // what the paint in progress covers
+    QRegion requested_;     // what flushes asked to paint since the last paint
+    bool chained_ = false;  // the paint coming is of rows left by one cut short
+    QRegion unpainted_;     // what a paint cut short left for the next frame
+    QSize whole_size_;      // the viewport's size at the last whole paint
+    int resume_row_ = 0;    // where the next paint starts, after one cut short
+    QRegion system_clip_;   // the same on the painter's device, less widgets on top
+    QRegion paint_clip_;    // what the paint in progress covers
     const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
