@@ -298,6 +298,65 @@ TEST_F(TermVisualView, CharactersTheFontLacksAreDrawnAsTheTextLayoutDrawsThem) {
     }
 }
 
+// The pane keeps the pixels of a cell once drawn and copies them when it
+// paints the cell again: the screen shows what a pane drawing every cell
+// afresh shows, for wide, fall-back and missing glyphs, combining marks,
+// bold, reverse, underlined and coloured cells, painted twice over.
+TEST_F(TermVisualView, KeptCellsLookAsTheyDoDrawnAfresh) {
+    const std::string out =
+        "\033[?25l\033[2J\033[H\u4e2d\u6587 \uac00\ud55c a\U0001f600\U0001f389 \U00017000"
+        "\U00012000 e\u0301a\u0308q\u0323\r\n"
+        "\033[1mbold \u592a\u5b57\033[0m \033[7mreverse \u53cd\033[0m \033[4mline \u4e0b\033[0m\r\n"
+        "\033[31;44mred on blue \u8272\U0001f600\033[0m \033[3mitalic\033[0m ~|{}\r\n";
+    auto paint_twice = [&](std::unique_ptr<PaneWindow>& w, QAbstractScrollArea* v) {
+        w->term.ttysw_output(out);
+        QApplication::processEvents();
+        v->viewport()->repaint();  // from the kept cells, where they are kept
+        w->term.ttysw_output("\033[H" + out.substr(std::string("\033[?25l\033[2J\033[H").size()));
+        QApplication::processEvents();
+    };
+    paint_twice(win, view);
+    qputenv("PLEXA_NO_CELL_CACHE", "1");
+    std::unique_ptr<PaneWindow> afresh;
+    QAbstractScrollArea* afresh_view = nullptr;
+    open(afresh, afresh_view);
+    qunsetenv("PLEXA_NO_CELL_CACHE");
+    paint_twice(afresh, afresh_view);
+    const QImage kept = shown();
+    EXPECT_EQ(kept, shot(view)) << "the screen differs from the view drawn again";
+    std::swap(win, afresh);
+    std::swap(view, afresh_view);
+    EXPECT_EQ(shown(), kept) << "the kept cells differ from cells drawn afresh";
+    std::swap(win, afresh);
+    std::swap(view, afresh_view);
+}
+
+// A frame of glyphs never drawn before may be painted in parts, a frame's
+// time each: every row of the screen is painted in the end.
+TEST_F(TermVisualView, AScreenOfNewGlyphsEndsUpWhole) {
+    win->resize(1200, 700);
+    QTest::qWait(50);
+    const int rows = win->term.rows(), cols = win->term.cols();
+    ASSERT_GT(rows * cols, 2000);
+    win->term.ttysw_output("\033[?25l\033[H\033[41m" +
+                           std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
+    const QRgb base = view->palette().color(QPalette::Base).rgb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
+    const QRgb red = shown().pixel(cell(rows - 2, 0));
+    std::u32string text = U"\033[2J\033[H";
+    char32_t ch = 0x5000;  // CJK ideographs no other test shows
+    for (int k = 0; k < rows * cols / 2 - 1; ++k) text += ch++;
+    win->term.ttysw_output(
+        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString());
+    auto red_left = [&] {
+        const QImage now = shown();
+        for (int r = 0; r < rows - 1; ++r)  // the last row's middle may be below it
+            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !red_left(); }, 10000)) << "rows left unpainted";
+}
+
 // Counts the paints of a widget.
 struct PaintCounter : QObject {
     int paints = 0;

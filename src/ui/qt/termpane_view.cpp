@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
+#include <QCache>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "term/emulator.h"
@@ -43,6 +46,8 @@ namespace ui::qt {
 namespace {
 
 constexpr int kFrameMs = 16;
+// A frame of the pane's own stops painting rows after this much.
+constexpr qint64 kPaintBudgetNs = 8'000'000;
 // Frames a flood's slow paints hold back still come this often at least.
 constexpr qint64 kMaxFrameGapMs = 100;
 // The glyphs are rendered ahead no sooner than this after the first paint.
@@ -307,11 +312,35 @@ protected:
         QPainter p(viewport());
         painter_font_ = -1;
         const QRect clip = e->rect();
+        paint_clip_ = e->region();
+        system_clip_ = p.paintEngine() ? p.paintEngine()->systemClip() : QRegion();
         int rows = pane_.rows();
         int r0 = std::max(0, clip.top() / ch_);
         int r1 = std::min(rows - 1, clip.bottom() / ch_);
+        const bool warm = warming_;  // glyphs drawn under the top row, which must be painted
         if (warming_) draw_warm_glyphs(p, r0);
-        for (int r = r0; r <= r1; ++r) paint_row(p, r);
+        // A frame asked for by the pane's own updates, over pixels a whole
+        // paint at this size left, may stop after its time (a screen of
+        // glyphs never drawn before takes a quarter of a second): the rows
+        // left, top to bottom as ever (a glyph's ink may reach the next
+        // row), are the next frame's, and reading goes on between.
+        const QRegion& area = e->region();
+        const bool budgeted =
+            !warm && whole_size_ == viewport()->size() && (area - requested_).isEmpty();
+        requested_ = QRegion();
+        bool cut = false;
+        for (int r = r0; r <= r1; ++r) {
+            if (!area.intersects(row_rect(r))) continue;
+            if (cut) {
+                unpainted_ += area.intersected(row_rect(r));
+                continue;
+            }
+            paint_row(p, r);
+            if (budgeted && took.nsecsElapsed() > kPaintBudgetNs) cut = true;
+        }
+        cut = !unpainted_.isEmpty();
+        if (!cut && (QRegion(viewport()->rect()) - area).isEmpty())
+            whole_size_ = viewport()->size();
         // The margin right of and below the cells.
         QColor bg = default_bg();
         int right = static_cast<int>(std::floor(pane_.cols() * cw_));
@@ -326,10 +355,18 @@ protected:
         if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
         paint_ns_ = took.nsecsElapsed();
         since_paint_.start();
+        const bool chained = std::exchange(chained_, false);
+        if ((cut || chained) && !timer_.isActive()) {
+            // The rest at once when no output is coming, else as a frame.
+            const bool flowing = since_output_.isValid() && since_output_.elapsed() < kFrameMs;
+            timer_.start(static_cast<int>(
+                std::clamp<qint64>(flowing ? frame_wait() : 0, 0, kMaxFrameGapMs)));
+        }
     }
 
     void resizeEvent(QResizeEvent* e) override {
         QAbstractScrollArea::resizeEvent(e);
+        whole_size_ = QSize();
         fit();
         place_find_bar();
     }
@@ -545,6 +582,7 @@ private:
         font_.setKerning(false);
         for (bool& made : styled_made_) made = false;
         for (Glyphs& g : glyphs_) g.made = false;
+        drop_cells();
         warmed_ = false;
         warm_quarters_ = 0;
         QFontMetricsF fm(font_);
@@ -650,6 +688,20 @@ private:
         // frame stays; its end marks everything for the next flush.
         held_ = holding();
         if (held_) return;
+        // The rows a paint cut short left go first, by themselves, so that
+        // every row is painted in turn however busy the top of the screen
+        // is; what changed meanwhile follows a frame later.
+        if (!unpainted_.isEmpty()) {
+            requested_ += unpainted_;
+            const QRegion rest = unpainted_;
+            unpainted_ = QRegion();
+            if (at_once)
+                viewport()->repaint(rest);
+            else
+                viewport()->update(rest);
+            chained_ = true;  // the paint asks for the next flush
+            return;
+        }
         term::Grid& g = pane_.emulator().grid();
         int rows = pane_.rows();
         int off = pane_.scroll_offset();
@@ -679,6 +731,7 @@ private:
             drawn_col_ = cc;
             drawn_visible_ = cv;
         }
+        requested_ += region;
         g.clear_dirty();
         drawn_offset_ = off;
         // The frame first (an echo waits for it); the scroll bar and the
@@ -802,7 +855,7 @@ private:
         // (the desktop's fallback fonts draw it) and characters with marks
         // are laid out as text.
         set_font(p, attrs & ~lines);
-        draw_glyphs(p, *row, c0, n, y);
+        draw_glyphs(p, *row, c0, n, y, fg.rgb(), bg.rgb());
         for (int c : laid_out_) p.drawText(QPointF(c * cw_, y + ascent_), glyph(*row, c));
         if (lines) {
             const term::Color under = row->underline_at(c0);
@@ -873,8 +926,9 @@ private:
     // font lacks as the glyphs of the fall-back fonts, one draw per font.
     // The cells left for a text layout (combining marks, what no single
     // glyph draws) go to laid_out_.
-    void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y) {
+    void draw_glyphs(QPainter& p, const term::Row& row, int c0, int n, int y, QRgb fg, QRgb bg) {
         Glyphs& g = painter_glyphs();
+        QImage* target = cell_target(p);
         run_glyphs_.clear();
         run_positions_.clear();
         laid_out_.clear();
@@ -887,28 +941,42 @@ private:
             const term::Cell& x = row.cells[static_cast<size_t>(c)];
             const char32_t ch = x.ch;
             if (x.width == 0 || !ch || ch == U' ') continue;
-            if (!g.ok || (x.attrs & term::AttrMarks)) {
-                laid_out_.push_back(c);
-                continue;
+            // The glyph to draw, or none for a text layout of the cell.
+            Found ascii;
+            const Found* f = nullptr;
+            if (g.ok && !(x.attrs & term::AttrMarks)) {
+                if (ch > U' ' && ch < 0x7f) {
+                    ascii.font = 0;
+                    ascii.index = g.index[ch - 0x20];
+                    f = &ascii;
+                } else if (const Found& found = g.glyph(ch, styled_[painter_font_]);
+                           found.font >= 0) {
+                    f = &found;
+                }
             }
-            if (ch > U' ' && ch < 0x7f) {
-                run_glyphs_.append(g.index[ch - 0x20]);
-                run_positions_.append(QPointF(c * cw_, y + ascent_));
-                continue;
+            if (target) {
+                const CellKey key = cell_key(row, c, f, fg, bg);
+                if (const QImage* img = cells_.object(key)) {
+                    if (!img->isNull()) {
+                        p.drawImage(QPoint(cell_x(c), y), *img);
+                        continue;
+                    }
+                } else if (draw_alone(p, *target, g, f, row, c, y, key)) {
+                    continue;
+                }
             }
-            const Found& f = g.glyph(ch, styled_[painter_font_]);
-            if (f.font < 0) {
+            if (!f) {
                 laid_out_.push_back(c);
-            } else if (f.font == 0) {
-                run_glyphs_.append(f.index);
+            } else if (f->font == 0) {
+                run_glyphs_.append(f->index);
                 run_positions_.append(QPointF(c * cw_, y + ascent_));
             } else {
-                const size_t k = static_cast<size_t>(f.font - 1);
+                const size_t k = static_cast<size_t>(f->font - 1);
                 if (fallback_runs_.size() <= k) fallback_runs_.resize(k + 1);
                 FallbackRun& run = fallback_runs_[k];
                 if (run.glyphs.isEmpty()) fallback_used_.push_back(static_cast<int>(k));
-                run.glyphs.append(f.index);
-                run.positions.append(QPointF(c * cw_, y + ascent_) + f.at);
+                run.glyphs.append(f->index);
+                run.positions.append(QPointF(c * cw_, y + ascent_) + f->at);
             }
         }
         if (!run_glyphs_.isEmpty()) draw_run(p, g.raw);
@@ -921,6 +989,134 @@ private:
             p.drawGlyphRun(QPointF(), run);
         }
     }
+
+    // A cell's pixels, once drawn, are kept and copied on later frames: a
+    // screen of rare glyphs (each rendered afresh whenever the toolkit lets
+    // its own glyph images go, and colour emoji decoded from their images)
+    // then costs its frame a copy per cell. What is kept is what was drawn
+    // on the screen, so it looks the same. A glyph whose ink reaches past
+    // its cells is drawn as before.
+    // A cell drawn from a glyph is known by the glyph (every character no
+    // font has shares one); one laid out as text by its characters.
+    struct CellKey {
+        char32_t ch = 0;  // a laid-out cell's, with its marks
+        QString marks;
+        int source = -1;  // the glyph's font (Found::font), -1 for a laid-out cell
+        quint32 index = 0;
+        qreal at_x = 0, at_y = 0;
+        QRgb fg = 0, bg = 0;
+        int font = 0, width = 1, offset = 0;  // offset: 1/64 px past the box's left edge
+        bool operator==(const CellKey&) const = default;
+    };
+    friend size_t qHash(const CellKey& k, size_t seed) {
+        return qHashMulti(seed, k.ch, k.marks, k.source, k.index, k.at_x, k.at_y, k.fg, k.bg,
+                          k.font, k.width, k.offset);
+    }
+    static constexpr qsizetype kCellCacheBytes = 8 << 20;
+    static constexpr qsizetype kCellOverhead = 96;  // an entry's own bytes beside its pixels
+
+    int cell_x(int c) const { return static_cast<int>(std::floor(c * cw_)); }
+
+    CellKey cell_key(const term::Row& row, int c, const Found* f, QRgb fg, QRgb bg) const {
+        const term::Cell& x = row.cells[static_cast<size_t>(c)];
+        CellKey k;
+        if (f) {
+            k.source = f->font;
+            k.index = f->index;
+            k.at_x = f->at.x();
+            k.at_y = f->at.y();
+        } else {
+            k.ch = x.ch;
+            if (x.attrs & term::AttrMarks) {
+                const std::u32string_view m = row.marks_at(c);
+                k.marks = QString::fromUcs4(m.data(), static_cast<qsizetype>(m.size()));
+            }
+        }
+        k.fg = fg;
+        k.bg = bg;
+        k.font = painter_font_;
+        k.width = x.width == 2 ? 2 : 1;
+        k.offset = static_cast<int>(std::lround(c * cw_ * 64)) - cell_x(c) * 64;
+        return k;
+    }
+
+    // The image the painter draws on, when cells can be copied from and to
+    // it: the backing store's (or an image's) pixels one to one.
+    QImage* cell_target(QPainter& p) const {
+        if (cell_cache_off_) return nullptr;
+        QPaintEngine* engine = p.paintEngine();
+        if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+        QPaintDevice* dev = engine->paintDevice();
+        if (!dev || dev->devType() != QInternal::Image) return nullptr;
+        const QTransform t = p.deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+            t.dy() != std::floor(t.dy()))
+            return nullptr;
+        return static_cast<QImage*>(dev);
+    }
+
+    // A cell met for the first time (for its colours, font and offset)
+    // drawn by itself on its box, just filled with its background (what
+    // reaches past its cells is drawn after these). If its ink stays inside
+    // the box, the box's pixels are kept for the next time. False: the cell
+    // is left for the run's draws (a glyph reaching out is known as such).
+    bool draw_alone(QPainter& p, const QImage& target, Glyphs& g, const Found* f,
+                    const term::Row& row, int c, int y, const CellKey& key) {
+        const QPointF origin(c * cw_, y + ascent_);
+        const QRect box(cell_x(c), y, cell_x(c + key.width) - cell_x(c), ch_);
+        QRectF ink;
+        const bool laid_out = !f;
+        // What a text drawing of the cell draws: its layout's glyphs.
+        QList<QGlyphRun> runs;
+        QPointF at;
+        if (laid_out) {
+            QTextLayout layout(glyph(row, c), styled_[painter_font_]);
+            layout.setCacheEnabled(true);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            if (!line.isValid()) return false;
+            at = origin - QPointF(0, line.ascent());
+            runs = layout.glyphRuns();
+            for (const QGlyphRun& run : runs) {
+                const QList<quint32> idx = run.glyphIndexes();
+                const QList<QPointF> pos = run.positions();
+                for (qsizetype i = 0; i < idx.size(); ++i)
+                    ink |= run.rawFont().boundingRect(idx[i]).translated(at + pos[i]);
+            }
+        } else {
+            const QRawFont& raw =
+                f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
+            ink = raw.boundingRect(f->index).translated(origin + f->at);
+        }
+        // A pixel of faint ink around the font's box of the glyph.
+        if (!QRectF(box).contains(ink.adjusted(-1, -1, 1, 1))) {
+            cells_.insert(key, new QImage(), kCellOverhead);  // drawn with the run
+            return false;
+        }
+        // All of it painted now, none of it under a widget on top.
+        const QRect on_target(p.deviceTransform().map(box.topLeft()), box.size());
+        if (!(QRegion(box) - paint_clip_).isEmpty() ||
+            (!system_clip_.isEmpty() && !(QRegion(on_target) - system_clip_).isEmpty()))
+            return false;
+        if (laid_out) {
+            for (const QGlyphRun& run : runs) p.drawGlyphRun(at, run);
+        } else {
+            const QRawFont& raw =
+                f->font == 0 ? g.raw : g.fallback[static_cast<size_t>(f->font - 1)];
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes({f->index});
+            run.setPositions({origin + f->at});
+            p.drawGlyphRun(QPointF(), run);
+        }
+        auto* img = new QImage(target.copy(on_target));
+        cells_.insert(key, img, img->sizeInBytes() + kCellOverhead);
+        return true;
+    }
+
+    // The kept cells go with the font they were drawn in.
+    void drop_cells() { cells_.clear(); }
 
     // The glyphs gathered in run_glyphs_ at run_positions_, in one draw.
     void draw_run(QPainter& p, const QRawFont& raw) {
@@ -1291,6 +1487,15 @@ private:
     bool styled_made_[16] = {};
     int painter_font_ = -1;
     Glyphs glyphs_[16];
+    QCache<CellKey, QImage> cells_{kCellCacheBytes};  // draw_glyphs': cells' pixels as drawn
+    QRegion requested_;     // what flushes asked to paint since the last paint
+    bool chained_ = false;  // the paint coming is of rows left by one cut short
+    QRegion unpainted_;     // what a paint cut short left for the next frame
+    QSize whole_size_;      // the viewport's size at the last whole paint
+    int resume_row_ = 0;    // where the next paint starts, after one cut short
+    QRegion system_clip_;   // the same on the painter's device, less widgets on top
+    QRegion paint_clip_;    // what the paint in progress covers
+    const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
     unsigned warm_quarters_ = 0;  // the offsets within a pixel rendered at, a bit each
