@@ -366,6 +366,38 @@ struct PaintCounter : QObject {
     }
 };
 
+// A synchronized update is shown whole: however long its glyphs take to
+// draw, the frame after its end is one paint, never a part of it over the
+// screen before.
+TEST_F(TermVisualView, ASynchronizedUpdateOfNewGlyphsShowsInOnePaint) {
+    win->resize(1200, 700);
+    QTest::qWait(50);
+    const int rows = win->term.rows(), cols = win->term.cols();
+    ASSERT_GT(rows * cols, 2000);
+    win->term.ttysw_output("\033[?25l\033[H\033[41m" +
+                           std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
+    const QRgb base = view->palette().color(QPalette::Base).rgb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
+    const QRgb red = shown().pixel(cell(rows - 2, 0));
+    std::u32string text = U"\033[?2026h\033[2J\033[H";
+    char32_t ch = 0x7000;  // CJK ideographs no other test shows
+    for (int k = 0; k < rows * cols / 2 - 1; ++k) text += ch++;
+    text += U"\033[?2026l";
+    PaintCounter counter;
+    view->viewport()->installEventFilter(&counter);
+    win->term.ttysw_output(
+        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString());
+    auto red_left = [&] {
+        const QImage now = shown();
+        for (int r = 0; r < rows - 1; ++r)
+            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 10000));
+    EXPECT_FALSE(red_left()) << "the update showed in parts";
+    view->viewport()->removeEventFilter(&counter);
+}
+
 // A pane that painted nothing for longer than a frame paints what arrives
 // at once: a key's echo does not wait for the event loop. During a
 // synchronized update nothing is painted until it ends.

@@ -232,10 +232,17 @@ public:
         const bool quiet = (!since_output_.isValid() || since_output_.elapsed() >= kFrameMs) &&
                            (!since_paint_.isValid() || since_paint_.elapsed() >= kFrameMs);
         since_output_.start();
+        // A synchronized update begun since (it may have ended in the same
+        // feed) is painted whole when it shows.
+        if (pane_.emulator().updates_begun() != updates_seen_) {
+            updates_seen_ = pane_.emulator().updates_begun();
+            whole_next_ = true;
+        }
         // A synchronized update that ended shows its frame at once.
         const bool held = holding();
         if (held_ && !held) {
             held_ = false;
+            whole_next_ = true;  // the application's frame shows whole
             timer_.start(0);
             return;
         }
@@ -325,8 +332,8 @@ protected:
         // left, top to bottom as ever (a glyph's ink may reach the next
         // row), are the next frame's, and reading goes on between.
         const QRegion& area = e->region();
-        const bool budgeted =
-            !warm && whole_size_ == viewport()->size() && (area - requested_).isEmpty();
+        const bool budgeted = !warm && !whole_next_ && whole_size_ == viewport()->size() &&
+                              (area - requested_).isEmpty();
         requested_ = QRegion();
         bool cut = false;
         for (int r = r0; r <= r1; ++r) {
@@ -355,6 +362,7 @@ protected:
         if ((xcb_ || !warmed_) && !settle_timer_.isActive()) settle_timer_.start(kFrameMs);
         paint_ns_ = took.nsecsElapsed();
         since_paint_.start();
+        if (!chained_) whole_next_ = false;
         const bool chained = std::exchange(chained_, false);
         if ((cut || chained) && !timer_.isActive()) {
             // The rest at once when no output is coming, else as a frame.
@@ -1488,13 +1496,15 @@ private:
     int painter_font_ = -1;
     Glyphs glyphs_[16];
     QCache<CellKey, QImage> cells_{kCellCacheBytes};  // draw_glyphs': cells' pixels as drawn
-    QRegion requested_;     // what flushes asked to paint since the last paint
-    bool chained_ = false;  // the paint coming is of rows left by one cut short
-    QRegion unpainted_;     // what a paint cut short left for the next frame
-    QSize whole_size_;      // the viewport's size at the last whole paint
-    int resume_row_ = 0;    // where the next paint starts, after one cut short
-    QRegion system_clip_;   // the same on the painter's device, less widgets on top
-    QRegion paint_clip_;    // what the paint in progress covers
+    QRegion requested_;               // what flushes asked to paint since the last paint
+    bool chained_ = false;            // the paint coming is of rows left by one cut short
+    bool whole_next_ = false;         // a synchronized update ended: its paint goes uncut
+    unsigned long updates_seen_ = 0;  // the emulator's updates_begun() when last looked
+    QRegion unpainted_;               // what a paint cut short left for the next frame
+    QSize whole_size_;                // the viewport's size at the last whole paint
+    int resume_row_ = 0;              // where the next paint starts, after one cut short
+    QRegion system_clip_;             // the same on the painter's device, less widgets on top
+    QRegion paint_clip_;              // what the paint in progress covers
     const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
     bool warmed_ = false;         // the plain font's ASCII glyphs rendered ahead
     bool warming_ = false;        // the next paint renders some first
