@@ -1502,7 +1502,6 @@ private:
     unsigned long updates_seen_ = 0;  // the emulator's updates_begun() when last looked
     QRegion unpainted_;               // what a paint cut short left for the next frame
     QSize whole_size_;                // the viewport's size at the last whole paint
-    int resume_row_ = 0;              // where the next paint starts, after one cut short
     QRegion system_clip_;             // the same on the painter's device, less widgets on top
     QRegion paint_clip_;              // what the paint in progress covers
     const bool cell_cache_off_ = qEnvironmentVariableIsSet("PLEXA_NO_CELL_CACHE");
