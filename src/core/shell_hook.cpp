@@ -20,6 +20,16 @@ std::string in_single_quotes(const std::string& text) {
     return q + "'";
 }
 
+// Each of the special characters gets a backslash before it.
+std::string backslashed(const std::string& text, std::string_view specials) {
+    std::string out;
+    for (char c : text) {
+        if (specials.find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 std::string& files_dir() {
     static std::string dir;
     return dir;
@@ -477,11 +487,7 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
             rc += kKshEnd;
             // ksh expands ENV and takes its quotes away: the file's name is
             // written with a backslash before each character it would.
-            std::string env_file;
-            for (char c : dir + "/kshrc") {
-                if (std::string_view("\\'\"$`").find(c) != std::string_view::npos) env_file += '\\';
-                env_file += c;
-            }
+            const std::string env_file = backslashed(dir + "/kshrc", "\\'\"$`");
             // ENV as the user's files left it; ksh's own default names a
             // ~/.kshrc in our directory.
             std::string profile(kKshProfile);
@@ -498,11 +504,7 @@ bool prepare_shell_start(const std::string& shell_name, bool status, bool clearc
             if (status) rc += "    " + status_command(false, clearcase, status_file) + "\n";
             rc += kDashEnd;
             // dash expands ENV as between double quotes.
-            std::string env_file;
-            for (char c : dir + "/dashrc") {
-                if (std::string_view("\\$`").find(c) != std::string_view::npos) env_file += '\\';
-                env_file += c;
-            }
+            const std::string env_file = backslashed(dir + "/dashrc", "\\$`");
             std::string profile(kDashProfile);
             profile +=
                 "if [ -n \"${ENV+x}\" ]; then export PLEXA_USER_ENV=\"$ENV\"; fi\n"

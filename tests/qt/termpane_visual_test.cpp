@@ -67,6 +67,34 @@ protected:
         return QPoint(int((col + 0.5) * cw), int((row + 0.5) * ch));
     }
 
+    // A large pane filled with red, shown; the red as the screen shows it.
+    QRgb red_screen() {
+        win->resize(1200, 700);
+        QTest::qWait(50);
+        const int rows = win->term.rows(), cols = win->term.cols();
+        EXPECT_GT(rows * cols, 2000);
+        win->term.ttysw_output("\033[?25l\033[H\033[41m" +
+                               std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
+        const QRgb base = view->palette().color(QPalette::Base).rgb();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
+        return shown().pixel(cell(rows - 2, 0));
+    }
+    // A screenful of CJK ideographs from first on, after a clear, as UTF-8.
+    std::string new_ideographs(char32_t first, const char32_t* before, const char32_t* after) {
+        std::u32string text = before;
+        for (int k = 0; k < win->term.rows() * win->term.cols() / 2 - 1; ++k) text += first++;
+        text += after;
+        return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+    }
+    // Some row still shows the red (the last row's middle may be below it).
+    bool red_left(QRgb red) const {
+        const QImage now = shown();
+        const int rows = win->term.rows(), cols = win->term.cols();
+        for (int r = 0; r < rows - 1; ++r)
+            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
+        return false;
+    }
+
     // Cells c0 to c1 (not included) of a row, in the viewport.
     QRect cells(int row, int c0, int c1) const {
         const double cw = double(view->viewport()->width()) / win->term.cols();
@@ -334,27 +362,10 @@ TEST_F(TermVisualView, KeptCellsLookAsTheyDoDrawnAfresh) {
 // A frame of glyphs never drawn before may be painted in parts, a frame's
 // time each: every row of the screen is painted in the end.
 TEST_F(TermVisualView, AScreenOfNewGlyphsEndsUpWhole) {
-    win->resize(1200, 700);
-    QTest::qWait(50);
-    const int rows = win->term.rows(), cols = win->term.cols();
-    ASSERT_GT(rows * cols, 2000);
-    win->term.ttysw_output("\033[?25l\033[H\033[41m" +
-                           std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
-    const QRgb base = view->palette().color(QPalette::Base).rgb();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
-    const QRgb red = shown().pixel(cell(rows - 2, 0));
-    std::u32string text = U"\033[2J\033[H";
-    char32_t ch = 0x5000;  // CJK ideographs no other test shows
-    for (int k = 0; k < rows * cols / 2 - 1; ++k) text += ch++;
-    win->term.ttysw_output(
-        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString());
-    auto red_left = [&] {
-        const QImage now = shown();
-        for (int r = 0; r < rows - 1; ++r)  // the last row's middle may be below it
-            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !red_left(); }, 10000)) << "rows left unpainted";
+    const QRgb red = red_screen();
+    // CJK ideographs no other test shows.
+    win->term.ttysw_output(new_ideographs(0x5000, U"\033[2J\033[H", U""));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !red_left(red); }, 10000)) << "rows left unpainted";
 }
 
 // Counts the paints of a widget.
@@ -370,31 +381,12 @@ struct PaintCounter : QObject {
 // draw, the frame after its end is one paint, never a part of it over the
 // screen before.
 TEST_F(TermVisualView, ASynchronizedUpdateOfNewGlyphsShowsInOnePaint) {
-    win->resize(1200, 700);
-    QTest::qWait(50);
-    const int rows = win->term.rows(), cols = win->term.cols();
-    ASSERT_GT(rows * cols, 2000);
-    win->term.ttysw_output("\033[?25l\033[H\033[41m" +
-                           std::string(static_cast<size_t>(rows * cols - 1), ' ') + "\033[0m");
-    const QRgb base = view->palette().color(QPalette::Base).rgb();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown().pixel(cell(rows - 2, 0)) != base; }));
-    const QRgb red = shown().pixel(cell(rows - 2, 0));
-    std::u32string text = U"\033[?2026h\033[2J\033[H";
-    char32_t ch = 0x7000;  // CJK ideographs no other test shows
-    for (int k = 0; k < rows * cols / 2 - 1; ++k) text += ch++;
-    text += U"\033[?2026l";
+    const QRgb red = red_screen();
     PaintCounter counter;
     view->viewport()->installEventFilter(&counter);
-    win->term.ttysw_output(
-        QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString());
-    auto red_left = [&] {
-        const QImage now = shown();
-        for (int r = 0; r < rows - 1; ++r)
-            if (now.pixel(cell(r, cols / 2)) == red || now.pixel(cell(r, 0)) == red) return true;
-        return false;
-    };
+    win->term.ttysw_output(new_ideographs(0x7000, U"\033[?2026h\033[2J\033[H", U"\033[?2026l"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 10000));
-    EXPECT_FALSE(red_left()) << "the update showed in parts";
+    EXPECT_FALSE(red_left(red)) << "the update showed in parts";
     view->viewport()->removeEventFilter(&counter);
 }
 

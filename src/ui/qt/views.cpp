@@ -293,14 +293,17 @@ QString label_line(const std::string& text) {
 
 // A label's text follows its record: the File Status window's lines are
 // set each time a file is picked.
+// A label the window asks to stand out.
+void make_bold(QWidget* w) {
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
 class LabelView : public QLabel, public ui::View {
 public:
     LabelView(ui::Label& l, QWidget* parent) : QLabel(parent), rec(l) {
-        if (l.bold) {
-            QFont f = font();
-            f.setBold(true);
-            setFont(f);
-        }
+        if (l.bold) make_bold(this);
         l.view = this;
         refresh();
     }
@@ -328,11 +331,7 @@ public:
         picture->setPixmap(to_pixmap(*l.image));
         lay->addWidget(picture);
         text = new QLabel(this);
-        if (l.bold) {
-            QFont f = text->font();
-            f.setBold(true);
-            text->setFont(f);
-        }
+        if (l.bold) make_bold(text);
         lay->addWidget(text);
         lay->addStretch(1);
         l.view = this;
